@@ -1,0 +1,28 @@
+# The two set-up commands of the README: `make run` and `make test`.
+FILE ?= examples/oscillator.txt
+JOBS ?= $(shell nproc)
+
+.PHONY: run test build build-test bench deps clean
+
+deps:
+	@tools/deps.sh
+
+build: deps
+	@cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build build/release -j $(JOBS)
+
+build-test: deps
+	@cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLOTIX_SANITIZE=ON >/dev/null
+	@cmake --build build/test -j $(JOBS)
+
+run: build
+	@tools/run.sh build/release/src/app/plotix "$(FILE)"
+
+test: build-test
+	@cd build/test && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build build/release --target benchmarks -j $(JOBS)
+
+clean:
+	rm -rf build

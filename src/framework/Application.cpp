@@ -1,0 +1,76 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include "Frame.h"
+#include "Module.h"
+
+TApplication* TApplication::Instance = nullptr;
+
+namespace {
+std::vector<std::string>& StoredCommandLine() {
+    static std::vector<std::string> line;
+    return line;
+}
+}  // namespace
+
+TApplication::TApplication(const char* name, TModule* module)
+    : Name(name ? QString::fromUtf8(name) : QString()), Module(module) {
+    Instance = this;
+}
+
+TApplication::~TApplication() {
+    delete MainWindow;
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void TApplication::SetCommandLine(int argc, const char* const* argv) {
+    StoredCommandLine().assign(argv, argv + argc);
+}
+
+const std::vector<std::string>& TApplication::CommandLine() {
+    return StoredCommandLine();
+}
+
+QString TApplication::GetName() const {
+    return Name.isEmpty() ? QCoreApplication::applicationFilePath() : Name;
+}
+
+TModule* TApplication::GetModule() const {
+    return Module ? Module : &TModule::Default();
+}
+
+void TApplication::SetMainWindow(TDecoratedMDIFrame* window) {
+    if (MainWindow != window) {
+        delete MainWindow;
+        MainWindow = window;
+    }
+}
+
+void TApplication::EndStartup(int status) {
+    if (!StartupStatus) {
+        StartupStatus = status;
+    }
+}
+
+void TApplication::InitInstance() {
+    InitMainWindow();
+    if (!MainWindow || !MainWindow->Create()) {
+        EndStartup(1);
+        return;
+    }
+    if (!StartupEnded()) {
+        MainWindow->GetMainWindow()->show();
+    }
+}
+
+int TApplication::Run() {
+    InitInstance();
+    if (StartupStatus) {
+        return *StartupStatus;
+    }
+    return QApplication::exec();
+}

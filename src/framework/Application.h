@@ -1,0 +1,52 @@
+// The application object: builds the main window, runs the message loop, and carries the
+// command line and the exit status of a failed start-up.
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TDecoratedMDIFrame;
+class TModule;
+
+class TApplication {
+  public:
+    // With no name, the application's name is the program file's full path.
+    explicit TApplication(const char* name = nullptr, TModule* module = nullptr);
+    virtual ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    static TApplication* Current() { return Instance; }
+
+    // The command line as the process received it: the program's name, then the arguments,
+    // each as the bytes given.
+    static void SetCommandLine(int argc, const char* const* argv);
+    static const std::vector<std::string>& CommandLine();
+
+    // Runs InitInstance, then the message loop; returns the exit status.
+    int Run();
+
+    void SetMainWindow(TDecoratedMDIFrame* window);
+    TDecoratedMDIFrame* GetMainWindow() const { return MainWindow; }
+    QString GetName() const;
+    TModule* GetModule() const;
+
+    // A start-up step that failed ends the process with `status` instead of showing the main
+    // window and running the message loop.
+    void EndStartup(int status);
+    bool StartupEnded() const { return StartupStatus.has_value(); }
+
+  protected:
+    // Calls InitMainWindow, creates the main window and shows it.
+    virtual void InitInstance();
+    virtual void InitMainWindow() = 0;
+
+  private:
+    static TApplication* Instance;
+    QString Name;
+    TModule* Module;
+    TDecoratedMDIFrame* MainWindow = nullptr;  // owned
+    std::optional<int> StartupStatus;
+};

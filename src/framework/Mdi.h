@@ -1,0 +1,60 @@
+// MDI: the client window that holds the child windows, and the child windows themselves.
+#pragma once
+
+#include <QMdiSubWindow>
+
+#include "Window.h"
+
+class QMdiArea;
+class TMDIChild;
+
+class TMDIClient : public TWindow {
+  public:
+    explicit TMDIClient(TModule* module = nullptr);
+
+    // The child that commands go to first, or null.
+    TMDIChild* GetActiveMDIChild() const;
+    std::vector<TMDIChild*> GetMDIChildren() const;
+    void ActivateChild(TMDIChild* child);
+
+    void CascadeChildren();
+    // Side by side, as vertical tiling does: columns first, then rows where the columns would
+    // become too narrow. Minimised children stay where they are.
+    void TileChildren();
+    // Lines the minimised children up along the bottom edge.
+    void ArrangeIcons();
+    // Closes every child when each agrees.
+    bool CloseChildren();
+
+    QMdiArea* GetArea() const;
+    const TResponseEntry* Find(const TEventKey& key) const override;
+
+  protected:
+    QWidget* MakeWidget(QWidget* parentWidget) override;
+
+    void CmCascadeChildren() { CascadeChildren(); }
+    void CmTileChildren() { TileChildren(); }
+    void CmArrangeIcons() { ArrangeIcons(); }
+    void CmCloseChildren() { CloseChildren(); }
+};
+
+class TMDIChild : public TWindow {
+  public:
+    TMDIChild(TMDIClient& parent, const char* title = nullptr, TModule* module = nullptr);
+    ~TMDIChild() override;
+
+    // Creates the window inside its MDI frame, shows it and makes it the active child.
+    bool Create() override;
+
+    QMdiSubWindow* GetFrame() const { return Frame; }
+    // Closing ends the window: the object is deleted once the event loop runs again.
+    void Destroy();
+
+  protected:
+    QWidget* MakeWidget(QWidget* parentWidget) override;
+    QWidget* OuterWidget() const override;
+
+  private:
+    QPointer<QMdiSubWindow> Frame;
+    bool Destroying = false;
+};

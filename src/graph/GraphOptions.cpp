@@ -1,0 +1,44 @@
+// The manual scales and the line options of a one-curve window.
+#include <array>
+
+#include "Controls.h"
+#include "GraphWindow.h"
+#include "Module.h"
+#include "NumberText.h"
+
+void TChildGraphWindow::CmScales() {
+    auto* dialog = new TDialog(this, "DIALOG_ECHELLES");
+    // The fields take the whole six-digit text of any bound, exponent forms included.
+    for (int id : {101, 102, 103, 104}) {
+        new TEdit(dialog, id, 0);
+    }
+    std::array<std::string, 4> texts{FormatSignificant(XMin, 6), FormatSignificant(XMax, 6),
+                                     FormatSignificant(YMin, 6), FormatSignificant(YMax, 6)};
+    TTransferBuffer buffer{&texts[0], &texts[1], &texts[2], &texts[3]};
+    dialog->SetTransferBuffer(&buffer);
+    if (GetModule()->ExecDialog(dialog) != IDOK) {
+        return;
+    }
+    XMin = ReadDecimalPrefix(texts[0]);
+    XMax = ReadDecimalPrefix(texts[1]);
+    YMin = ReadDecimalPrefix(texts[2]);
+    YMax = ReadDecimalPrefix(texts[3]);
+    const TRect client = GetClientRect();
+    UpdateScales(client.Width(), client.Height());
+    Invalidate(true);
+}
+
+void TChildGraphWindow::CmLineOptions() {
+    auto* dialog = new TDialog(this, "DIALOG_MonoProprietes");
+    new TRadioButton(dialog, 101);
+    new TRadioButton(dialog, 102);
+    uint16_t solid = PointsMode ? 0 : 1;
+    uint16_t points = PointsMode ? 1 : 0;
+    TTransferBuffer buffer{&solid, &points};
+    dialog->SetTransferBuffer(&buffer);
+    if (GetModule()->ExecDialog(dialog) != IDOK) {
+        return;
+    }
+    PointsMode = points != 0;
+    Invalidate(true);
+}

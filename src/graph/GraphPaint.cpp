@@ -1,0 +1,90 @@
+// The picture of a one-curve window: L-shaped axes with five graduations each, the two names,
+// and the curve.
+#include <algorithm>
+#include <array>
+
+#include "Dc.h"
+#include "Geometry.h"
+#include "GraphWindow.h"
+#include "NumberText.h"
+
+void TChildGraphWindow::Paint(TDC& dc, bool, TRect&) {
+    DrawAxes(dc);
+    DrawCurve(dc);
+}
+
+void TChildGraphWindow::DrawAxes(TDC& dc) {
+    const TRect client = GetClientRect();
+    const double w = client.Width();
+    const double h = client.Height();
+    const int x0 = TruncToLogical(XMin * XScale);
+    const int y0 = TruncToLogical(YMin * YScale);
+    const int x1 = TruncToLogical(XMax * XScale);
+    const int y1 = TruncToLogical(YMax * YScale);
+    dc.SetWindowOrg({TruncToLogical(x0 - 0.18 * w), TruncToLogical(y0 - 0.85 * h)});
+
+    dc.MoveTo(x1, y0);
+    dc.LineTo(x0, y0);
+    dc.LineTo(x0, y1);
+
+    const double dx = (XMax - XMin) * 0.25;
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    for (int i = 0; i <= 4; ++i) {
+        const double v = XMin + i * dx;
+        const int x = TruncToLogical(v * XScale);
+        dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
+        dc.MoveTo(x, y0 + 6);
+        dc.LineTo(x, y0);
+    }
+
+    const double dy = (YMax - YMin) * 0.25;
+    dc.SetTextAlign(TA_RIGHT | TA_TOP);
+    const int tickLeft = TruncToLogical(XMin * XScale - 6);
+    for (int i = 0; i <= 4; ++i) {
+        const double v = YMin + i * dy;
+        dc.TextOut(tickLeft, TruncToLogical(v * YScale - 8), FormatSignificant(v, 6));
+        const int y = TruncToLogical(v * YScale);
+        dc.MoveTo(tickLeft, y);
+        dc.LineTo(x0, y);
+    }
+
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.TextOut(x1 + 1, y0 - 8, XName);
+    dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
+    dc.TextOut(x0, y1 - 8, YName);
+}
+
+void TChildGraphWindow::DrawCurve(TDC& dc) {
+    dc.SelectObject(TPen(TColor(0, 0, 255), 1, PS_SOLID));
+    const TRect clip = dc.GetClipBox();
+    // The pairs stop at the shorter column: nothing is read beyond a column's end.
+    const std::size_t n = std::min(XData->GetItemsInContainer(), YData->GetItemsInContainer());
+    const auto xs = XData->Values();
+    const auto ys = YData->Values();
+    auto point = [&](std::size_t i) {
+        return TPoint{TruncToLogical(xs[i] * XScale), TruncToLogical(ys[i] * YScale)};
+    };
+    // Segments go out in batches, without an allocation per paint or per segment.
+    std::array<TSegment, 1024> batch;
+    std::size_t count = 0;
+    TPoint a = n > 0 ? point(0) : TPoint{};
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const TPoint b = point(i + 1);
+        if (clip.Contains(a) && clip.Contains(b)) {
+            if (PointsMode) {
+                dc.SetPixel(a.x, a.y, TColor(0, 0, 0));
+            } else {
+                batch[count++] = {a, b};
+                if (count == batch.size()) {
+                    dc.DrawSegments({batch.data(), count});
+                    count = 0;
+                }
+            }
+        }
+        a = b;
+    }
+    if (count > 0) {
+        dc.DrawSegments({batch.data(), count});
+    }
+    dc.RestorePen();
+}

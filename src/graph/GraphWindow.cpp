@@ -1,0 +1,169 @@
+#include "GraphWindow.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "ClientDc.h"
+#include "Controls.h"
+#include "Geometry.h"
+#include "Module.h"
+#include "TextCodec.h"
+
+namespace {
+
+// The smallest and largest value of a column; 0 and 0 for an empty one.
+void Extremes(const TDdoubleColl& column, double& low, double& high) {
+    const auto values = column.Values();
+    if (values.empty()) {
+        low = high = 0.0;
+        return;
+    }
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    low = *min;
+    high = *max;
+}
+
+// One bound widened outward to a whole decimal step.
+double WidenBound(double v, bool upper) {
+    if (v < -1.0 || v > 1.0) {
+        const double n = std::trunc(v);
+        // p: 10 to the number of decimal digits of |n| minus one.
+        const double magnitude = std::fabs(n);
+        double p = 1.0;
+        while (p * 10.0 <= magnitude) {
+            p *= 10.0;
+        }
+        const double q = std::trunc(v / p);
+        const double widened = upper ? (q + 1.0) * p : (q - 1.0) * p;
+        // Beyond the largest double the step cannot be taken.
+        return std::clamp(widened, -DBL_MAX, DBL_MAX);
+    }
+    if (upper) {
+        return v > 1e-5 ? 1.0 : 0.0;
+    }
+    return v < -1e-5 ? -1.0 : 0.0;
+}
+
+// A scroll position or range: truncated toward zero, within what a scroll bar holds.
+int ScrollUnits(double v) {
+    return TruncToLogical(v);
+}
+
+}  // namespace
+
+TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, bool scrollBars)
+    : TMDIChild(parent, title), HasScrollBars(scrollBars) {
+    Attr.W = 300;
+    Attr.H = 200;
+    if (HasScrollBars) {
+        HScrollBar = new TScrollBar(this, HScrollBarId, 18, 2, 120, 16, true);
+        VScrollBar = new TScrollBar(this, VScrollBarId, 2, 18, 16, 120, false);
+    }
+}
+
+TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* xName, const char* yName,
+                                     TDdoubleColl* xData, TDdoubleColl* yData, bool scrollBars)
+    : TChildGraphWindow(parent, yName, scrollBars) {
+    XName = xName;
+    YName = yName;
+    XData = xData;
+    YData = yData;
+    Extremes(*XData, XMin, XMax);
+    Extremes(*YData, YMin, YMax);
+    AutoScale();
+}
+
+TChildGraphWindow::~TChildGraphWindow() = default;
+
+void TChildGraphWindow::AutoScale() {
+    YMax = WidenBound(YMax, true);
+    YMin = WidenBound(YMin, false);
+    XMax = WidenBound(XMax, true);
+    XMin = WidenBound(XMin, false);
+    PrevView = FullView = CurrentView();
+}
+
+void TChildGraphWindow::UpdateScales(int width, int height) {
+    const long double twoThirds = 2.0L / 3.0L;
+    const double dx = XMax - XMin;
+    const double dy = YMax - YMin;
+    XScale = static_cast<double>(dx > 1e-20 ? twoThirds * width / dx : twoThirds * width);
+    YScale = static_cast<double>(dy > 1e-20 ? -twoThirds * height / dy : -twoThirds * height);
+}
+
+void TChildGraphWindow::SetView(const TView& view) {
+    XMin = view.XMin;
+    YMin = view.YMin;
+    XMax = view.XMax;
+    YMax = view.YMax;
+}
+
+void TChildGraphWindow::SyncScrollBars() {
+    if (!HasScrollBars) {
+        return;
+    }
+    const double dx = XMax - XMin;
+    if (dx > 1e-20) {
+        HScrollBar->SetRange(0, ScrollUnits((FullView.XMax - FullView.XMin) * 100 / dx));
+        HScrollBar->SetPosition(ScrollUnits((XMin - FullView.XMin) * 100 / dx));
+    }
+    const double dy = YMax - YMin;
+    if (dy > 1e-20) {
+        VScrollBar->SetRange(0, ScrollUnits((FullView.YMax - FullView.YMin) * 100 / dy));
+        VScrollBar->SetPosition(ScrollUnits((YMin - FullView.YMin) * 100 / dy));
+    }
+}
+
+void TChildGraphWindow::ClientToWorld(const TPoint& p, double& x, double& y) const {
+    const TRect client = GetClientRect();
+    x = (p.x - 0.18 * client.Width()) / XScale + XMin;
+    y = (p.y - 0.85 * client.Height()) / YScale + YMin;
+}
+
+void TChildGraphWindow::SetupWindow() {
+    TMDIChild::SetupWindow();
+    Caption = std::string(YName) + " / " + XName;
+    SetCaption(DecodeText(Caption));
+    SetIcon(GetModule(), "ICON_GRAPH");
+    SetCursor(TCursor::Cross);
+    SyncScrollBars();
+}
+
+void TChildGraphWindow::EvSize(uint sizeType, const TSize& size) {
+    UpdateScales(size.cx, size.cy);
+    Invalidate(true);
+    TMDIChild::EvSize(sizeType, size);
+}
+
+void TChildGraphWindow::HScrollNotify(uint) {
+    const double w = XMax - XMin;
+    XMin = FullView.XMin + HScrollBar->GetPosition() * 0.01 * w;
+    XMax = XMin + w;
+    Invalidate(true);
+}
+
+void TChildGraphWindow::VScrollNotify(uint) {
+    const double h = YMax - YMin;
+    YMin = FullView.YMin + VScrollBar->GetPosition() * 0.01 * h;
+    YMax = YMin + h;
+    Invalidate(true);
+}
+
+const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
+    static const TResponseTable table{
+        EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
+        EvCommand(108, &TChildGraphWindow::CmScales),
+        EvCommand(107, &TChildGraphWindow::CmLineOptions),
+        EvMessage(WM_LBUTTONDOWN, &TChildGraphWindow::EvLButtonDown),
+        EvMessage(WM_LBUTTONUP, &TChildGraphWindow::EvLButtonUp),
+        EvMessage(WM_MOUSEMOVE, &TChildGraphWindow::EvMouseMove),
+        EvMessage(WM_RBUTTONDOWN, &TChildGraphWindow::EvRButtonDown),
+        EvChildNotifyAll(HScrollBarId, &TChildGraphWindow::HScrollNotify),
+        EvChildNotifyAll(VScrollBarId, &TChildGraphWindow::VScrollNotify),
+    };
+    if (const TResponseEntry* e = table.Find(key)) {
+        return e;
+    }
+    return TMDIChild::Find(key);
+}

@@ -1,0 +1,87 @@
+// TChildGraphWindow: the MDI child that plots one column against another, and the base of every
+// graph window: view range, automatic scaling, scale factors, scroll bars, manual scales, axes,
+// curve, line options, mouse read-out, zoom and unzoom.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ColumnStore.h"
+#include "Mdi.h"
+
+class TClientDC;
+class TScrollBar;
+
+// A view range, in the order of its fields.
+struct TView {
+    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
+    friend bool operator==(const TView&, const TView&) = default;
+};
+
+class TChildGraphWindow : public TMDIChild {
+  public:
+    enum : int { HScrollBarId = 124, VScrollBarId = 125 };
+
+    // One curve: `yData` against `xData`. Names and columns are borrowed from the column store.
+    TChildGraphWindow(TMDIClient& parent, const char* xName, const char* yName, TDdoubleColl* xData,
+                      TDdoubleColl* yData, bool scrollBars);
+    ~TChildGraphWindow() override;
+
+    // Widens the view outward to whole decimal steps and records it as the full and the
+    // previous view.
+    void AutoScale();
+    // Scale factors for a client area of `width` x `height` pixels and the current view.
+    void UpdateScales(int width, int height);
+    void SyncScrollBars();
+    // Data coordinates of a client pixel in the current view.
+    void ClientToWorld(const TPoint& p, double& x, double& y) const;
+
+    void SetupWindow() override;
+    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    // Sets the window origin and draws the axes, graduations and the two names.
+    void DrawAxes(TDC& dc);
+    void DrawCurve(TDC& dc);
+
+    const TResponseEntry* Find(const TEventKey& key) const override;
+
+    // Handlers.
+    void EvSize(uint sizeType, const TSize& size);
+    void CmScales();
+    void CmLineOptions();
+    void HScrollNotify(uint code);
+    void VScrollNotify(uint code);
+    void EvMouseMove(uint modKeys, const TPoint& point);
+    void EvLButtonDown(uint modKeys, const TPoint& point);
+    void EvLButtonUp(uint modKeys, const TPoint& point);
+    void EvRButtonDown(uint modKeys, const TPoint& point);
+
+    // The window's state, read by the derived windows' drawing and by tests.
+    bool HasScrollBars;
+    bool Dragging = false;
+    bool PointsMode = false;
+    bool ZoomUndone = true;
+    std::unique_ptr<TClientDC> DragDC;
+    TPoint DragStart, DragEnd;
+    std::string Caption;               // the base caption, in the system's 8-bit text
+    TScrollBar* HScrollBar = nullptr;  // child controls, owned as children
+    TScrollBar* VScrollBar = nullptr;
+    double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
+    double XScale = 0, YScale = 0;
+    TView PrevView;
+    TView FullView;
+    TDdoubleColl* XData = nullptr;
+    TDdoubleColl* YData = nullptr;
+    const char* XName = "";
+    const char* YName = "";
+
+  protected:
+    // The base of the multi-curve windows: the MDI child titled `title`, the flags and, when
+    // asked, the scroll bars. The derived window sets the names, columns and extents, then
+    // calls AutoScale.
+    TChildGraphWindow(TMDIClient& parent, const char* title, bool scrollBars);
+
+    TView CurrentView() const { return {XMin, YMin, XMax, YMax}; }
+    void SetView(const TView& view);
+    // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
+    void DrawDragOutline();
+};

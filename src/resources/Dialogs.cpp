@@ -1,0 +1,130 @@
+// The dialog templates, controls in tab order, positions and sizes in dialog units.
+#include "ResourceTables.h"
+
+namespace {
+
+using enum TControlClass;
+
+constexpr uint32_t DialogStyle = DS_Popup | DS_Visible | DS_Caption | DS_SysMenu | DS_ModalFrame;
+
+constexpr const char* DialogFont = "MS Sans Serif";
+constexpr int DialogFontPoints = 8;
+
+constexpr uint32_t DefaultButton = CS_DefaultButton | CS_TabStop;
+constexpr uint32_t Button = CS_TabStop;
+constexpr uint32_t Label = CS_AlignLeft | CS_Group;
+constexpr uint32_t CentredLabel = CS_AlignCenter | CS_Group;
+constexpr uint32_t DropDownCombo = CS_DropDownList | CS_VScroll | CS_TabStop;
+constexpr uint32_t NumberEdit = CS_Border | CS_TabStop;
+constexpr uint32_t CurveList = CS_Notify | CS_Border | CS_VScroll | CS_SingleSelection;
+
+constexpr TControlTemplate CartesienControls[] = {
+    {1, PushButton, "OK", 184, 21, 50, 23, DefaultButton},
+    {2, PushButton, "Annuler", 184, 71, 50, 23, Button},
+    {102, ComboBox, "", 75, 17, 67, 85, DropDownCombo},
+    {NoControlId, Static, "&Ordonnée :", 31, 19, 41, 8, Label},
+};
+
+constexpr TControlTemplate PhaseControls[] = {
+    {1, PushButton, "OK", 63, 84, 50, 23, DefaultButton},
+    {2, PushButton, "Annuler", 143, 84, 50, 23, Button},
+    {101, ComboBox, "", 50, 23, 67, 85, DropDownCombo},
+    {102, ComboBox, "", 182, 23, 67, 85, DropDownCombo},
+    {NoControlId, Static, "&Abscisse :", 13, 25, 36, 8, Label},
+    {NoControlId, Static, "&Ordonnée :", 138, 25, 41, 8, Label},
+};
+
+constexpr TControlTemplate AboutControls[] = {
+    {NoControlId, Static, "plotix", 46, 22, 102, 8, CentredLabel},
+    {NoControlId, Static, "Traceur de courbes", 48, 42, 97, 8, CentredLabel},
+    {NoControlId, Static, "rev : Avril 1998", 52, 63, 89, 8, CentredLabel},
+    {1, PushButton, "OK", 77, 89, 39, 21, DefaultButton},
+    {NoControlId, StaticIcon, "ICON_MDIGRAPH", 17, 36, 18, 20, CS_Group},
+    {NoControlId, StaticIcon, "ICON_GRAPH", 159, 36, 18, 20, CS_Group},
+};
+
+constexpr TControlTemplate EchellesControls[] = {
+    {NoControlId, Static, "X min :", 47, 17, 25, 8, Label},
+    {101, Edit, "", 81, 15, 64, 12, NumberEdit},
+    {NoControlId, Static, "X max :", 47, 37, 25, 8, Label},
+    {102, Edit, "", 81, 35, 64, 12, NumberEdit},
+    {NoControlId, Static, "Y min :", 47, 58, 25, 8, Label},
+    {103, Edit, "", 81, 55, 64, 12, NumberEdit},
+    {NoControlId, Static, "Y max :", 47, 77, 25, 8, Label},
+    {104, Edit, "", 81, 75, 64, 12, NumberEdit},
+    {1, PushButton, "OK", 43, 103, 39, 21, DefaultButton},
+    {2, PushButton, "Annuler", 112, 103, 39, 21, Button},
+};
+
+constexpr TControlTemplate MonoProprietesControls[] = {
+    {103, GroupBox, "Trait", 26, 14, 42, 45, 0},
+    {101, RadioButton, "&Plein", 30, 26, 35, 12, CS_AutoRadio},
+    {102, RadioButton, "Poin&ts", 30, 41, 35, 12, CS_AutoRadio},
+    {1, PushButton, "OK", 27, 78, 36, 18, DefaultButton},
+    {2, PushButton, "Annuler", 91, 78, 36, 18, Button},
+};
+
+constexpr TControlTemplate MultiControls[] = {
+    {NoControlId, Static, "&Courbes sélectionées :", 5, 18, 52, 17, Label},
+    {103, ListBox, "", 59, 13, 79, 73, CurveList | CS_TabStop},
+    {104, PushButton, "&Ajouter", 149, 17, 33, 14, Button},
+    {105, PushButton, "&Enlever", 193, 17, 33, 14, Button},
+    {NoControlId, Static, "&Colonnes :", 14, 94, 41, 8, Label},
+    {102, ComboBox, "", 59, 91, 79, 86, DropDownCombo},
+    {1, PushButton, "OK", 168, 55, 50, 23, DefaultButton},
+    {2, PushButton, "Annuler", 168, 102, 50, 23, Button},
+};
+
+constexpr TControlTemplate MultiPhaseControls[] = {
+    {NoControlId, Static, "&Abscisses :", 7, 4, 36, 8, Label},
+    {NoControlId, Static, "&Courbes sélectionées :", 5, 19, 52, 17, Label},
+    {103, ListBox, "", 59, 14, 79, 73, CurveList},
+    {104, PushButton, "&Ajouter", 5, 41, 33, 14, Button},
+    {105, PushButton, "&Enlever", 5, 62, 33, 14, Button},
+    {NoControlId, Static, "&Colonnes :", 6, 94, 41, 8, Label},
+    {102, ComboBox, "", 59, 92, 79, 86, DropDownCombo},
+    {NoControlId, Static, "&Ordonnées :", 168, 4, 41, 8, Label},
+    {NoControlId, Static, "&Courbes sélectionées :", 168, 19, 52, 17, Label},
+    {106, ListBox, "", 222, 14, 79, 73, CurveList},
+    {107, PushButton, "&Ajouter", 168, 41, 33, 14, Button},
+    {108, PushButton, "&Enlever", 168, 62, 33, 14, Button},
+    {NoControlId, Static, "&Colonnes :", 169, 94, 41, 8, Label},
+    {109, ComboBox, "", 222, 92, 79, 86, DropDownCombo},
+    {1, PushButton, "OK", 87, 130, 50, 23, DefaultButton},
+    {2, PushButton, "Annuler", 167, 130, 50, 23, Button},
+};
+
+constexpr TControlTemplate ProprietesControls[] = {
+    {NoControlId, Static, "&Courbe :", 13, 18, 41, 8, Label},
+    {102, ComboBox, "", 47, 16, 67, 85, DropDownCombo},
+    {109, PushButton, "&Couleur", 171, 48, 50, 14, Button},
+    {1, PushButton, "OK", 27, 76, 42, 23, DefaultButton},
+    {2, PushButton, "Annuler", 85, 76, 42, 23, Button},
+    {NoControlId, Static, "&Trait :", 138, 18, 22, 8, Label},
+    {101, ComboBox, "", 168, 16, 67, 85, DropDownCombo},
+};
+
+constexpr TDialogTemplate Dialogs[] = {
+    {"DIALOG_CARTESIEN", "Nouveau Graphe ( en fonction du temps )", 85, 72, 257, 113, DialogFont,
+     DialogFontPoints, DialogStyle, CartesienControls},
+    {"DIALOG_PHASE", "Nouveau Graphe ( plan de phase )", 85, 72, 257, 113, DialogFont,
+     DialogFontPoints, DialogStyle, PhaseControls},
+    {"DIALOG_ABOUT", "A propos du traceur de courbes", 119, 102, 194, 121, DialogFont,
+     DialogFontPoints, DialogStyle, AboutControls},
+    {"DIALOG_ECHELLES", "Echelles manuelles", 117, 99, 194, 133, DialogFont, DialogFontPoints,
+     DialogStyle, EchellesControls},
+    {"DIALOG_MONOPROPRIETES", "Options Traits", 81, 83, 154, 113, DialogFont, DialogFontPoints,
+     DialogStyle, MonoProprietesControls},
+    {"DIALOG_MULTI", "Nouveau Multi Graphes ( en fonction du temps )", 85, 72, 243, 145, DialogFont,
+     DialogFontPoints, DialogStyle, MultiControls},
+    {"DIALOG_MULTIPHASE", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 167, DialogFont,
+     DialogFontPoints, DialogStyle, MultiPhaseControls},
+    {"DIALOG_PROPRIETES", "Options Traits", 81, 83, 244, 113, DialogFont, DialogFontPoints,
+     DialogStyle, ProprietesControls},
+};
+
+}  // namespace
+
+std::span<const TDialogTemplate> DialogResources() {
+    return Dialogs;
+}

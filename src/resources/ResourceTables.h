@@ -1,0 +1,13 @@
+// The tables behind ProgramResources(), one function per kind, each defined in its own file.
+#pragma once
+
+#include <span>
+
+#include "ResourceTypes.h"
+
+std::span<const TMenuResource> MenuResources();
+std::span<const TAcceleratorTableResource> AcceleratorResources();
+std::span<const TStringResource> StringResources();
+std::span<const TDialogTemplate> DialogResources();
+std::span<const TIconResource> IconResources();
+std::span<const TBitmapResource> BitmapResources();

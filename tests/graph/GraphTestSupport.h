@@ -1,0 +1,33 @@
+// A one-curve window over columns of the test's own, in a shown MDI client.
+#pragma once
+
+#include <initializer_list>
+
+#include "ColumnStore.h"
+#include "GraphWindow.h"
+#include "TestWindows.h"
+
+inline TDdoubleColl Column(std::initializer_list<double> values) {
+    TDdoubleColl c;
+    for (double v : values) {
+        c.Add(v);
+    }
+    return c;
+}
+
+struct TGraphFixture {
+    TTestClient Client;
+    TDdoubleColl X;
+    TDdoubleColl Y;
+
+    // A created window of client size width x height.
+    TChildGraphWindow& Open(TDdoubleColl x, TDdoubleColl y, bool scrollBars = false,
+                            int width = 300, int height = 200) {
+        X = std::move(x);
+        Y = std::move(y);
+        auto* w = new TChildGraphWindow(*Client, "t", "v", &X, &Y, scrollBars);
+        w->Create();
+        TTestClient::SetClientSize(*w, width, height);
+        return *w;
+    }
+};

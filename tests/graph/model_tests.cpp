@@ -1,0 +1,233 @@
+// View range, automatic scaling, scale factors, mapping, scroll bars and manual scales.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cfloat>
+
+#include "Controls.h"
+#include "Dialog.h"
+#include "GraphTestSupport.h"
+#include "Modal.h"
+
+namespace {
+
+TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
+    struct TCase {
+        std::vector<double> Values;
+        double Low, High;
+    };
+    const TCase cases[] = {
+        {{1.5, 3.7}, 0, 4},
+        {{3.7, 10}, 2, 20},
+        {{37, 101}, 20, 200},
+        {{-20, -5}, -30, -4},
+        {{-0.5, 0.5}, -1, 1},
+        {{2e-6, 9e-6}, 0, 0},
+        {{5, 5}, 4, 6},
+        {{0, 0}, 0, 0},
+        {{}, 0, 0},
+        // Beyond 32-bit integers the rule still holds.
+        {{-3.5e12, 7.2e15}, -4e12, 8e15},
+        {{-1.7e308, 1.7e308}, -DBL_MAX, DBL_MAX},
+    };
+    TGraphFixture f;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "values " << testing::PrintToString(c.Values));
+        TDdoubleColl y;
+        for (double v : c.Values) {
+            y.Add(v);
+        }
+        auto& w = f.Open(Column({0, 1}), std::move(y));
+        EXPECT_DOUBLE_EQ(w.YMin, c.Low);
+        EXPECT_DOUBLE_EQ(w.YMax, c.High);
+        EXPECT_EQ(w.FullView, (TView{0, c.Low, 1, c.High}));
+        EXPECT_EQ(w.PrevView, w.FullView);
+    }
+}
+
+TEST(Graph, ScalesSpanTwoThirdsOfTheClientArea) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
+    EXPECT_DOUBLE_EQ(w.XScale, 50.0);
+    EXPECT_NEAR(w.YScale, -200.0 * 2 / 3 / 4, 1e-12);
+    TTestClient::SetClientSize(w, 600, 90);
+    EXPECT_DOUBLE_EQ(w.XScale, 100.0);
+    EXPECT_DOUBLE_EQ(w.YScale, -15.0);
+    // An empty or reversed range takes the scale of a one-unit range.
+    w.XMin = w.XMax = 3;
+    w.YMin = 2;
+    w.YMax = 1;
+    w.UpdateScales(300, 90);
+    EXPECT_DOUBLE_EQ(w.XScale, 200.0);
+    EXPECT_DOUBLE_EQ(w.YScale, -60.0);
+}
+
+TEST(Graph, ClientToWorldInvertsTheMapping) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
+    double x = 0, y = 0;
+    w.ClientToWorld({54, 170}, x, y);
+    EXPECT_DOUBLE_EQ(x, 0.0);
+    EXPECT_NEAR(y, 0.0, 1e-12);
+    w.ClientToWorld({254, 0}, x, y);
+    EXPECT_DOUBLE_EQ(x, 4.0);
+}
+
+TEST(Graph, ScrollBarsFollowTheViewAndPanIt) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({10, 150}), Column({10, 150}), true);
+    ASSERT_TRUE(w.HScrollBar && w.VScrollBar);
+    int min = -1, max = -1;
+    w.HScrollBar->GetRange(min, max);
+    EXPECT_EQ(min, 0);
+    EXPECT_EQ(max, 100);
+    EXPECT_EQ(w.HScrollBar->GetPosition(), 0);
+
+    // Full view 0..200, view 50..100: range 0..400, position 100.
+    w.XMin = 50;
+    w.XMax = 100;
+    w.SyncScrollBars();
+    w.HScrollBar->GetRange(min, max);
+    EXPECT_EQ(max, 400);
+    EXPECT_EQ(w.HScrollBar->GetPosition(), 100);
+
+    // The thumb at 100 of a full view shows the view starting at the full upper bound.
+    w.XMin = 0;
+    w.XMax = 200;
+    w.SyncScrollBars();
+    w.HScrollBar->SetPosition(100);
+    w.HScrollNotify(SB_THUMBPOSITION);
+    EXPECT_DOUBLE_EQ(w.XMin, 200);
+    EXPECT_DOUBLE_EQ(w.XMax, 400);
+    const double scale = w.XScale;
+    w.VScrollBar->SetPosition(50);
+    w.VScrollNotify(SB_THUMBTRACK);
+    EXPECT_DOUBLE_EQ(w.YMin, 100);
+    EXPECT_DOUBLE_EQ(w.YMax, 300);
+    EXPECT_DOUBLE_EQ(w.XScale, scale);
+    EXPECT_EQ(w.FullView, (TView{0, 0, 200, 200}));
+}
+
+TEST(Graph, ScrollBarsNotifyTheWindowWhenTheUserMovesThem) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({10, 150}), Column({10, 150}), true);
+    auto* bar = qobject_cast<QAbstractSlider*>(w.HScrollBar->GetHandle());
+    ASSERT_TRUE(bar);
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(w.HScrollBar->GetPosition(), 10);
+    EXPECT_DOUBLE_EQ(w.XMin, 20);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(w.HScrollBar->GetPosition(), 9);
+    EXPECT_DOUBLE_EQ(w.XMin, 18);
+}
+
+// Runs the next modal dialog with `work`, then resets the hook.
+struct THook {
+    explicit THook(TModalHook work) { SetModalHook(std::move(work)); }
+    ~THook() { SetModalHook({}); }
+};
+
+QLineEdit* Edit(QDialog& d, int id) {
+    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+    return qobject_cast<QLineEdit*>(dialog->GetTemplateControl(id));
+}
+
+void Press(QDialog& d, int id) {
+    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+    qobject_cast<QPushButton*>(dialog->GetTemplateControl(id))->click();
+}
+
+TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({-1.23457e-05, 0.5}));
+    w.YMin = -1.23457e-05;
+    QString shown[4];
+    THook hook([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
+        for (int i = 0; i < 4; ++i) {
+            shown[i] = Edit(d, 101 + i)->text();
+        }
+        Edit(d, 101)->setText("  -2.5e1xyz");
+        Edit(d, 102)->setText("+7");
+        Edit(d, 103)->setText("abc");
+        Edit(d, 104)->setText("1e999");
+        Press(d, IDOK);
+    });
+    w.CmScales();
+    EXPECT_EQ(shown[0], "0");
+    EXPECT_EQ(shown[1], "4");
+    // The whole six-digit text, not cut to nine characters.
+    EXPECT_EQ(shown[2], "-1.23457e-05");
+    EXPECT_EQ(shown[3], "1");
+    EXPECT_DOUBLE_EQ(w.XMin, -25);
+    EXPECT_DOUBLE_EQ(w.XMax, 7);
+    EXPECT_DOUBLE_EQ(w.YMin, 0);
+    EXPECT_EQ(w.YMax, HUGE_VAL);
+    EXPECT_DOUBLE_EQ(w.XScale, 200.0 / 32);
+    // Manual scales leave the zoom memory and the full view alone.
+    EXPECT_TRUE(w.ZoomUndone);
+    EXPECT_EQ(w.FullView, (TView{0, -1, 4, 1}));
+}
+
+TEST(Graph, CancellingTheScalesDialogChangesNothing) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
+    THook hook([&](QDialog& d) {
+        Edit(d, 101)->setText("99");
+        Press(d, IDCANCEL);
+    });
+    w.CmScales();
+    EXPECT_DOUBLE_EQ(w.XMin, 0);
+}
+
+TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1, 2}), Column({1, 2}));
+    auto radio = [](QDialog& d, int id) {
+        auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+        return qobject_cast<QAbstractButton*>(dialog->GetTemplateControl(id));
+    };
+    {
+        THook hook([&](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "Options Traits");
+            EXPECT_TRUE(radio(d, 101)->isChecked());
+            radio(d, 102)->click();
+            Press(d, IDCANCEL);
+        });
+        w.CmLineOptions();
+        EXPECT_FALSE(w.PointsMode);
+    }
+    {
+        THook hook([&](QDialog& d) {
+            radio(d, 102)->click();
+            Press(d, IDOK);
+        });
+        w.CmLineOptions();
+        EXPECT_TRUE(w.PointsMode);
+    }
+    {
+        THook hook([&](QDialog& d) {
+            EXPECT_TRUE(radio(d, 102)->isChecked());
+            radio(d, 101)->click();
+            Press(d, IDOK);
+        });
+        w.CmLineOptions();
+        EXPECT_FALSE(w.PointsMode);
+    }
+}
+
+TEST(Graph, SetupGivesCaptionIconAndCrossCursor) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1, 2}), Column({1, 2}));
+    EXPECT_EQ(w.GetCaption(), "v / t");
+    EXPECT_EQ(w.GetFrame()->windowTitle(), "v / t");
+    EXPECT_FALSE(w.GetFrame()->windowIcon().isNull());
+    EXPECT_EQ(w.GetHandle()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_FALSE(w.HasScrollBars);
+    EXPECT_EQ(w.HScrollBar, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+// The picture of a one-curve window: axes, graduations, names and curve, at exact logical
+// coordinates, checked on the recording device context.
+#include <gtest/gtest.h>
+
+#include "GraphTestSupport.h"
+#include "MetaFile.h"
+#include "RecordScript.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Paints the window on a recording of its client area (or of `clip`, standing for the part of
+// the client area a partial repaint covers).
+Lines Record(TChildGraphWindow& w, TRect clip = {}) {
+    TMetaFileDC dc(clip.IsEmpty() ? w.GetClientRect() : clip);
+    TRect rect;
+    w.Paint(dc, true, rect);
+    return Script(dc.Records());
+}
+
+Lines Axes(const Lines& all) {
+    // Everything up to the curve's pen.
+    Lines axes;
+    for (const auto& l : all) {
+        if (l.rfind("pen ", 0) == 0) {
+            break;
+        }
+        axes.push_back(l);
+    }
+    return axes;
+}
+
+TEST(Paint, AxesGraduationsAndNamesSitAtTheirLogicalCoordinates) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
+    ASSERT_EQ(w.GetClientRect(), (TRect{0, 0, 300, 200}));
+    const Lines expected = {
+        "org -54 -170",   "move 200 0",   "line 0 0",      "line 0 -133",    "align 0",
+        "text 0 8 0",     "move 0 6",     "line 0 0",      "text 50 8 1",    "move 50 6",
+        "line 50 0",      "text 100 8 2", "move 100 6",    "line 100 0",     "text 150 8 3",
+        "move 150 6",     "line 150 0",   "text 200 8 4",  "move 200 6",     "line 200 0",
+        "align 2",        "text -6 -8 0", "move -6 0",     "line 0 0",       "text -6 -41 1",
+        "move -6 -33",    "line 0 -33",   "text -6 -74 2", "move -6 -66",    "line 0 -66",
+        "text -6 -108 3", "move -6 -100", "line 0 -100",   "text -6 -141 4", "move -6 -133",
+        "line 0 -133",    "align 0",      "text 201 -8 t", "align 14",       "text 0 -141 v",
+    };
+    EXPECT_EQ(Axes(Record(w)), expected);
+}
+
+TEST(Paint, LabelsAreTheQuarterValuesInSixSignificantDigits) {
+    struct TCase {
+        double Min, Max;
+        Lines Labels;
+    };
+    const TCase cases[] = {
+        {-1, 1, {"-1", "-0.5", "0", "0.5", "1"}},
+        {0, 4.0 / 3, {"0", "0.333333", "0.666667", "1", "1.33333"}},
+        {2, 2, {"2", "2", "2", "2", "2"}},
+        {0, 4e6, {"0", "1e+06", "2e+06", "3e+06", "4e+06"}},
+    };
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
+    for (const TCase& c : cases) {
+        w.XMin = c.Min;
+        w.XMax = c.Max;
+        w.UpdateScales(300, 200);
+        Lines labels;
+        std::string firstX;
+        bool sameX = true;
+        for (const auto& l : Only(Record(w), "text")) {
+            // The x labels are the first five texts, written at y = Y0 + 8.
+            if (labels.size() < 5) {
+                const auto fields = l.substr(5);
+                const auto x = fields.substr(0, fields.find(' '));
+                sameX = sameX && (firstX.empty() || x == firstX);
+                firstX = x;
+                labels.push_back(fields.substr(fields.rfind(' ') + 1));
+            }
+        }
+        EXPECT_EQ(labels, c.Labels);
+        EXPECT_EQ(sameX, c.Min == c.Max);
+    }
+}
+
+TEST(Paint, CurveFollowsTheSegmentRules) {
+    struct TCase {
+        const char* Name;
+        std::vector<double> X, Y;
+        bool Points;
+        Lines Drawn;  // the curve's calls after its pen
+    };
+    const TCase cases[] = {
+        {"n points inside: n - 1 segments",
+         {0, 1, 2, 3},
+         {0, 1, 2, 3},
+         false,
+         {"move 0 0", "line 50 -33", "move 50 -33", "line 100 -66", "move 100 -66",
+          "line 150 -100"}},
+        {"no value", {}, {}, false, {}},
+        {"one value", {1}, {1}, false, {}},
+        {"one value, points", {1}, {1}, true, {}},
+        {"a pair with one end outside is left out whole",
+         {0, 1, 6, 2, 3},
+         {0, 0, 0, 0, 0},
+         false,
+         {"move 0 0", "line 50 0", "move 100 0", "line 150 0"}},
+        {"points: at most n - 1 pixels, never the last",
+         {0, 1, 2},
+         {0, 1, 2},
+         true,
+         {"pixel 0 0", "pixel 50 -33"}},
+        {"points: a value is drawn only when the next is inside",
+         {0, 1, 6, 2},
+         {0, 0, 0, 0},
+         true,
+         {"pixel 0 0"}},
+        {"a shorter abscissa column stops the pairs",
+         {0, 1},
+         {0, 1, 2, 3},
+         false,
+         {"move 0 0", "line 50 -33"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGraphFixture f;
+        TDdoubleColl x, y;
+        for (double v : c.X)
+            x.Add(v);
+        for (double v : c.Y)
+            y.Add(v);
+        auto& w = f.Open(std::move(x), std::move(y), false, 300, 200);
+        w.XMin = w.YMin = 0;
+        w.XMax = w.YMax = 4;
+        w.UpdateScales(300, 200);
+        w.PointsMode = c.Points;
+        const Lines all = Record(w);
+        const auto pen = std::find(all.begin(), all.end(), "pen 0 1 16711680");
+        ASSERT_NE(pen, all.end()) << "the curve's blue pen";
+        Lines drawn;
+        for (auto it = pen + 1; it != all.end(); ++it) {
+            if (it->rfind("move", 0) == 0 || it->rfind("line", 0) == 0 ||
+                it->rfind("pixel", 0) == 0) {
+                drawn.push_back(*it);
+            }
+        }
+        EXPECT_EQ(drawn, c.Drawn);
+    }
+}
+
+TEST(Paint, ClipBoxDecidesWhichPairsAreDrawn) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({0, 1, 2, 3, 4}), Column({1, 1, 1, 1, 1}), false, 300, 200);
+    w.XMin = w.YMin = 0;
+    w.XMax = w.YMax = 4;
+    w.UpdateScales(300, 200);
+    // The left half of the client area: x from -54 to 95 in logical units.
+    const Lines lines = Only(Record(w, TRect{0, 0, 150, 200}), "line");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "line 50 -33"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "line 100 -33"), lines.end());
+}
+
+TEST(Paint, PartialRepaintLeavesOutSegmentsCrossingItsEdge) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({0, 4}), Column({0, 4}), false, 300, 200);
+    w.XMin = w.YMin = 0;
+    w.XMax = w.YMax = 4;
+    w.UpdateScales(300, 200);
+    w.Invalidate(true);
+    w.UpdateWindow();
+    // The diagonal from (54, 170) to (254, 37) crosses x = 150 near y = 106.
+    const QPoint onCurve(100, 139);
+    ASSERT_EQ(w.GetWindowImage().pixel(onCurve), qRgb(0, 0, 255));
+    w.InvalidateRect({0, 0, 150, 200}, true);
+    w.UpdateWindow();
+    EXPECT_EQ(w.GetWindowImage().pixel(onCurve), qRgb(255, 255, 255));
+    // Outside the repainted part the picture is untouched.
+    EXPECT_EQ(w.GetWindowImage().pixel(200, 73), qRgb(0, 0, 255));
+}
+
+}  // namespace
