@@ -2,11 +2,29 @@
 // and the curve.
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "Dc.h"
 #include "Geometry.h"
 #include "GraphWindow.h"
 #include "NumberText.h"
+
+namespace {
+// A quarter of the range low..high, also when the range is wider than the largest double.
+double Quarter(double low, double high) {
+    const double span = high - low;
+    return std::isinf(span) ? high * 0.25 - low * 0.25 : span * 0.25;
+}
+
+// Graduation i of five: low + i * step, taken from both ends where that sum would overflow.
+double Graduation(double low, double high, double step, int i) {
+    const double v = low + i * step;
+    if (std::isinf(v) && std::isfinite(low) && std::isfinite(high)) {
+        return low * (1 - i * 0.25) + high * (i * 0.25);
+    }
+    return v;
+}
+}  // namespace
 
 void TChildGraphWindow::Paint(TDC& dc, bool, TRect&) {
     DrawAxes(dc);
@@ -27,21 +45,21 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
     dc.LineTo(x0, y0);
     dc.LineTo(x0, y1);
 
-    const double dx = (XMax - XMin) * 0.25;
+    const double dx = Quarter(XMin, XMax);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     for (int i = 0; i <= 4; ++i) {
-        const double v = XMin + i * dx;
+        const double v = Graduation(XMin, XMax, dx, i);
         const int x = TruncToLogical(v * XScale);
         dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
         dc.MoveTo(x, y0 + 6);
         dc.LineTo(x, y0);
     }
 
-    const double dy = (YMax - YMin) * 0.25;
+    const double dy = Quarter(YMin, YMax);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
     const int tickLeft = TruncToLogical(XMin * XScale - 6);
     for (int i = 0; i <= 4; ++i) {
-        const double v = YMin + i * dy;
+        const double v = Graduation(YMin, YMax, dy, i);
         dc.TextOut(tickLeft, TruncToLogical(v * YScale - 8), FormatSignificant(v, 6));
         const int y = TruncToLogical(v * YScale);
         dc.MoveTo(tickLeft, y);

@@ -84,12 +84,22 @@ void TChildGraphWindow::AutoScale() {
     PrevView = FullView = CurrentView();
 }
 
+namespace {
+// Pixels per data unit for `pixels` spanning the range low..high. A range wider than the
+// largest double is halved on both sides, which changes nothing for any other range.
+double ScaleFor(double pixels, double low, double high) {
+    const long double length = (2.0L / 3.0L) * pixels;
+    const double span = high - low;
+    if (std::isinf(span) && std::isfinite(low) && std::isfinite(high)) {
+        return static_cast<double>(length / 2 / (high / 2 - low / 2));
+    }
+    return static_cast<double>(span > 1e-20 ? length / span : length);
+}
+}  // namespace
+
 void TChildGraphWindow::UpdateScales(int width, int height) {
-    const long double twoThirds = 2.0L / 3.0L;
-    const double dx = XMax - XMin;
-    const double dy = YMax - YMin;
-    XScale = static_cast<double>(dx > 1e-20 ? twoThirds * width / dx : twoThirds * width);
-    YScale = static_cast<double>(dy > 1e-20 ? -twoThirds * height / dy : -twoThirds * height);
+    XScale = ScaleFor(width, XMin, XMax);
+    YScale = -ScaleFor(height, YMin, YMax);
 }
 
 void TChildGraphWindow::SetView(const TView& view) {

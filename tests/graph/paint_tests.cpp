@@ -179,3 +179,23 @@ TEST(Paint, PartialRepaintLeavesOutSegmentsCrossingItsEdge) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Paint, ExtremeRangesStillGiveFiniteScalesAndLabels) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({-1.7e308, 1.7e308}), Column({5e-324, 1e-300}), false, 300, 200);
+    EXPECT_GT(w.XScale, 0);
+    EXPECT_TRUE(std::isfinite(w.XScale));
+    const Lines texts = Only(Record(w), "text");
+    ASSERT_GE(texts.size(), 5u);
+    const Lines xLabels(texts.begin(), texts.begin() + 5);
+    EXPECT_EQ(xLabels[0].substr(xLabels[0].rfind(' ') + 1), "-1.79769e+308");
+    EXPECT_EQ(xLabels[2].substr(xLabels[2].rfind(' ') + 1), "0");
+    EXPECT_EQ(xLabels[4].substr(xLabels[4].rfind(' ') + 1), "1.79769e+308");
+    for (const auto& t : texts) {
+        EXPECT_EQ(t.find("nan"), std::string::npos) << t;
+    }
+}
+
+}  // namespace
