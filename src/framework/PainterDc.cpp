@@ -1,0 +1,424 @@
+#include "PainterDc.h"
+
+#include <QPaintEngine>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "TextCodec.h"
+
+namespace {
+
+using i64 = std::int64_t;
+
+// Windows' one-pixel styled lines, in pixels along the line's major axis: on, off, on, off...
+constexpr std::array<int, 2> DotStyle = {3, 3};
+constexpr std::array<int, 2> DashStyle = {18, 6};
+constexpr std::array<int, 4> DashDotStyle = {9, 6, 3, 6};
+constexpr std::array<int, 6> DashDotDotStyle = {9, 3, 3, 3, 3, 3};
+
+// A wider pen covers any clip box; the limit keeps Qt's stroker within its range.
+constexpr int MaxPenWidth = 1 << 14;
+
+std::span<const int> StyleOf(int style) {
+    switch (style) {
+        case PS_DOT:
+            return DotStyle;
+        case PS_DASH:
+            return DashStyle;
+        case PS_DASHDOT:
+            return DashDotStyle;
+        case PS_DASHDOTDOT:
+            return DashDotDotStyle;
+        default:
+            return {};  // solid, and what GDI doesn't know draws solid
+    }
+}
+
+i64 StylePeriod(std::span<const int> style) {
+    i64 period = 0;
+    for (const int length : style) {
+        period += length;
+    }
+    return period;
+}
+
+// Walks a pen style pixel by pixel, or a run of pixels at a time.
+class TStyleCursor {
+  public:
+    TStyleCursor(std::span<const int> style, i64 position) : Style(style) {
+        if (Style.empty()) {
+            return;
+        }
+        position %= StylePeriod(Style);
+        while (position >= Style[Segment]) {
+            position -= Style[Segment];
+            ++Segment;
+        }
+        Left = Style[Segment] - position;
+    }
+
+    bool On() const { return Style.empty() || Segment % 2 == 0; }
+    // Pixels until the state changes.
+    i64 Run() const { return Style.empty() ? std::numeric_limits<i64>::max() : Left; }
+    // Advances by count pixels, at most Run().
+    void Advance(i64 count) {
+        if (Style.empty()) {
+            return;
+        }
+        Left -= count;
+        if (Left == 0) {
+            Segment = (Segment + 1) % Style.size();
+            Left = Style[Segment];
+        }
+    }
+
+  private:
+    std::span<const int> Style;
+    std::size_t Segment = 0;
+    i64 Left = 0;
+};
+
+QColor ToQColor(TColor c) {
+    return QColor(c.Red(), c.Green(), c.Blue());
+}
+
+bool IsIntegral(qreal v) {
+    return v == std::floor(v);
+}
+
+int SaturateToInt(i64 v) {
+    return static_cast<int>(
+        std::clamp<i64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// A line in pixel steps: pixel k (0 <= k < N) lies at Major0 + MajorStep * k on the major axis
+// and, on the minor axis, at the pixel nearest to the line, ties going to the smaller
+// coordinate: Minor0 + MinorStep * floor((2 * k * MinorDelta + Bias) / (2 * N)).
+struct TPixelLine {
+    bool XMajor;
+    i64 Major0;
+    i64 Minor0;
+    i64 N;
+    int MajorStep;
+    int MinorStep;
+    i64 MinorDelta;  // |minor extent|, at most N
+    i64 Bias;
+
+    TPixelLine(i64 ax, i64 ay, i64 bx, i64 by) {
+        const i64 dx = bx - ax;
+        const i64 dy = by - ay;
+        XMajor = std::abs(dx) >= std::abs(dy);
+        const i64 dMajor = XMajor ? dx : dy;
+        const i64 dMinor = XMajor ? dy : dx;
+        Major0 = XMajor ? ax : ay;
+        Minor0 = XMajor ? ay : ax;
+        N = std::abs(dMajor);
+        MajorStep = dMajor > 0 ? 1 : -1;
+        MinorStep = dMinor >= 0 ? 1 : -1;
+        MinorDelta = std::abs(dMinor);
+        Bias = MinorStep > 0 ? N - 1 : N;
+    }
+};
+
+// The indices [first, last) of the pixels that can reach the rectangle [lo, hi) (in major,
+// minor order); empty when none can.
+std::pair<i64, i64> VisibleRange(const TPixelLine& line, const i64 lo[2], const i64 hi[2]) {
+    i64 first = 0;
+    i64 last = line.N;
+    // The major axis, exactly.
+    if (line.MajorStep > 0) {
+        first = std::max(first, lo[0] - line.Major0);
+        last = std::min(last, hi[0] - line.Major0);
+    } else {
+        first = std::max(first, line.Major0 - hi[0] + 1);
+        last = std::min(last, line.Major0 - lo[0] + 1);
+    }
+    if (first >= last) {
+        return {0, 0};
+    }
+    // The minor axis: the ideal line stays within a pixel of the pixels it lights, so the
+    // indices where it lies within a pixel of the rectangle hold all that can reach it.
+    if (line.MinorDelta == 0) {
+        if (line.Minor0 < lo[1] || line.Minor0 >= hi[1]) {
+            return {0, 0};
+        }
+        return {first, last};
+    }
+    const double indexPerPixel = double(line.N) / double(line.MinorDelta) * line.MinorStep;
+    double k1 = double(lo[1] - 1 - line.Minor0) * indexPerPixel;
+    double k2 = double(hi[1] + 1 - line.Minor0) * indexPerPixel;
+    if (k1 > k2) {
+        std::swap(k1, k2);
+    }
+    // Clamped before the conversion: far away lines give indices beyond any integer.
+    const double limit = double(line.N) + 2;
+    first = std::max(first, i64(std::clamp(std::floor(k1) - 1, -1.0, limit)));
+    last = std::min(last, i64(std::clamp(std::ceil(k2) + 2, -1.0, limit)));
+    if (first >= last) {
+        return {0, 0};
+    }
+    return {first, last};
+}
+
+// One pixel-exact run per row (or column) of lit pixels: a horizontal or vertical segment from
+// pixel edge to pixel edge through the pixel centres, which Qt fills exactly.
+void AppendRuns(const TPixelLine& line, i64 first, i64 last, TStyleCursor style,
+                std::vector<QLineF>& lines) {
+    const i64 twoN = 2 * line.N;
+    const __int128 start = __int128(2) * first * line.MinorDelta + line.Bias;
+    i64 offset = i64(start / twoN);
+    i64 error = i64(start % twoN);
+    bool open = false;
+    i64 runMinor = 0;
+    i64 runFrom = 0;
+    i64 runTo = 0;
+    const auto flush = [&] {
+        const double a = double(std::min(runFrom, runTo));
+        const double b = double(std::max(runFrom, runTo) + 1);
+        const double c = double(runMinor) + 0.5;
+        lines.push_back(line.XMajor ? QLineF(a, c, b, c) : QLineF(c, a, c, b));
+    };
+    for (i64 k = first; k < last; ++k) {
+        const i64 minor = line.Minor0 + line.MinorStep * offset;
+        const i64 major = line.Major0 + line.MajorStep * k;
+        if (style.On()) {
+            if (open && minor == runMinor) {
+                runTo = major;
+            } else {
+                if (open) {
+                    flush();
+                }
+                open = true;
+                runMinor = minor;
+                runFrom = runTo = major;
+            }
+        } else if (open) {
+            flush();
+            open = false;
+        }
+        style.Advance(1);
+        error += 2 * line.MinorDelta;
+        if (error >= twoN) {
+            error -= twoN;
+            ++offset;
+        }
+    }
+    if (open) {
+        flush();
+    }
+}
+
+}  // namespace
+
+TPainterDC::TPainterDC(QPainter& painter, const TRect& clipBox)
+    : Painter(painter), Active(painter.isActive()), ClipBox(clipBox) {
+    if (!Active) {
+        return;
+    }
+    Painter.save();
+    if (!ClipBox.IsEmpty()) {
+        Painter.setClipRect(
+            QRect(QPoint(ClipBox.left, ClipBox.top), QPoint(ClipBox.right - 1, ClipBox.bottom - 1)),
+            Qt::IntersectClip);
+    }
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setBrush(Qt::NoBrush);
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QPaintEngine* engine = Painter.paintEngine();
+    RasterOps = engine && engine->hasFeature(QPaintEngine::RasterOpModes);
+    const QTransform transform = Painter.deviceTransform();
+    PixelExact = engine && engine->type() == QPaintEngine::Raster &&
+                 transform.type() <= QTransform::TxTranslate && IsIntegral(transform.dx()) &&
+                 IsIntegral(transform.dy());
+    ApplyPen();
+}
+
+TPainterDC::~TPainterDC() {
+    if (Active) {
+        Painter.restore();
+    }
+}
+
+TPainterDC::TDevicePoint TPainterDC::ToDevice(int x, int y) const {
+    return {i64(x) - Origin.x, i64(y) - Origin.y};
+}
+
+void TPainterDC::ApplyPen() {
+    const int width = std::clamp(LogPen.Width, 0, MaxPenWidth);
+    WidePen = width > 1;
+    LinePen = QPen(ToQColor(LogPen.Color), WidePen ? width : 0, Qt::SolidLine,
+                   WidePen ? Qt::RoundCap : Qt::FlatCap, WidePen ? Qt::RoundJoin : Qt::MiterJoin);
+    // GDI draws its styles with one-pixel pens only.
+    Style = WidePen ? std::span<const int>() : StyleOf(LogPen.Style);
+    StylePos = 0;
+    if (Active) {
+        Painter.setPen(LinePen);
+    }
+}
+
+void TPainterDC::MoveTo(int x, int y) {
+    // A polyline drawn as MoveTo/LineTo pairs keeps its style's rhythm; a jump restarts it.
+    if (x != Position.x || y != Position.y) {
+        StylePos = 0;
+    }
+    Position = {x, y};
+}
+
+void TPainterDC::LineTo(int x, int y) {
+    const TDevicePoint a = ToDevice(Position.x, Position.y);
+    const TDevicePoint b = ToDevice(x, y);
+    Position = {x, y};
+    if (a.x == b.x && a.y == b.y) {
+        return;  // GDI draws nothing for a line to the current position
+    }
+    if (Active && LogPen.Style != PS_NULL && !ClipBox.IsEmpty()) {
+        DrawLine(a, b);
+    }
+    if (!Style.empty()) {
+        const i64 n = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+        StylePos = (StylePos + n) % StylePeriod(Style);
+    }
+}
+
+void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
+    const TPixelLine line(a.x, a.y, b.x, b.y);
+    // A margin around the clip box for the pen's width; what lies in it is clipped by Qt.
+    const i64 margin = WidePen ? LinePen.width() / 2 + 2 : 1;
+    const i64 left = i64(ClipBox.left) - margin;
+    const i64 top = i64(ClipBox.top) - margin;
+    const i64 right = i64(ClipBox.right) + margin;
+    const i64 bottom = i64(ClipBox.bottom) + margin;
+    const i64 lo[2] = {line.XMajor ? left : top, line.XMajor ? top : left};
+    const i64 hi[2] = {line.XMajor ? right : bottom, line.XMajor ? bottom : right};
+    const auto [first, last] = VisibleRange(line, lo, hi);
+    if (first >= last) {
+        return;
+    }
+    Lines.clear();
+    TStyleCursor style(Style, StylePos + first);
+    if (PixelExact && !WidePen) {
+        AppendRuns(line, first, last, style, Lines);
+    } else {
+        // Segments between pixel centres, through the pixels the style leaves on.
+        const double dx = double(b.x - a.x);
+        const double dy = double(b.y - a.y);
+        const double n = double(line.N);
+        const auto at = [&](i64 k) {
+            const double t = double(k) / n;
+            return QPointF(double(a.x) + dx * t + 0.5, double(a.y) + dy * t + 0.5);
+        };
+        for (i64 k = first; k < last;) {
+            const i64 count = std::min(style.Run(), last - k);
+            if (style.On()) {
+                Lines.emplace_back(at(k), at(k + count));
+            }
+            style.Advance(count);
+            k += count;
+        }
+    }
+    if (!Lines.empty()) {
+        Painter.drawLines(Lines.data(), int(Lines.size()));
+    }
+}
+
+uint TPainterDC::SetTextAlign(uint flags) {
+    const uint previous = TextAlign;
+    TextAlign = flags;
+    return previous;
+}
+
+template <class F>
+void TPainterDC::WithCopyComposition(F draw) {
+    const bool inverting = Rop == R2_NOT && RasterOps;
+    if (inverting) {
+        Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    draw();
+    if (inverting) {
+        Painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    }
+}
+
+void TPainterDC::TextOut(int x, int y, std::string_view text) {
+    if (!Active || ClipBox.IsEmpty()) {
+        return;
+    }
+    const QString s = DecodeText(text);
+    if (s.isEmpty()) {
+        return;
+    }
+    if (!Metrics) {
+        Metrics.emplace(Painter.font(), Painter.device());
+    }
+    const double width = Metrics->horizontalAdvance(s);
+    const double ascent = Metrics->ascent();
+    const double descent = Metrics->descent();
+    const TDevicePoint p = ToDevice(x, y);
+    double left = double(p.x);
+    if ((TextAlign & TA_CENTER) == TA_CENTER) {
+        left -= width / 2;
+    } else if (TextAlign & TA_RIGHT) {
+        left -= width;
+    }
+    double baseline = double(p.y);
+    const uint vertical = TextAlign & TA_BASELINE;
+    if (vertical == TA_BOTTOM) {
+        baseline -= descent;
+    } else if (vertical != TA_BASELINE) {
+        baseline += ascent;
+    }
+    // A text that cannot reach the clip box is not handed to Qt, so that far away anchors never
+    // reach its text layout; the pad covers glyphs reaching beyond their advance.
+    const double pad = ascent + descent;
+    if (left + width + pad < ClipBox.left || left - pad > ClipBox.right ||
+        baseline + descent + pad < ClipBox.top || baseline - ascent - pad > ClipBox.bottom) {
+        return;
+    }
+    Painter.setPen(Qt::black);
+    WithCopyComposition(
+        [&] { Painter.drawText(QPointF(std::round(left), std::round(baseline)), s); });
+    Painter.setPen(LinePen);
+}
+
+void TPainterDC::SetPixel(int x, int y, TColor color) {
+    if (!Active) {
+        return;
+    }
+    const TDevicePoint p = ToDevice(x, y);
+    if (p.x < ClipBox.left || p.x >= ClipBox.right || p.y < ClipBox.top || p.y >= ClipBox.bottom) {
+        return;
+    }
+    WithCopyComposition([&] { Painter.fillRect(QRectF(p.x, p.y, 1, 1), ToQColor(color)); });
+}
+
+void TPainterDC::SelectObject(const TPen& pen) {
+    LogPen = pen.GetObject();
+    ApplyPen();
+}
+
+void TPainterDC::RestorePen() {
+    LogPen = TLogPen{};
+    ApplyPen();
+}
+
+int TPainterDC::SetROP2(int mode) {
+    if (mode != R2_COPYPEN && mode != R2_NOT) {
+        return 0;  // as GDI reports a mode it can't set
+    }
+    const int previous = Rop;
+    Rop = mode;
+    if (Active && RasterOps) {
+        Painter.setCompositionMode(mode == R2_NOT ? QPainter::RasterOp_NotDestination
+                                                  : QPainter::CompositionMode_SourceOver);
+    }
+    return previous;
+}
+
+TRect TPainterDC::GetClipBox() const {
+    return {SaturateToInt(i64(ClipBox.left) + Origin.x), SaturateToInt(i64(ClipBox.top) + Origin.y),
+            SaturateToInt(i64(ClipBox.right) + Origin.x),
+            SaturateToInt(i64(ClipBox.bottom) + Origin.y)};
+}

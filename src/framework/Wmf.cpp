@@ -1,0 +1,210 @@
+#include "Wmf.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "TextCodec.h"
+
+namespace {
+
+using i64 = std::int64_t;
+
+template <class... F>
+struct TOverloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+TOverloaded(F...) -> TOverloaded<F...>;
+
+constexpr std::size_t MaxTextBytes = 32767;  // StringLength is a signed 16-bit count
+
+std::int16_t SaturateToInt16(i64 v) {
+    return static_cast<std::int16_t>(std::clamp<i64>(v, std::numeric_limits<std::int16_t>::min(),
+                                                     std::numeric_limits<std::int16_t>::max()));
+}
+
+bool FitsInt16(i64 v) {
+    return v >= std::numeric_limits<std::int16_t>::min() &&
+           v <= std::numeric_limits<std::int16_t>::max();
+}
+
+// Whether every coordinate fits in 16 bits as recorded.
+bool FitsAsRecorded(std::span<const TGdiRecord> records) {
+    const auto fits = [](const TPoint& p) { return FitsInt16(p.x) && FitsInt16(p.y); };
+    for (const TGdiRecord& record : records) {
+        const bool ok = std::visit(TOverloaded{
+                                       [&](const Gdi::SetWindowOrg& r) { return fits(r.Origin); },
+                                       [&](const Gdi::MoveTo& r) { return fits(r.Point); },
+                                       [&](const Gdi::LineTo& r) { return fits(r.Point); },
+                                       [&](const Gdi::TextOut& r) { return fits(r.Point); },
+                                       [&](const Gdi::SetPixel& r) { return fits(r.Point); },
+                                       [](const auto&) { return true; },
+                                   },
+                                   record);
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The object table's size: the most slots in use at once, and every index a record names.
+std::uint16_t ObjectTableSize(std::span<const TGdiRecord> records) {
+    std::vector<bool> used;
+    std::size_t size = 0;
+    const auto name = [&](std::uint16_t index) { size = std::max<std::size_t>(size, index + 1u); };
+    for (const TGdiRecord& record : records) {
+        std::visit(TOverloaded{
+                       [&](const Gdi::CreatePen&) {
+                           const auto free = std::find(used.begin(), used.end(), false);
+                           if (free == used.end()) {
+                               used.push_back(true);
+                           } else {
+                               *free = true;
+                           }
+                           size = std::max(size, used.size());
+                       },
+                       [&](const Gdi::SelectObject& r) { name(r.Index); },
+                       [&](const Gdi::DeleteObject& r) {
+                           name(r.Index);
+                           if (r.Index < used.size()) {
+                               used[r.Index] = false;
+                           }
+                       },
+                       [](const auto&) {},
+                   },
+                   record);
+    }
+    return static_cast<std::uint16_t>(std::min<std::size_t>(size, 0xFFFF));
+}
+
+class TWriter {
+  public:
+    explicit TWriter(std::vector<std::uint8_t>& bytes) : Bytes(bytes) {}
+
+    void Word(std::uint16_t w) {
+        Bytes.push_back(static_cast<std::uint8_t>(w & 0xFF));
+        Bytes.push_back(static_cast<std::uint8_t>(w >> 8));
+    }
+    void Short(std::int16_t s) { Word(static_cast<std::uint16_t>(s)); }
+    void DWord(std::uint32_t d) {
+        Word(static_cast<std::uint16_t>(d & 0xFFFF));
+        Word(static_cast<std::uint16_t>(d >> 16));
+    }
+
+    // A record of `words` parameter words; the caller writes them next.
+    void Begin(std::uint16_t function, std::uint32_t words) {
+        const std::uint32_t size = 3 + words;
+        MaxRecord = std::max(MaxRecord, size);
+        DWord(size);
+        Word(function);
+    }
+    // A record with two coordinates, y first as in every MS-WMF point record.
+    void Point(std::uint16_t function, std::int16_t x, std::int16_t y) {
+        Begin(function, 2);
+        Short(y);
+        Short(x);
+    }
+
+    std::uint32_t MaxRecord = 3;  // META_EOF's
+
+  private:
+    std::vector<std::uint8_t>& Bytes;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
+                                   std::optional<TSize> windowExtent) {
+    std::vector<std::uint8_t> bytes(Wmf::HeaderWords * 2);
+    TWriter out(bytes);
+
+    if (windowExtent) {
+        out.Begin(Wmf::META_SETMAPMODE, 1);
+        out.Word(MM_ANISOTROPIC);
+        out.Point(Wmf::META_SETWINDOWEXT, SaturateToInt16(windowExtent->cx),
+                  SaturateToInt16(windowExtent->cy));
+    }
+
+    const bool asRecorded = FitsAsRecorded(records);
+    TPoint origin;
+    const auto x = [&](const TPoint& p) {
+        return SaturateToInt16(asRecorded ? i64(p.x) : i64(p.x) - origin.x);
+    };
+    const auto y = [&](const TPoint& p) {
+        return SaturateToInt16(asRecorded ? i64(p.y) : i64(p.y) - origin.y);
+    };
+
+    for (const TGdiRecord& record : records) {
+        std::visit(
+            TOverloaded{
+                [&](const Gdi::SetWindowOrg& r) {
+                    origin = r.Origin;
+                    out.Point(Wmf::META_SETWINDOWORG, asRecorded ? SaturateToInt16(r.Origin.x) : 0,
+                              asRecorded ? SaturateToInt16(r.Origin.y) : 0);
+                },
+                [&](const Gdi::MoveTo& r) { out.Point(Wmf::META_MOVETO, x(r.Point), y(r.Point)); },
+                [&](const Gdi::LineTo& r) { out.Point(Wmf::META_LINETO, x(r.Point), y(r.Point)); },
+                [&](const Gdi::SetTextAlign& r) {
+                    // The optional reserved word written, as GDI's 32-bit argument.
+                    out.Begin(Wmf::META_SETTEXTALIGN, 2);
+                    out.DWord(static_cast<std::uint32_t>(r.Flags & 0xFFFF));
+                },
+                [&](const Gdi::TextOut& r) {
+                    std::string text = EncodeWindows1252(DecodeText(r.Text));
+                    text.resize(std::min(text.size(), MaxTextBytes));
+                    const auto length = static_cast<std::uint16_t>(text.size());
+                    out.Begin(Wmf::META_TEXTOUT, 1 + (length + 1u) / 2 + 2);
+                    out.Word(length);
+                    bytes.insert(bytes.end(), text.begin(), text.end());
+                    if (length % 2) {
+                        bytes.push_back(0);
+                    }
+                    out.Short(y(r.Point));
+                    out.Short(x(r.Point));
+                },
+                [&](const Gdi::SetPixel& r) {
+                    out.Begin(Wmf::META_SETPIXEL, 4);
+                    out.DWord(r.Color.ColorRef());
+                    out.Short(y(r.Point));
+                    out.Short(x(r.Point));
+                },
+                [&](const Gdi::CreatePen& r) {
+                    const int style =
+                        r.Pen.Style >= 0 && r.Pen.Style <= 0xFFFF ? r.Pen.Style : PS_SOLID;
+                    out.Begin(Wmf::META_CREATEPENINDIRECT, 5);
+                    out.Word(static_cast<std::uint16_t>(style));
+                    out.Short(SaturateToInt16(std::max(r.Pen.Width, 0)));  // PointS: x the width
+                    out.Short(0);
+                    out.DWord(r.Pen.Color.ColorRef());
+                },
+                [&](const Gdi::SelectObject& r) {
+                    out.Begin(Wmf::META_SELECTOBJECT, 1);
+                    out.Word(r.Index);
+                },
+                [&](const Gdi::DeleteObject& r) {
+                    out.Begin(Wmf::META_DELETEOBJECT, 1);
+                    out.Word(r.Index);
+                },
+                [&](const Gdi::SetROP2& r) {
+                    out.Begin(Wmf::META_SETROP2, 2);
+                    out.DWord(static_cast<std::uint32_t>(r.Mode & 0xFFFF));
+                },
+            },
+            record);
+    }
+    out.Begin(Wmf::META_EOF, 0);
+
+    // The header, now that the sizes are known.
+    std::vector<std::uint8_t> header;
+    TWriter head(header);
+    head.Word(Wmf::MEMORYMETAFILE);
+    head.Word(Wmf::HeaderWords);
+    head.Word(Wmf::Version3);
+    head.DWord(static_cast<std::uint32_t>(bytes.size() / 2));
+    head.Word(ObjectTableSize(records));
+    head.DWord(out.MaxRecord);
+    head.Word(0);  // NumberOfMembers, unused
+    std::copy(header.begin(), header.end(), bytes.begin());
+    return bytes;
+}
