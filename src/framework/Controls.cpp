@@ -266,7 +266,14 @@ int TListBox::AddString(std::string_view text) {
 }
 
 void TListBox::DeleteString(int index) {
-    Quietly(Programmatic, [&] { delete List()->takeItem(index); });
+    Quietly(Programmatic, [&] {
+        const bool selected = GetSelIndex() == index;
+        delete List()->takeItem(index);
+        // Qt moves the selection to a neighbour; a deleted selected entry leaves none.
+        if (selected) {
+            List()->clearSelection();
+        }
+    });
 }
 
 int TListBox::GetCount() const {

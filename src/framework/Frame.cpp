@@ -100,6 +100,12 @@ TDecoratedMDIFrame::TDecoratedMDIFrame(const char* title, const char* menuResour
     client.SetParent(this);
 }
 
+TDecoratedMDIFrame::~TDecoratedMDIFrame() {
+    // The client and its children go after this object's members: their going must not reach
+    // back into the frame.
+    QObject::disconnect(ActivationWatch);
+}
+
 QMainWindow* TDecoratedMDIFrame::GetMainWindow() const {
     return static_cast<QMainWindow*>(GetHandle());
 }
@@ -113,11 +119,11 @@ QWidget* TDecoratedMDIFrame::MakeWidget(QWidget*) {
     return window;
 }
 
-QAction* TDecoratedMDIFrame::CommandAction(uint id, const QString& text) {
+QAction* TDecoratedMDIFrame::CommandAction(uint id, const QString& text, QObject* owner) {
     if (QAction* existing = GetCommandAction(id)) {
         return existing;
     }
-    auto* action = new QAction(text, GetHandle());
+    auto* action = new QAction(text, owner);
     if (TrackMenuSelection) {
         if (const char* hint = GetModule()->LoadString(id)) {
             action->setStatusTip(QString::fromUtf8(hint));
@@ -154,7 +160,7 @@ void TDecoratedMDIFrame::BuildMenu(QMainWindow& window) {
             if (item.Command == 0) {
                 m->addSeparator();
             } else {
-                m->addAction(CommandAction(item.Command, QString::fromUtf8(item.Text)));
+                m->addAction(CommandAction(item.Command, QString::fromUtf8(item.Text), &window));
             }
         }
         const bool isWindowMenu = popup.IsWindowMenu;
@@ -214,7 +220,7 @@ void TDecoratedMDIFrame::SetupWindow() {
             window->addToolBar(location == Top ? Qt::TopToolBarArea : Qt::BottomToolBarArea, bar);
             for (TGadget* gadget : static_cast<TControlBar*>(decoration)->Gadgets) {
                 if (auto* button = dynamic_cast<TButtonGadget*>(gadget)) {
-                    QAction* action = CommandAction(button->GetCommandId(), QString());
+                    QAction* action = CommandAction(button->GetCommandId(), QString(), window);
                     action->setIcon(QIcon(GetModule()->BitmapPath(button->GetBitmapId())));
                     bar->addAction(action);
                 } else {
@@ -224,7 +230,8 @@ void TDecoratedMDIFrame::SetupWindow() {
         }
     }
     if (QMdiArea* area = Client->GetArea()) {
-        QObject::connect(area, &QMdiArea::subWindowActivated, [this] { UpdateCommandEnabling(); });
+        ActivationWatch = QObject::connect(area, &QMdiArea::subWindowActivated,
+                                           [this] { UpdateCommandEnabling(); });
     }
     UpdateCommandEnabling();
 }

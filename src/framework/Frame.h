@@ -8,6 +8,7 @@
 #include "Window.h"
 
 class QAction;
+class QObject;
 class QMainWindow;
 class QMenu;
 class TMDIClient;
@@ -87,6 +88,7 @@ class TDecoratedMDIFrame : public TWindow {
 
     TDecoratedMDIFrame(const char* title, const char* menuResourceName, TMDIClient& client,
                        bool trackMenuSelection = false, TModule* module = nullptr);
+    ~TDecoratedMDIFrame() override;
 
     void Insert(TDecoration& decoration, TLocation location);
     TMDIClient* GetClientWindow() const { return Client; }
@@ -114,7 +116,8 @@ class TDecoratedMDIFrame : public TWindow {
   private:
     void BuildMenu(QMainWindow& window);
     void FillWindowMenu(QMenu& menu);
-    QAction* CommandAction(uint id, const QString& text);
+    // The action of a command, made on first use and owned by `owner`.
+    QAction* CommandAction(uint id, const QString& text, QObject* owner);
 
     const char* MenuName;
     TMDIClient* Client;
@@ -122,4 +125,5 @@ class TDecoratedMDIFrame : public TWindow {
     std::vector<std::pair<TDecoration*, TLocation>> Decorations;
     std::map<uint, QAction*> Actions;
     std::vector<QAction*> WindowListActions;
+    QMetaObject::Connection ActivationWatch;
 };

@@ -1,0 +1,279 @@
+// The windowing layer: response tables, command routing and enabling, dialogs from templates,
+// controls' notifications, the painting model, MDI arrangement and timers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include "Controls.h"
+#include "Dc.h"
+#include "Dialog.h"
+#include "Frame.h"
+#include "Modal.h"
+#include "TestWindows.h"
+
+namespace {
+
+// A child that records what reaches it.
+class TProbe : public TMDIChild {
+  public:
+    using TMDIChild::TMDIChild;
+    std::vector<std::string> Seen;
+    bool MayClose = true;
+    int Paints = 0;
+    TRect LastClip;
+
+    void CmScales() { Seen.push_back("108"); }
+    void Notified(uint code) { Seen.push_back("notify " + std::to_string(code)); }
+    void CmButton() { Seen.push_back("button"); }
+    void EvTimer(uint id) { Seen.push_back("timer " + std::to_string(id)); }
+    bool CanClose() override { return MayClose; }
+    void Paint(TDC& dc, bool, TRect& rect) override {
+        ++Paints;
+        LastClip = dc.GetClipBox();
+        (void)rect;
+    }
+
+    const TResponseEntry* Find(const TEventKey& key) const override {
+        static const TResponseTable table{
+            EvCommand(108, &TProbe::CmScales),
+            EvChildNotifyAll(124, &TProbe::Notified),
+            EvCommand(121, &TProbe::CmButton),
+            EvMessage(WM_TIMER, &TProbe::EvTimer),
+        };
+        if (const TResponseEntry* e = table.Find(key)) {
+            return e;
+        }
+        return TMDIChild::Find(key);
+    }
+};
+
+// A probe whose own table handles the command its base handles too.
+class TDerivedProbe : public TProbe {
+  public:
+    using TProbe::TProbe;
+    void CmOwn() { Seen.push_back("derived 108"); }
+    const TResponseEntry* Find(const TEventKey& key) const override {
+        static const TResponseTable table{EvCommand(108, &TDerivedProbe::CmOwn)};
+        if (const TResponseEntry* e = table.Find(key)) {
+            return e;
+        }
+        return TProbe::Find(key);
+    }
+};
+
+TEST(ResponseTables, DerivedEntriesComeFirstAndTheBaseTableAnswersTheRest) {
+    TTestClient client;
+    auto* probe = new TDerivedProbe(*client, "p");
+    probe->Create();
+    EXPECT_TRUE(probe->Dispatch(TEventKey::Command(108)));
+    EXPECT_TRUE(probe->Dispatch(TEventKey::Notify(124, SB_PAGEDOWN)));
+    EXPECT_FALSE(probe->Dispatch(TEventKey::Command(999)));
+    // A click of a button without a notification entry arrives as the button's command.
+    probe->ChildNotify(121, BN_CLICKED);
+    // A notification that is no click never becomes a command.
+    probe->ChildNotify(121, 7);
+    EXPECT_EQ(probe->Seen, (std::vector<std::string>{"derived 108", "notify 3", "button"}));
+}
+
+struct TFrameFixture {
+    TModule Module{ProgramResources()};
+    TMDIClient* Client;
+    TDecoratedMDIFrame* Frame;
+
+    TFrameFixture() {
+        TModule::SetDefault(&Module);
+        Client = new TMDIClient;
+        Frame = new TDecoratedMDIFrame("", "MENU_GRAPH", *Client, true);
+        Frame->Create();
+        Frame->GetMainWindow()->show();
+    }
+    ~TFrameFixture() {
+        delete Frame;
+        TModule::SetDefault(nullptr);
+    }
+};
+
+TEST(Commands, GoToTheActiveChildThenTheClientAndShowDisabledWhenNobodyHandlesThem) {
+    TFrameFixture f;
+    QAction* scales = f.Frame->GetCommandAction(108);
+    QAction* cascade = f.Frame->GetCommandAction(24361);
+    QAction* open = f.Frame->GetCommandAction(24332);
+    ASSERT_TRUE(scales && cascade && open);
+    EXPECT_FALSE(scales->isEnabled());
+    EXPECT_TRUE(cascade->isEnabled());
+    EXPECT_FALSE(open->isEnabled());
+
+    auto* probe = new TProbe(*f.Client, "p");
+    probe->Create();
+    f.Frame->UpdateCommandEnabling();
+    EXPECT_TRUE(scales->isEnabled());
+    scales->trigger();
+    EXPECT_EQ(probe->Seen, std::vector<std::string>{"108"});
+    EXPECT_FALSE(open->isEnabled());
+
+    probe->GetFrame()->close();
+    TTestClient::Flush();
+    f.Frame->UpdateCommandEnabling();
+    EXPECT_FALSE(scales->isEnabled());
+}
+
+TEST(Commands, PopupTitlesAndItemsCarryTheirHints) {
+    TFrameFixture f;
+    EXPECT_EQ(f.Frame->GetCommandAction(108)->statusTip(),
+              "Change les echelles des graphes de la fenêtre active");
+    EXPECT_TRUE(f.Frame->GetCommandAction(24332)->statusTip().isEmpty());
+}
+
+TEST(Mdi, TileSetsWindowsSideBySideAndCloseAllNeedsEveryonesConsent) {
+    TFrameFixture f;
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 2; ++i) {
+        probes.push_back(new TProbe(*f.Client, "p"));
+        probes.back()->Create();
+    }
+    f.Client->TileChildren();
+    const QRect a = probes[0]->GetFrame()->geometry();
+    const QRect b = probes[1]->GetFrame()->geometry();
+    EXPECT_EQ(a.top(), b.top());
+    EXPECT_EQ(a.height(), b.height());
+    EXPECT_EQ(a.right() + 1, b.left());
+    EXPECT_EQ(a.height(), f.Client->GetArea()->viewport()->height());
+
+    probes[1]->MayClose = false;
+    EXPECT_FALSE(f.Client->CloseChildren());
+    TTestClient::Flush();
+    EXPECT_EQ(f.Client->GetMDIChildren().size(), 2u);
+    probes[1]->MayClose = true;
+    EXPECT_TRUE(f.Client->CloseChildren());
+    TTestClient::Flush();
+    EXPECT_TRUE(f.Client->GetMDIChildren().empty());
+}
+
+TEST(Painting, InvalidAreasArePaintedOnceWithTheirBoundingClipBox) {
+    TTestClient client;
+    auto* probe = new TProbe(*client, "p");
+    probe->Create();
+    TTestClient::SetClientSize(*probe, 200, 100);
+    probe->UpdateWindow();
+    const int before = probe->Paints;
+    probe->InvalidateRect({10, 20, 30, 40});
+    probe->InvalidateRect({50, 5, 60, 25});
+    probe->UpdateWindow();
+    EXPECT_EQ(probe->Paints, before + 1);
+    EXPECT_EQ(probe->LastClip, (TRect{10, 5, 60, 40}));
+    EXPECT_TRUE(probe->GetInvalidRegion().isEmpty());
+    probe->UpdateWindow();
+    EXPECT_EQ(probe->Paints, before + 1);
+}
+
+TEST(Timers, DeliverTheirIdToTheWindow) {
+    TTestClient client;
+    auto* probe = new TProbe(*client, "p");
+    probe->Create();
+    ASSERT_TRUE(probe->SetTimer(1, 10));
+    QElapsedTimer clock;
+    clock.start();
+    while (probe->Seen.empty() && clock.elapsed() < 5000) {
+        QTest::qWait(5);
+    }
+    EXPECT_TRUE(probe->KillTimer(1));
+    EXPECT_FALSE(probe->KillTimer(1));
+    ASSERT_FALSE(probe->Seen.empty());
+    EXPECT_EQ(probe->Seen.front(), "timer 1");
+}
+
+// A dialog whose controls report what the user did.
+class TListDialog : public TDialog {
+  public:
+    TListDialog(TWindow* parent) : TDialog(parent, "dialog_multi") {
+        List = new TListBox(this, 103);
+        Combo = new TComboBox(this, 102);
+    }
+    TListBox* List;
+    TComboBox* Combo;
+    std::vector<std::string> Seen;
+
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        for (const char* s : {"a", "b", "c"}) {
+            Combo->AddString(s);
+            List->AddString(s);
+        }
+        Combo->SetSelIndex(1);
+        List->SetSelIndex(2);
+        List->DeleteString(2);
+    }
+    void ListChanged() { Seen.push_back("list " + std::to_string(List->GetSelIndex())); }
+    void ComboChanged() { Seen.push_back("combo " + std::to_string(Combo->GetSelIndex())); }
+    const TResponseEntry* Find(const TEventKey& key) const override {
+        static const TResponseTable table{
+            EvNotify(103, LBN_SELCHANGE, &TListDialog::ListChanged),
+            EvNotify(102, CBN_SELCHANGE, &TListDialog::ComboChanged),
+        };
+        if (const TResponseEntry* e = table.Find(key)) {
+            return e;
+        }
+        return TDialog::Find(key);
+    }
+};
+
+TEST(Dialogs, OnlyTheUsersSelectionsNotify) {
+    TTestClient client;
+    TListDialog dialog(&*client);
+    SetModalHook([&](QDialog& d) {
+        EXPECT_TRUE(dialog.Seen.empty());
+        EXPECT_EQ(dialog.List->GetSelIndex(), -1);
+        auto* list = qobject_cast<QListWidget*>(dialog.GetTemplateControl(103));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(0)).center());
+        auto* combo = qobject_cast<QComboBox*>(dialog.GetTemplateControl(102));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(&d, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog.Execute(), IDCANCEL);
+    SetModalHook({});
+    EXPECT_EQ(dialog.Seen, (std::vector<std::string>{"list 0", "combo 2"}));
+}
+
+TEST(Dialogs, TemplatesAreLaidOutInDialogUnitsAndTransferTheirData) {
+    TTestClient client;
+    auto* dialog = new TDialog(&*client, "DIALOG_ECHELLES");
+    auto* edit = new TEdit(dialog, 101, 10);
+    std::string text = "12345678901234";
+    TTransferBuffer buffer{&text};
+    dialog->SetTransferBuffer(&buffer);
+    SetModalHook([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
+        QWidget* ok = dialog->GetTemplateControl(IDOK);
+        EXPECT_EQ(ok->geometry(), dialog->MapDialogRect(43, 103, 39, 21));
+        EXPECT_EQ(d.size(), dialog->MapDialogRect(0, 0, 194, 133).size());
+        // The limit counts the terminating zero of the original API.
+        EXPECT_EQ(qobject_cast<QLineEdit*>(edit->GetHandle())->text(), "123456789");
+        qobject_cast<QLineEdit*>(edit->GetHandle())->setText("-4.5");
+        qobject_cast<QPushButton*>(ok)->click();
+    });
+    EXPECT_EQ(client->GetModule()->ExecDialog(dialog), IDOK);
+    SetModalHook({});
+    EXPECT_EQ(text, "-4.5");
+}
+
+TEST(Dialogs, MissingTemplateFailsWithoutShowingAnything) {
+    TTestClient client;
+    bool shown = false;
+    SetModalHook([&](QDialog&) { shown = true; });
+    EXPECT_EQ(client->GetModule()->ExecDialog(new TDialog(&*client, "NO_SUCH_DIALOG")), -1);
+    SetModalHook({});
+    EXPECT_FALSE(shown);
+}
+
+}  // namespace
