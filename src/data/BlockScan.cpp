@@ -1,0 +1,74 @@
+#include "BlockScan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "TextRules.h"
+
+namespace {
+
+inline unsigned IsTokenByte(unsigned char c) {
+    return !(c == ' ' || (c >= '\t' && c <= '\r'));
+}
+
+inline unsigned IsSpaceOrCr(unsigned char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Exact count: a token starts at a token byte whose previous byte other than CR is white space.
+std::uint64_t CountStartsAcrossCr(std::string_view bytes) {
+    std::uint64_t starts = 0;
+    bool afterSpace = true;
+    for (const char c : bytes) {
+        if (c != kCarriageReturn) {
+            const bool token = IsTokenByte(static_cast<unsigned char>(c));
+            starts += token && afterSpace;
+            afterSpace = !token;
+        }
+    }
+    return starts;
+}
+
+// Counts as if CR were white space, which is right unless a CR stands between two token bytes.
+// Branch-free with byte-wide sums over short runs, so that the compiler vectorises it.
+std::uint64_t CountStarts(std::string_view bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::uint64_t starts = IsTokenByte(p[0]);
+    std::uint64_t afterCr = 0;
+    for (std::size_t i = 1; i < n;) {
+        const std::size_t stop = std::min(n, i + 255);
+        std::uint8_t runStarts = 0;
+        std::uint8_t runAfterCr = 0;
+        for (; i < stop; ++i) {
+            const unsigned token = IsTokenByte(p[i]);
+            runStarts += token & IsSpaceOrCr(p[i - 1]);
+            runAfterCr += token & (p[i - 1] == '\r');
+        }
+        starts += runStarts;
+        afterCr += runAfterCr;
+    }
+    return afterCr == 0 ? starts : CountStartsAcrossCr(bytes);
+}
+
+}  // namespace
+
+TBlockScan ScanBlock(std::string_view bytes) {
+    TBlockScan scan;
+    if (bytes.empty()) {
+        return scan;
+    }
+    if (const void* end = std::memchr(bytes.data(), kEndOfFile, bytes.size())) {
+        scan.EndOfFile = static_cast<const char*>(end) - bytes.data();
+        bytes = bytes.substr(0, scan.EndOfFile);
+    }
+    const std::size_t first = bytes.find_first_not_of(kCarriageReturn);
+    if (first == std::string_view::npos) {
+        return scan;
+    }
+    scan.HasNonCr = true;
+    scan.StartsInToken = IsTokenByte(bytes[first]);
+    scan.EndsInToken = IsTokenByte(bytes[bytes.find_last_not_of(kCarriageReturn)]);
+    scan.Starts = CountStarts(bytes);
+    return scan;
+}

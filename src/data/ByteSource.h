@@ -1,0 +1,55 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Random access to a file image for the parallel loader. Read is safe from several threads.
+class TByteSource {
+  public:
+    virtual ~TByteSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Sets bytes to [offset, offset + buffer.size()) clipped to Size(), using buffer as storage
+    // when the source needs some. Returns false on a read error.
+    virtual bool Read(std::uint64_t offset, std::span<char> buffer,
+                      std::string_view& bytes) const = 0;
+};
+
+class TMemorySource final : public TByteSource {
+  public:
+    explicit TMemorySource(std::string_view bytes) : Bytes(bytes) {}
+    std::uint64_t Size() const override { return Bytes.size(); }
+    bool Read(std::uint64_t offset, std::span<char> buffer, std::string_view& bytes) const override;
+
+  private:
+    std::string_view Bytes;
+};
+
+// A regular file opened for reading; large reads rather than a mapping, so that the file's
+// pages never count against the process and a file shortened meanwhile is a read error, not
+// a crash.
+class TFileSource final : public TByteSource {
+  public:
+    explicit TFileSource(const std::string& path);
+    ~TFileSource() override;
+    TFileSource(const TFileSource&) = delete;
+    TFileSource& operator=(const TFileSource&) = delete;
+
+    bool IsOpen() const { return Descriptor >= 0; }
+    std::uint64_t Size() const override { return Length; }
+    bool Read(std::uint64_t offset, std::span<char> buffer, std::string_view& bytes) const override;
+    // Reads the file to its end, however long it has become since it was opened.
+    bool ReadAll(std::string& bytes);
+    // Why opening or reading failed, for the load result: the failure met here, or the reason
+    // given by the caller when there is one.
+    std::string FailureDetail(std::string_view reason = {}) const;
+
+  private:
+    std::string Path;
+    int Descriptor = -1;
+    std::uint64_t Length = 0;
+    // An errno value or one of the reasons below; the first failure is kept.
+    mutable std::atomic<int> Failure{0};
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ColumnStore.h"
+
+// A data file is a header line of column names separated by blanks and tabs, then numbers
+// separated by white space, dealt to the columns in turn. Text-mode rules apply: CR bytes
+// vanish wherever they stand and a Ctrl-Z byte ends the file.
+
+enum class TLoadStatus { Ok, NotFound, BadFormat, Cancelled };
+
+// Store holds the names and columns when Status is Ok and is empty otherwise. Detail says what
+// went wrong, in English: `line 7: "1,5" is not a number` (the token shortened to 40 bytes and
+// its control bytes written \xHH), `"data.txt": No such file or directory`.
+struct TLoadResult {
+    TLoadStatus Status;
+    TColumnStore Store;
+    std::string Detail;
+};
+
+// Progress: called now and then from the loading thread with bytes done and total; returning
+// false cancels. Only large inputs, which load in parallel, report progress.
+using TLoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
+struct TLoadOptions {
+    unsigned Threads = 0;  // 0: hardware_concurrency
+    TLoadProgress Progress;
+};
+
+// The loaders throw std::bad_alloc when memory runs out, and pass on what Progress throws, always
+// from the calling thread.
+TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options = {});
+// The reference: single-threaded, simple, used for small files and as the oracle in tests.
+TLoadResult LoadColumnFileSequential(const std::string& path);
+// Parsing of an in-memory file image.
+TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options = {});
+TLoadResult ParseColumnTextSequential(std::string_view bytes);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Loader.h"
+
+// Internal knobs of the parallel loader, exposed so that tests and the fuzz target can force
+// the parallel path on small inputs and make every token straddle block boundaries.
+struct TLoaderTuning {
+    // Bytes per block; each thread holds one block's bytes at a time, so this also bounds the
+    // memory a file load needs beyond the store.
+    std::size_t BlockSize = 256 * 1024;
+    // Inputs smaller than this take the sequential path.
+    std::uint64_t ParallelFrom = 1024 * 1024;
+};
+
+TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
+                           const TLoaderTuning& tuning);
+TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
+                            const TLoaderTuning& tuning);

@@ -1,0 +1,439 @@
+#include "ParallelLoader.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "BlockScan.h"
+#include "TextRules.h"
+
+namespace {
+
+// Tokens crossing a block's end are read on in pieces of this size.
+constexpr std::size_t kContinuationPiece = 4096;
+
+// One thread's storage for the bytes it reads; left uninitialised, as reads overwrite it.
+class TScratch {
+  public:
+    explicit TScratch(std::size_t blockSize)
+        : BlockBytes(std::make_unique_for_overwrite<char[]>(blockSize)),
+          BlockSize(blockSize),
+          MoreBytes(std::make_unique_for_overwrite<char[]>(MoreSize())) {}
+
+    std::span<char> Block() const { return {BlockBytes.get(), BlockSize}; }
+    std::span<char> More() const { return {MoreBytes.get(), MoreSize()}; }
+
+    std::string Token;  // a token that holds a CR, crosses the block's end or is refused
+
+  private:
+    std::size_t MoreSize() const { return std::min(BlockSize, kContinuationPiece); }
+
+    std::unique_ptr<char[]> BlockBytes;
+    std::size_t BlockSize;
+    std::unique_ptr<char[]> MoreBytes;
+};
+
+struct TBlockPlan {
+    std::uint64_t First = 0;  // index of the block's first value in the whole body
+    bool Continues = false;   // the block opens inside a token begun before it
+};
+
+struct TBadToken {
+    std::size_t Block;
+    std::uint64_t Offset;
+    std::string Token;
+    TNumberStatus Status;
+};
+
+// The common case in place: a number ending at white space, at CRs then white space, or at
+// the block's end. Returns where the token ends, or nullptr when the general path must decide.
+const char* ParseInPlace(const char* p, const char* last, double& value) {
+    const char* digits = p + (*p == '+' || *p == '-');
+    if (digits == last || !(IsDigit(*digits) || *digits == '.')) {
+        return nullptr;
+    }
+    const auto [end, error] =
+        std::from_chars(*p == '+' ? p + 1 : p, last, value, std::chars_format::general);
+    if (error != std::errc{}) {
+        return nullptr;
+    }
+    const char* q = end;
+    while (q != last && *q == kCarriageReturn) {
+        ++q;
+    }
+    return q == last || IsSpace(*q) ? q : nullptr;
+}
+
+class TBlockLoader {
+  public:
+    TBlockLoader(const TByteSource& source, const TLoadOptions& options, std::size_t blockSize)
+        : Source(source), Options(options), BlockSize(std::max<std::size_t>(blockSize, 1)) {}
+
+    TLoadResult Load();
+
+  private:
+    bool ReadBytes(std::uint64_t offset, std::span<char> buffer, std::uint64_t length,
+                   std::string_view& bytes);
+    bool ReadHeader(std::vector<std::string>& names);
+    std::pair<std::uint64_t, std::uint64_t> BlockRange(std::size_t block) const;
+    template <class Job>
+    void RunPass(std::size_t blocks, const Job& job);
+    void LowerHorizon(std::size_t limit);
+    void ScanOne(std::size_t block, TScratch& scratch);
+    std::uint64_t PlanBlocks();
+    void ParseOne(std::size_t block, TScratch& scratch);
+    const char* GatherToken(const char* p, const char* last, std::uint64_t end, TScratch& scratch);
+    void RecordBadToken(std::size_t block, std::uint64_t offset, std::string&& token,
+                        TNumberStatus status);
+    bool CountLineFeeds(std::uint64_t end, std::uint64_t& count);
+    std::uint64_t ReportedDone() const;
+    TLoadResult Failed() const;
+
+    const TByteSource& Source;
+    const TLoadOptions& Options;
+    const std::size_t BlockSize;
+    std::uint64_t BodyStart = 0;
+    std::uint64_t BodyEnd = 0;
+    std::vector<TScratch> Scratches;
+    std::vector<TBlockScan> Scans;
+    std::vector<TBlockPlan> Plans;
+    std::uint64_t Values = 0;
+    std::vector<double*> Columns;
+
+    std::atomic<std::size_t> NextBlock{0};
+    std::atomic<std::size_t> Horizon{0};  // blocks from here on are not needed
+    std::atomic<std::uint64_t> Done{0};   // bytes through both passes
+    std::atomic<bool> Stop{false};        // cancelled unless a failure below says otherwise
+    std::atomic<bool> ReadFailed{false};
+    std::atomic<bool> Changed{false};
+    std::mutex Lock;  // guards FirstBad and Exception
+    std::optional<TBadToken> FirstBad;
+    std::exception_ptr Exception;
+};
+
+TLoadResult TBlockLoader::Load() {
+    Scratches.emplace_back(BlockSize);
+    TColumnStore store;
+    if (!ReadHeader(store.Names)) {
+        return Failed();
+    }
+    if (store.Names.empty()) {
+        return NoColumnName();
+    }
+    const std::uint64_t bodyBytes = BodyEnd - BodyStart;
+    Scans.resize(static_cast<std::size_t>((bodyBytes + BlockSize - 1) / BlockSize));
+    unsigned threads = Options.Threads != 0 ? Options.Threads : std::thread::hardware_concurrency();
+    threads = static_cast<unsigned>(
+        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
+    while (Scratches.size() < threads) {
+        Scratches.emplace_back(BlockSize);
+    }
+
+    RunPass(Scans.size(),
+            [this](std::size_t block, TScratch& scratch) { ScanOne(block, scratch); });
+    if (Stop) {
+        return Failed();
+    }
+    Values = PlanBlocks();
+    const std::size_t columns = store.Names.size();
+    store.Columns.resize(columns);
+    for (std::size_t j = 0; j < columns; ++j) {
+        const std::uint64_t count = Values / columns + (j < Values % columns);
+        Columns.push_back(store.Columns[j].ResizeForFill(count).data());
+    }
+
+    RunPass(Plans.size(),
+            [this](std::size_t block, TScratch& scratch) { ParseOne(block, scratch); });
+    if (Stop) {
+        return Failed();
+    }
+    if (FirstBad) {
+        std::uint64_t lineFeeds = 0;
+        if (!CountLineFeeds(FirstBad->Offset, lineFeeds)) {
+            return Failed();
+        }
+        return BadToken(lineFeeds + 1, FirstBad->Token, FirstBad->Status);
+    }
+    if (Options.Progress && !Options.Progress(Source.Size(), Source.Size())) {
+        return Failed();
+    }
+    return {TLoadStatus::Ok, std::move(store), {}};
+}
+
+bool TBlockLoader::ReadBytes(std::uint64_t offset, std::span<char> buffer, std::uint64_t length,
+                             std::string_view& bytes) {
+    if (Source.Read(offset, buffer.first(static_cast<std::size_t>(length)), bytes)) {
+        return true;
+    }
+    ReadFailed = true;
+    Stop = true;
+    return false;
+}
+
+// The header ends at the first LF; a Ctrl-Z before it ends the whole file.
+bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
+    const std::uint64_t size = Source.Size();
+    BodyStart = BodyEnd = size;
+    std::string line;
+    for (std::uint64_t at = 0; at < size;) {
+        std::string_view chunk;
+        if (!ReadBytes(at, Scratches[0].Block(), std::min<std::uint64_t>(BlockSize, size - at),
+                       chunk)) {
+            return false;
+        }
+        const std::size_t stop = chunk.find_first_of("\n\x1A");
+        for (const char c : chunk.substr(0, stop)) {
+            if (c != kCarriageReturn) {
+                line.push_back(c);
+            }
+        }
+        if (stop != std::string_view::npos) {
+            const bool lineFeed = chunk[stop] == '\n';
+            BodyStart = at + stop + lineFeed;
+            BodyEnd = lineFeed ? size : BodyStart;
+            break;
+        }
+        at += chunk.size();
+    }
+    names = SplitNames(line);
+    return true;
+}
+
+std::pair<std::uint64_t, std::uint64_t> TBlockLoader::BlockRange(std::size_t block) const {
+    const std::uint64_t begin = BodyStart + static_cast<std::uint64_t>(block) * BlockSize;
+    return {begin, std::min<std::uint64_t>(begin + BlockSize, BodyEnd)};
+}
+
+// Every thread, the calling one included, takes the next block until none is left; only the
+// calling thread reports progress, so the callback needs no locking.
+template <class Job>
+void TBlockLoader::RunPass(std::size_t blocks, const Job& job) {
+    NextBlock = 0;
+    Horizon = blocks;
+    const auto work = [&](TScratch& scratch, bool reports) {
+        try {
+            while (!Stop) {
+                const std::size_t block = NextBlock.fetch_add(1);
+                if (block >= Horizon) {
+                    return;
+                }
+                job(block, scratch);
+                if (reports && Options.Progress &&
+                    !Options.Progress(ReportedDone(), Source.Size())) {
+                    Stop = true;
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(Lock);
+            if (!Exception) {
+                Exception = std::current_exception();
+            }
+            Stop = true;
+        }
+    };
+    std::vector<std::thread> helpers;
+    helpers.reserve(Scratches.size() - 1);
+    try {
+        for (std::size_t i = 1; i < Scratches.size(); ++i) {
+            helpers.emplace_back(work, std::ref(Scratches[i]), false);
+        }
+    } catch (const std::system_error&) {
+        // No more threads to be had: those running, and this one, still do every block.
+    }
+    work(Scratches[0], true);
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    if (Exception) {
+        std::rethrow_exception(Exception);
+    }
+}
+
+void TBlockLoader::LowerHorizon(std::size_t limit) {
+    std::size_t horizon = Horizon;
+    while (limit < horizon && !Horizon.compare_exchange_weak(horizon, limit)) {
+    }
+}
+
+void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
+    const auto [begin, end] = BlockRange(block);
+    std::string_view bytes;
+    if (!ReadBytes(begin, scratch.Block(), end - begin, bytes)) {
+        return;
+    }
+    Scans[block] = ScanBlock(bytes);
+    if (Scans[block].EndOfFile != std::string_view::npos) {
+        LowerHorizon(block + 1);
+    }
+    Done += end - begin;
+}
+
+// Walks the scans in order: a block's first value follows all values begun before it, and a
+// token run opening the block is no new token when the text before it ended inside one.
+std::uint64_t TBlockLoader::PlanBlocks() {
+    std::uint64_t first = 0;
+    bool inToken = false;
+    Plans.reserve(Scans.size());
+    for (std::size_t block = 0; block < Scans.size(); ++block) {
+        const TBlockScan& scan = Scans[block];
+        const bool continues = inToken && scan.StartsInToken;
+        Plans.push_back({first, continues});
+        first += scan.Starts - continues;
+        if (scan.HasNonCr) {
+            inToken = scan.EndsInToken;
+        }
+        if (scan.EndOfFile != std::string_view::npos) {
+            BodyEnd = BlockRange(block).first + scan.EndOfFile;
+            break;
+        }
+    }
+    return first;
+}
+
+void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
+    const auto [begin, end] = BlockRange(block);
+    std::string_view bytes;
+    if (!ReadBytes(begin, scratch.Block(), end - begin, bytes)) {
+        return;
+    }
+    const char* p = bytes.data();
+    const char* const last = p + bytes.size();
+    if (Plans[block].Continues) {
+        while (p != last && !IsSpace(*p)) {
+            ++p;
+        }
+    }
+    const std::uint64_t stop = block + 1 < Plans.size() ? Plans[block + 1].First : Values;
+    const std::size_t columns = Columns.size();
+    std::uint64_t index = Plans[block].First;
+    std::size_t column = static_cast<std::size_t>(index % columns);
+    std::uint64_t row = index / columns;
+    while (true) {
+        while (p != last && (IsSpace(*p) || *p == kCarriageReturn)) {
+            ++p;
+        }
+        if (p == last) {
+            break;
+        }
+        double value;
+        const char* next = ParseInPlace(p, last, value);
+        if (next == nullptr || (next == last && end < BodyEnd)) {
+            const std::uint64_t offset = begin + static_cast<std::uint64_t>(p - bytes.data());
+            next = GatherToken(p, last, end, scratch);
+            if (next == nullptr) {
+                return;
+            }
+            const TNumber number = ParseNumber(scratch.Token);
+            if (number.Status != TNumberStatus::Ok) {
+                RecordBadToken(block, offset, std::move(scratch.Token), number.Status);
+                return;
+            }
+            value = number.Value;
+        }
+        // A file rewritten between the passes can hold more tokens than were counted.
+        if (index == stop) {
+            break;
+        }
+        Columns[column][row] = value;
+        ++index;
+        if (++column == columns) {
+            column = 0;
+            ++row;
+        }
+        p = next;
+    }
+    if (index != stop || p != last) {
+        Changed = true;
+        Stop = true;
+    }
+    Done += end - begin;
+}
+
+// The general path: the token's bytes without CRs, read on past the block's end while the
+// token lasts. Returns where the token ends in this block, or nullptr on a read error.
+const char* TBlockLoader::GatherToken(const char* p, const char* last, std::uint64_t end,
+                                      TScratch& scratch) {
+    scratch.Token.clear();
+    const char* q = p;
+    for (; q != last && !IsSpace(*q); ++q) {
+        if (*q != kCarriageReturn) {
+            scratch.Token.push_back(*q);
+        }
+    }
+    if (q != last) {
+        return q;
+    }
+    for (std::uint64_t at = end; at < BodyEnd;) {
+        std::string_view more;
+        if (!ReadBytes(at, scratch.More(),
+                       std::min<std::uint64_t>(scratch.More().size(), BodyEnd - at), more)) {
+            return nullptr;
+        }
+        std::size_t k = 0;
+        for (; k < more.size() && !IsSpace(more[k]); ++k) {
+            if (more[k] != kCarriageReturn) {
+                scratch.Token.push_back(more[k]);
+            }
+        }
+        if (k < more.size()) {
+            break;
+        }
+        at += more.size();
+    }
+    return last;
+}
+
+void TBlockLoader::RecordBadToken(std::size_t block, std::uint64_t offset, std::string&& token,
+                                  TNumberStatus status) {
+    const std::lock_guard lock(Lock);
+    if (!FirstBad || block < FirstBad->Block) {
+        FirstBad = TBadToken{block, offset, std::move(token), status};
+    }
+    LowerHorizon(block + 1);
+}
+
+bool TBlockLoader::CountLineFeeds(std::uint64_t end, std::uint64_t& count) {
+    for (std::uint64_t at = 0; at < end;) {
+        std::string_view bytes;
+        if (!ReadBytes(at, Scratches[0].Block(), std::min<std::uint64_t>(BlockSize, end - at),
+                       bytes)) {
+            return false;
+        }
+        count += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+        at += bytes.size();
+    }
+    return true;
+}
+
+std::uint64_t TBlockLoader::ReportedDone() const {
+    return std::min(Source.Size(), BodyStart + Done / 2);
+}
+
+TLoadResult TBlockLoader::Failed() const {
+    if (ReadFailed) {
+        return {TLoadStatus::NotFound, {}, {}};
+    }
+    if (Changed) {
+        return {TLoadStatus::NotFound, {}, "the file changed while it was read"};
+    }
+    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+}
+
+}  // namespace
+
+TLoadResult ParseBlocks(const TByteSource& source, const TLoadOptions& options,
+                        std::size_t blockSize) {
+    return TBlockLoader(source, options, blockSize).Load();
+}

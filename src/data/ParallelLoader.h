@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstddef>
+
+#include "ByteSource.h"
+#include "Loader.h"
+
+// Loads a file image in blocks on several threads: a counting pass tells where each block's
+// values go, then the blocks are parsed straight into place. The result equals
+// ParseColumnTextSequential's on the same bytes, value for value and error for error. A read
+// error gives NotFound with an empty detail, for the caller to fill.
+TLoadResult ParseBlocks(const TByteSource& source, const TLoadOptions& options,
+                        std::size_t blockSize);

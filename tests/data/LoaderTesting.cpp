@@ -1,0 +1,134 @@
+#include "LoaderTesting.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "LoaderTuning.h"
+
+TLoadResult Loaded(std::vector<std::string> names,
+                   const std::vector<std::vector<double>>& columns) {
+    TLoadResult result{TLoadStatus::Ok, {}, {}};
+    result.Store.Names = std::move(names);
+    for (const std::vector<double>& values : columns) {
+        TDdoubleColl& column = result.Store.Columns.emplace_back();
+        for (const double value : values) {
+            column.Add(value);
+        }
+    }
+    return result;
+}
+
+TLoadResult Refused(std::string detail) {
+    return {TLoadStatus::BadFormat, {}, std::move(detail)};
+}
+
+namespace {
+
+testing::AssertionResult SameValues(const TDdoubleColl& actual, const TDdoubleColl& expected) {
+    if (actual.GetItemsInContainer() != expected.GetItemsInContainer()) {
+        return testing::AssertionFailure() << actual.GetItemsInContainer() << " values, expected "
+                                           << expected.GetItemsInContainer();
+    }
+    for (std::size_t i = 0; i < actual.GetItemsInContainer(); ++i) {
+        if (std::bit_cast<std::uint64_t>(actual[i]) != std::bit_cast<std::uint64_t>(expected[i])) {
+            return testing::AssertionFailure()
+                   << "value " << i << " is " << actual[i] << ", expected " << expected[i];
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+}  // namespace
+
+void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected) {
+    EXPECT_EQ(actual.Status, expected.Status);
+    EXPECT_EQ(actual.Detail, expected.Detail);
+    EXPECT_EQ(actual.Store.Names, expected.Store.Names);
+    ASSERT_EQ(actual.Store.Columns.size(), expected.Store.Columns.size());
+    for (std::size_t j = 0; j < actual.Store.Columns.size(); ++j) {
+        EXPECT_TRUE(SameValues(actual.Store.Columns[j], expected.Store.Columns[j]))
+            << "in column " << j;
+    }
+}
+
+namespace {
+
+TEngine Blocks(std::size_t blockSize, unsigned threads) {
+    return {"blocks of " + std::to_string(blockSize) + ", " + std::to_string(threads) + " threads",
+            [=](std::string_view bytes) {
+                return ParseColumnText(bytes, {threads, {}}, {blockSize, 0});
+            }};
+}
+
+TEngine FileBlocks(std::size_t blockSize, unsigned threads) {
+    return {"file in blocks of " + std::to_string(blockSize) + ", " + std::to_string(threads) +
+                " threads",
+            [=](std::string_view bytes) {
+                return LoadColumnFile(WriteTempFile(bytes), {threads, {}}, {blockSize, 0});
+            }};
+}
+
+}  // namespace
+
+const std::vector<TEngine>& Engines() {
+    static const std::vector<TEngine> engines = {
+        {"sequential", [](std::string_view bytes) { return ParseColumnTextSequential(bytes); }},
+        Blocks(1, 2),
+        Blocks(3, 3),
+        Blocks(64, 8),
+        {"file, sequential",
+         [](std::string_view bytes) { return LoadColumnFileSequential(WriteTempFile(bytes)); }},
+        {"file, default",
+         [](std::string_view bytes) { return LoadColumnFile(WriteTempFile(bytes)); }},
+        FileBlocks(2, 3),
+    };
+    return engines;
+}
+
+void ExpectOnEveryEngine(std::string_view bytes, const TLoadResult& expected) {
+    for (const TEngine& engine : Engines()) {
+        SCOPED_TRACE(engine.Name);
+        ExpectSameResult(engine.Load(bytes), expected);
+    }
+}
+
+namespace {
+
+struct TTempDirectory {
+    TTempDirectory()
+        : Path(std::filesystem::temp_directory_path() /
+               ("plotix-data-tests-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(Path);
+    }
+    ~TTempDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Path, ignored);
+    }
+    std::filesystem::path Path;
+};
+
+}  // namespace
+
+std::filesystem::path TempDirectory() {
+    static const TTempDirectory directory;
+    return directory.Path;
+}
+
+std::filesystem::path WriteTempFile(std::string_view bytes) {
+    static std::atomic<unsigned> count{0};
+    const std::filesystem::path path = TempDirectory() / ("file" + std::to_string(count++));
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Loader.h"
+
+// What a load should give.
+TLoadResult Loaded(std::vector<std::string> names, const std::vector<std::vector<double>>& columns);
+TLoadResult Refused(std::string detail);
+
+// Equal status, detail, names and values, bit for bit (so -0.0 differs from 0.0).
+void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected);
+
+// The loaders under test, each given the file's bytes: the sequential reference, the parallel
+// path with tiny blocks, and both through files, the public entry's choice among them included.
+struct TEngine {
+    std::string Name;
+    std::function<TLoadResult(std::string_view bytes)> Load;
+};
+const std::vector<TEngine>& Engines();
+void ExpectOnEveryEngine(std::string_view bytes, const TLoadResult& expected);
+
+// A file of this process's own temporary directory, removed at exit.
+std::filesystem::path WriteTempFile(std::string_view bytes);
+std::filesystem::path TempDirectory();
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Test names from table entries.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+    return info.param.Name;
+}

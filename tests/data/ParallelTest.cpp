@@ -1,0 +1,379 @@
+// The parallel loader against the sequential reference on generated files, its progress
+// reports and cancellation, and sources that fail or change while they are read.
+#include <atomic>
+#include <charconv>
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "ByteSource.h"
+#include "LoaderTesting.h"
+#include "LoaderTuning.h"
+#include "ParallelLoader.h"
+
+namespace {
+
+using TRandom = std::mt19937_64;
+
+std::size_t Pick(TRandom& random, std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+}
+
+std::string Digits(TRandom& random, std::size_t count) {
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) {
+        digits += static_cast<char>('0' + Pick(random, 10));
+    }
+    return digits;
+}
+
+// A number in one of the forms the grammar allows, now and then at the edges of double.
+std::string Number(TRandom& random, bool longForms) {
+    char text[64];
+    const double magnitude = std::uniform_real_distribution<double>(-1000, 1000)(random);
+    std::string number;
+    switch (Pick(random, longForms ? 7 : 5)) {
+        case 0:
+            number = std::to_string(static_cast<long long>(magnitude));
+            break;
+        case 1: {
+            const auto end =
+                std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed,
+                              static_cast<int>(Pick(random, 9)));
+            number.assign(text, end.ptr);
+            break;
+        }
+        case 2: {
+            const auto end = std::to_chars(text, text + sizeof text, magnitude * 1e-310,
+                                           std::chars_format::scientific);
+            number.assign(text, end.ptr);
+            break;
+        }
+        case 3:
+            number = "." + Digits(random, 1 + Pick(random, 6)) + "e" +
+                     std::to_string(static_cast<int>(Pick(random, 650)) - 350);
+            break;
+        case 4:
+            number = Digits(random, 1 + Pick(random, 4)) + ".";
+            break;
+        case 5:
+            number = std::string(Pick(random, 300), '0') + Digits(random, 1 + Pick(random, 20));
+            break;
+        default:
+            number = "0." + Digits(random, 100 + Pick(random, 500)) + "E+" +
+                     std::to_string(Pick(random, 30));
+            break;
+    }
+    if (number[0] != '-' && Pick(random, 4) == 0) {
+        number.insert(0, "+");
+    }
+    return number;
+}
+
+std::string WithCrs(TRandom& random, std::string token) {
+    for (std::size_t n = Pick(random, 3); n > 0; --n) {
+        token.insert(Pick(random, token.size() + 1), std::string(1 + Pick(random, 3), '\r'));
+    }
+    return token;
+}
+
+struct TShape {
+    std::string Name;
+    unsigned Columns;
+    std::size_t Values;
+    bool LongForms = false;
+    bool CrsInTokens = false;
+    std::vector<std::string> Gaps = {" ", "\t", "\n"};
+    // Tokens put in at fractions of the body, after it is made.
+    std::vector<std::pair<double, std::string>> Planted = {};
+    // Text put in at a fraction of the whole text, wherever it falls.
+    double CutAt = 0;
+    std::string Cut = {};
+    TLoadStatus Status = TLoadStatus::Ok;
+};
+
+void PrintTo(const TShape& shape, std::ostream* out) {
+    *out << shape.Name;
+}
+
+std::string Generate(const TShape& shape) {
+    TRandom random(std::hash<std::string>{}(shape.Name));
+    std::vector<std::string> tokens;
+    for (std::size_t i = 0; i < shape.Values; ++i) {
+        std::string token = Number(random, shape.LongForms);
+        tokens.push_back(shape.CrsInTokens ? WithCrs(random, token) : token);
+    }
+    for (const auto& [at, token] : shape.Planted) {
+        tokens[static_cast<std::size_t>(at * static_cast<double>(tokens.size()))] = token;
+    }
+    std::string text;
+    for (unsigned j = 0; j < shape.Columns; ++j) {
+        text += (j ? "\t" : "") + ("c" + std::to_string(j));
+    }
+    text += "\r\n";
+    for (const std::string& token : tokens) {
+        text += token;
+        text += shape.Gaps[Pick(random, shape.Gaps.size())];
+    }
+    if (!shape.Cut.empty()) {
+        text.insert(static_cast<std::size_t>(shape.CutAt * static_cast<double>(text.size())),
+                    shape.Cut);
+    }
+    return text;
+}
+
+const std::string kLongBad = std::string(500, '7') + "x";
+
+const TShape kShapes[] = {
+    {"Plain", 5, 4003},
+    {"CrLf", 4, 3001, false, false, {" ", " ", " ", "\r\n"}},
+    {"CrsEverywhere", 3, 3000, false, true, {" ", "\r\n", " \r ", "\r\r\n\r", "\t\r"}},
+    {"LongTokens", 3, 301, true},
+    {"LongTokensWithCrs", 2, 301, true, true},
+    {"WhiteSpaceRuns",
+     2,
+     2000,
+     false,
+     false,
+     {" ", "\t", "\v", "\f", "\n\n\n", std::string(300, ' '), "\r\n \t\r\n"}},
+    {"OneColumn", 1, 3000},
+    {"LateBadTokens",
+     5,
+     4000,
+     false,
+     false,
+     {" ", "\n"},
+     {{0.9, "1,5"}, {0.95, "abc"}},
+     0,
+     {},
+     TLoadStatus::BadFormat},
+    {"LateOverflow",
+     3,
+     3000,
+     false,
+     false,
+     {" ", "\n"},
+     {{0.8, "-1e999"}},
+     0,
+     {},
+     TLoadStatus::BadFormat},
+    {"LongBadToken",
+     3,
+     3000,
+     false,
+     true,
+     {" ", "\n"},
+     {{0.6, kLongBad}, {0.7, "x"}},
+     0,
+     {},
+     TLoadStatus::BadFormat},
+    {"BadTokenAtTheEnd",
+     3,
+     3000,
+     false,
+     false,
+     {" ", "\n"},
+     {{0.9999, "e5"}},
+     0,
+     {},
+     TLoadStatus::BadFormat},
+    {"CtrlZInTheBody", 4, 4000, false, false, {" ", "\n"}, {}, 0.7, "\x1A junk 1,5 \x1A"},
+    {"CtrlZWithCrs", 4, 4000, false, true, {" ", "\r\n"}, {}, 0.4, "\r\x1A\r"},
+};
+
+class LoaderParallel : public testing::TestWithParam<TShape> {};
+
+TEST_P(LoaderParallel, EqualsTheSequentialLoader) {
+    const std::string text = Generate(GetParam());
+    const TLoadResult reference = ParseColumnTextSequential(text);
+    ASSERT_EQ(reference.Status, GetParam().Status) << reference.Detail;
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        for (const std::size_t blockSize : {1u, 7u, 64u, 4096u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " +
+                         std::to_string(blockSize));
+            ExpectSameResult(ParseColumnText(text, {threads, {}}, {blockSize, 0}), reference);
+        }
+    }
+    const std::string path = WriteTempFile(text);
+    for (const std::size_t blockSize : {1u, 7u, 4096u}) {
+        SCOPED_TRACE("file, blocks of " + std::to_string(blockSize));
+        ExpectSameResult(LoadColumnFile(path, {3, {}}, {blockSize, 0}), reference);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(dataShapes, LoaderParallel, testing::ValuesIn(kShapes), CaseName<TShape>);
+
+// Inputs of a few mebibytes take the parallel path with the shipped block size.
+class LoaderLargeInput : public testing::TestWithParam<TShape> {};
+
+TEST_P(LoaderLargeInput, EqualsTheSequentialLoader) {
+    const std::string text = Generate(GetParam());
+    ASSERT_GE(text.size(), TLoaderTuning{}.ParallelFrom);
+    const TLoadResult reference = ParseColumnTextSequential(text);
+    ASSERT_EQ(reference.Status, GetParam().Status) << reference.Detail;
+    const std::string path = WriteTempFile(text);
+    for (const unsigned threads : {0u, 1u, 4u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        ExpectSameResult(ParseColumnText(text, {threads, {}}), reference);
+        ExpectSameResult(LoadColumnFile(path, {threads, {}}), reference);
+    }
+}
+
+const TShape kLargeShapes[] = {
+    {"Rows", 5, 300'001, false, false, {" ", " ", " ", " ", "\r\n"}},
+    {"BadTokenNearTheEnd",
+     5,
+     300'000,
+     false,
+     false,
+     {" ", "\n"},
+     {{0.99, "1.2.3"}},
+     0,
+     {},
+     TLoadStatus::BadFormat},
+};
+
+INSTANTIATE_TEST_SUITE_P(dataLarge, LoaderLargeInput, testing::ValuesIn(kLargeShapes),
+                         CaseName<TShape>);
+
+// How the progress callback answers a report; it may also throw.
+struct TProgressCase {
+    std::string Name;
+    bool (*Answer)(std::uint64_t done, std::uint64_t total);
+    TLoadStatus Status;
+    bool Throws = false;
+};
+
+void PrintTo(const TProgressCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class LoaderProgress : public testing::TestWithParam<TProgressCase> {};
+
+TEST_P(LoaderProgress, ReportsFromTheCallingThreadUntilDoneOrCancelled) {
+    const std::string text = Generate(kShapes[0]);
+    const TLoadResult reference = ParseColumnTextSequential(text);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> calls;
+    bool otherThread = false;
+    TLoadOptions options{4, [&](std::uint64_t done, std::uint64_t total) {
+                             otherThread |= std::this_thread::get_id() != caller;
+                             calls.emplace_back(done, total);
+                             return GetParam().Answer(done, total);
+                         }};
+    TLoadResult result{TLoadStatus::Ok, {}, {}};
+    bool threw = false;
+    try {
+        result = ParseColumnText(text, options, {1024, 0});
+    } catch (const std::runtime_error&) {
+        threw = true;
+    }
+
+    EXPECT_EQ(threw, GetParam().Throws);
+    EXPECT_FALSE(otherThread);
+    ASSERT_FALSE(calls.empty());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].second, text.size());
+        EXPECT_LE(calls[i].first, calls[i].second);
+        EXPECT_LE(i > 0 ? calls[i - 1].first : 0, calls[i].first) << "call " << i;
+    }
+    if (GetParam().Throws) {
+        return;
+    }
+    if (GetParam().Status == TLoadStatus::Ok) {
+        EXPECT_EQ(calls.back().first, text.size());
+        ExpectSameResult(result, reference);
+    } else {
+        ExpectSameResult(result, {TLoadStatus::Cancelled, {}, "loading cancelled"});
+    }
+}
+
+const TProgressCase kProgress[] = {
+    {"RunsToTheEnd", [](std::uint64_t, std::uint64_t) { return true; }, TLoadStatus::Ok},
+    {"CancelledAtOnce", [](std::uint64_t, std::uint64_t) { return false; }, TLoadStatus::Cancelled},
+    {"CancelledHalfway", [](std::uint64_t done, std::uint64_t total) { return done < total / 2; },
+     TLoadStatus::Cancelled},
+    {"CancelledAtTheLastReport",
+     [](std::uint64_t done, std::uint64_t total) { return done < total; }, TLoadStatus::Cancelled},
+    // The callback's exception reaches the caller once every thread has stopped.
+    {"CallbackThrowsHalfway",
+     [](std::uint64_t done, std::uint64_t total) {
+         if (done >= total / 2) {
+             throw std::runtime_error("stop");
+         }
+         return true;
+     },
+     TLoadStatus::Ok, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(dataProgress, LoaderProgress, testing::ValuesIn(kProgress),
+                         CaseName<TProgressCase>);
+
+// Serves one text to the first reads and another to the rest, or fails from some read on.
+class TShiftingSource final : public TByteSource {
+  public:
+    TShiftingSource(std::string first, std::string later, int firstReads, int failFrom)
+        : First(std::move(first)),
+          Later(std::move(later)),
+          FirstReads(firstReads),
+          FailFrom(failFrom) {}
+    std::uint64_t Size() const override { return First.size(); }
+    bool Read(std::uint64_t offset, std::span<char> buffer,
+              std::string_view& bytes) const override {
+        const int read = Reads++;
+        if (read >= FailFrom) {
+            return false;
+        }
+        return TMemorySource(read < FirstReads ? First : Later).Read(offset, buffer, bytes);
+    }
+
+  private:
+    std::string First;
+    std::string Later;
+    int FirstReads;
+    int FailFrom;
+    mutable std::atomic<int> Reads{0};
+};
+
+struct TSourceCase {
+    std::string Name;
+    std::string First;
+    std::string Later;
+    int FirstReads;
+    int FailFrom;
+    TLoadResult Expected;
+};
+
+void PrintTo(const TSourceCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class LoaderSource : public testing::TestWithParam<TSourceCase> {};
+
+// One thread and one block: read 0 is the header, 1 the counting pass, 2 the parsing pass.
+TEST_P(LoaderSource, ReportsReadFailuresAndChanges) {
+    const TSourceCase& c = GetParam();
+    const TShiftingSource source(c.First, c.Later, c.FirstReads, c.FailFrom);
+    ExpectSameResult(ParseBlocks(source, {1, {}}, 1024), c.Expected);
+}
+
+const TLoadResult kChanged{TLoadStatus::NotFound, {}, "the file changed while it was read"};
+
+const TSourceCase kSources[] = {
+    {"ReadFailsInTheHeader", "t\n1 2\n", "", 1, 0, {TLoadStatus::NotFound, {}, {}}},
+    {"ReadFailsWhileCounting", "t\n1 2\n", "", 1, 1, {TLoadStatus::NotFound, {}, {}}},
+    {"ReadFailsWhileParsing", "t\n1 2\n", "", 1, 2, {TLoadStatus::NotFound, {}, {}}},
+    {"MoreTokensOnTheSecondRead", "t\n1111 2222\n", "t\n1 1 1 2 2\n", 2, 99, kChanged},
+    {"FewerTokensOnTheSecondRead", "t\n1 1 1 2 2\n", "t\n1111 2222\n", 2, 99, kChanged},
+    // Only a change in the number of tokens shows; the values then are those read last.
+    {"SameCountOnTheSecondRead", "t\n1 2\n", "t\n3 4\n", 2, 99, Loaded({"t"}, {{3, 4}})},
+};
+
+INSTANTIATE_TEST_SUITE_P(dataSources, LoaderSource, testing::ValuesIn(kSources),
+                         CaseName<TSourceCase>);
+
+}  // namespace

@@ -1,0 +1,63 @@
+// Differential fuzzing: the parallel loader, with blocks so small that nearly every token
+// crosses a boundary, must give what the sequential reference gives, byte for byte.
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "Loader.h"
+#include "LoaderTuning.h"
+
+namespace {
+
+bool SameValues(const TDdoubleColl& a, const TDdoubleColl& b) {
+    if (a.GetItemsInContainer() != b.GetItemsInContainer()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.GetItemsInContainer(); ++i) {
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void ExpectSame(const TLoadResult& actual, const TLoadResult& reference, const char* loader) {
+    bool same = actual.Status == reference.Status && actual.Detail == reference.Detail &&
+                actual.Store.Names == reference.Store.Names &&
+                actual.Store.Columns.size() == reference.Store.Columns.size();
+    for (std::size_t j = 0; same && j < actual.Store.Columns.size(); ++j) {
+        same = SameValues(actual.Store.Columns[j], reference.Store.Columns[j]);
+    }
+    if (!same) {
+        std::fprintf(stderr, "%s differs from the sequential loader: \"%s\" / \"%s\"\n", loader,
+                     actual.Detail.c_str(), reference.Detail.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const TLoadResult reference = ParseColumnTextSequential(bytes);
+    ExpectSame(ParseColumnText(bytes), reference, "ParseColumnText");
+    struct TConfig {
+        unsigned Threads;
+        std::size_t BlockSize;
+        const char* Name;
+    };
+    constexpr TConfig kConfigs[] = {
+        {1, 1, "1 thread, blocks of 1"},
+        {3, 2, "3 threads, blocks of 2"},
+        {2, 7, "2 threads, blocks of 7"},
+        {4, 64, "4 threads, blocks of 64"},
+    };
+    for (const TConfig& config : kConfigs) {
+        ExpectSame(ParseColumnText(bytes, {config.Threads, {}}, {config.BlockSize, 0}), reference,
+                   config.Name);
+    }
+    return 0;
+}
