@@ -118,8 +118,9 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
         dialog->move(parentWidget->window()->mapToGlobal(frame.topLeft()));
     }
 
+    std::vector<QWidget*> focusables;
     QWidget* previousFocusable = nullptr;
-    QLabel* pendingBuddy = nullptr;
+    std::vector<QLabel*> pendingBuddies;
     for (const TControlTemplate& t : Template->Controls) {
         QWidget* w = MakeControl(t, dialog, *GetModule());
         if (!w) {
@@ -132,6 +133,12 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
             const int itemHeight = std::max(1, combo->fontMetrics().height());
             combo->setMaxVisibleItems(std::max(1, r.height() / itemHeight - 1));
             r.setHeight(combo->sizeHint().height());
+        }
+        if (t.Class == TControlClass::Static && r.height() < 2 * w->fontMetrics().height()) {
+            // A one-line label keeps its whole text even where this font is wider than the
+            // template's.
+            static_cast<QLabel*>(w)->setWordWrap(false);
+            r.setWidth(std::max(r.width(), w->sizeHint().width()));
         }
         w->setGeometry(r);
         if (t.Class == TControlClass::GroupBox) {
@@ -146,15 +153,16 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
                 QWidget::setTabOrder(previousFocusable, w);
             }
             previousFocusable = w;
-            if (pendingBuddy) {
-                pendingBuddy->setBuddy(w);
-                pendingBuddy = nullptr;
+            focusables.push_back(w);
+            for (QLabel* label : pendingBuddies) {
+                label->setBuddy(w);
             }
+            pendingBuddies.clear();
         } else {
             w->setFocusPolicy(Qt::NoFocus);
             if (t.Class == TControlClass::Static && QString::fromUtf8(t.Text).contains('&')) {
                 // A mnemonic on a label moves the focus to the next control, as in Windows.
-                pendingBuddy = static_cast<QLabel*>(w);
+                pendingBuddies.push_back(static_cast<QLabel*>(w));
             }
         }
         if (t.Id != NoControlId) {
@@ -164,6 +172,23 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
                 QObject::connect(button, &QPushButton::clicked,
                                  [this, id] { ChildNotify(id, BN_CLICKED); });
             }
+        }
+    }
+    // A label with nothing focusable after it in the template leads to the control beside it,
+    // the nearest one to its right on its row: the one it names.
+    for (QLabel* label : pendingBuddies) {
+        QWidget* beside = nullptr;
+        const QRect l = label->geometry();
+        for (QWidget* w : focusables) {
+            const QRect r = w->geometry();
+            const bool sameRow = r.top() <= l.bottom() && l.top() <= r.bottom();
+            if (sameRow && r.left() >= l.left() &&
+                (!beside || r.left() < beside->geometry().left())) {
+                beside = w;
+            }
+        }
+        if (beside) {
+            label->setBuddy(beside);
         }
     }
     return dialog;

@@ -137,6 +137,7 @@ bool TWindow::Create() {
         widget->setGeometry(Attr.X, Attr.Y, Attr.W, Attr.H);
     }
     ApplyCaption();
+    ApplyIcon();
     SetupWindow();
     if (parentWidget && OuterWidget() == widget && !widget->isWindow()) {
         widget->show();
@@ -209,8 +210,13 @@ void TWindow::ApplyCaption() {
 }
 
 void TWindow::SetIcon(TModule* module, std::string_view iconName) {
-    if (QWidget* outer = OuterWidget()) {
-        outer->setWindowIcon((module ? module : GetModule())->LoadIcon(iconName));
+    Icon = (module ? module : GetModule())->LoadIcon(iconName);
+    ApplyIcon();
+}
+
+void TWindow::ApplyIcon() {
+    if (QWidget* outer = OuterWidget(); outer && !Icon.isNull()) {
+        outer->setWindowIcon(Icon);
     }
 }
 

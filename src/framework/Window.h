@@ -4,6 +4,7 @@
 // calls Paint with a device context clipped to it.
 #pragma once
 
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -99,11 +100,14 @@ class TWindow {
     virtual QWidget* OuterWidget() const { return Widget; }
     // Applies the caption to the interface element.
     virtual void ApplyCaption();
+    // An icon set before the window exists is applied when it is created.
+    void ApplyIcon();
 
     void EvSize(uint sizeType, const TSize& size);
 
     QPointer<QWidget> Widget;
     QString Title;
+    QIcon Icon;
 
   private:
     friend class TWindowWidget;

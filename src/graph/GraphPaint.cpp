@@ -1,9 +1,8 @@
 // The picture of a one-curve window: L-shaped axes with five graduations each, the two names,
 // and the curve.
-#include <algorithm>
-#include <array>
 #include <cmath>
 
+#include "CurveDrawing.h"
 #include "Dc.h"
 #include "Geometry.h"
 #include "GraphWindow.h"
@@ -74,35 +73,7 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
 void TChildGraphWindow::DrawCurve(TDC& dc) {
     dc.SelectObject(TPen(TColor(0, 0, 255), 1, PS_SOLID));
-    const TRect clip = dc.GetClipBox();
-    // The pairs stop at the shorter column: nothing is read beyond a column's end.
-    const std::size_t n = std::min(XData->GetItemsInContainer(), YData->GetItemsInContainer());
-    const auto xs = XData->Values();
-    const auto ys = YData->Values();
-    auto point = [&](std::size_t i) {
-        return TPoint{TruncToLogical(xs[i] * XScale), TruncToLogical(ys[i] * YScale)};
-    };
-    // Segments go out in batches, without an allocation per paint or per segment.
-    std::array<TSegment, 1024> batch;
-    std::size_t count = 0;
-    TPoint a = n > 0 ? point(0) : TPoint{};
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        const TPoint b = point(i + 1);
-        if (clip.Contains(a) && clip.Contains(b)) {
-            if (PointsMode) {
-                dc.SetPixel(a.x, a.y, TColor(0, 0, 0));
-            } else {
-                batch[count++] = {a, b};
-                if (count == batch.size()) {
-                    dc.DrawSegments({batch.data(), count});
-                    count = 0;
-                }
-            }
-        }
-        a = b;
-    }
-    if (count > 0) {
-        dc.DrawSegments({batch.data(), count});
-    }
+    DrawClippedCurve(dc, dc.GetClipBox(), XData->Values(), YData->Values(), XScale, YScale,
+                     PointsMode);
     dc.RestorePen();
 }

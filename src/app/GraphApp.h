@@ -1,0 +1,15 @@
+// The application: the main frame with its menu, tool bar, status bar and the client window.
+#pragma once
+
+#include "Application.h"
+
+class TGraphApp : public TApplication {
+  public:
+    TGraphApp() = default;
+    ~TGraphApp() override;
+
+  protected:
+    // Builds and shows the main window, then applies the accelerator table HELPACCEL.
+    void InitInstance() override;
+    void InitMainWindow() override;
+};

@@ -1,0 +1,131 @@
+#include "MDIGraphWindow.h"
+
+#include <cstdio>
+#include <new>
+#include <utility>
+
+#include "Application.h"
+#include "GraphWindow.h"
+#include "Loader.h"
+#include "TextCodec.h"
+
+namespace {
+const QString ReadErrorCaption = QStringLiteral("Erreur de lecture");
+}  // namespace
+
+TMDIGraphWindow::TMDIGraphWindow() = default;
+
+TMDIGraphWindow::~TMDIGraphWindow() {
+    // The graph windows borrow the store's names and columns: they go before it does.
+    while (!GetChildren().empty()) {
+        delete GetChildren().back();
+    }
+}
+
+const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
+    static const TResponseTable table{
+        EvCommand(24341, &TMDIGraphWindow::CmHelpIndex),
+        EvCommand(24342, &TMDIGraphWindow::CmHelpKeyboard),
+        EvCommand(24343, &TMDIGraphWindow::CmHelpCommands),
+        EvCommand(24344, &TMDIGraphWindow::CmHelpProcedures),
+        EvCommand(24345, &TMDIGraphWindow::CmHelpUsing),
+        EvCommand(24346, &TMDIGraphWindow::CmAbout),
+        EvCommand(102, &TMDIGraphWindow::CmTimeGraph),
+        EvCommand(110, &TMDIGraphWindow::CmTimeGraphScroll),
+        EvCommand(103, &TMDIGraphWindow::CmPhaseGraph),
+        EvCommand(104, &TMDIGraphWindow::CmMultiGraph),
+        EvCommand(11842, &TMDIGraphWindow::CmMultiGraphScroll),
+        EvCommand(105, &TMDIGraphWindow::CmMultiPhaseGraph),
+        EvCommand(106, &TMDIGraphWindow::CmMultiStepGraph),
+    };
+    if (const TResponseEntry* e = table.Find(key)) {
+        return e;
+    }
+    return TMDIClient::Find(key);
+}
+
+void TMDIGraphWindow::SetupWindow() {
+    TMDIClient::SetupWindow();
+    const std::vector<std::string>& commandLine = TApplication::CommandLine();
+    if (commandLine.size() != 2) {
+        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"),
+                   QStringLiteral("Erreur d'appel"), MB_OK | MB_ICONHAND);
+        EndStartup();
+        return;
+    }
+    DataFileName = commandLine[1];
+    GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(DataFileName));
+    if (!LoadDataFile()) {
+        return;
+    }
+    OpenStartupGraphs();
+}
+
+bool TMDIGraphWindow::LoadDataFile() {
+    ColumnCount = 0;
+    const QString fileName = DecodeText(DataFileName);
+    TLoadResult result;
+    try {
+        result = LoadColumnFile(DataFileName);
+    } catch (const std::bad_alloc&) {
+        MessageBox(QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName,
+                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        EndStartup();
+        return false;
+    }
+    if (result.Status != TLoadStatus::Ok) {
+        if (result.Status == TLoadStatus::NotFound) {
+            MessageBox(QStringLiteral("Fichier ") + fileName + QStringLiteral(" introuvable"),
+                       ReadErrorCaption, MB_OK | MB_ICONHAND);
+            EndStartup();
+        } else {
+            ReportBadFormat();
+        }
+        // Why the file was refused, for the user who started the program from a terminal.
+        if (!result.Detail.empty()) {
+            std::fprintf(stderr, "%s\n", result.Detail.c_str());
+        }
+        return false;
+    }
+    Store = std::move(result.Store);
+    for (std::size_t i = 0; i < Store.Names.size(); ++i) {
+        ColumnNames.Add(Store.Names[i].c_str());
+        Columns.Add(&Store.Columns[i]);
+    }
+    ColumnCount = ColumnNames.GetItemsInContainer();
+    return true;
+}
+
+void TMDIGraphWindow::ReportBadFormat() {
+    MessageBox(QStringLiteral("Mauvais format du fichier ") + DecodeText(DataFileName),
+               ReadErrorCaption, MB_OK | MB_ICONHAND);
+    EndStartup();
+}
+
+void TMDIGraphWindow::OpenStartupGraphs() {
+    for (int i = 1; i < ColumnCount; ++i) {
+        if (!OpenGraph(0, i, false, DecodeText(ColumnNames[i]))) {
+            return;
+        }
+    }
+}
+
+bool TMDIGraphWindow::OpenGraph(int x, int y, bool scrollBars, const QString& name) {
+    TChildGraphWindow* window = nullptr;
+    try {
+        window = new TChildGraphWindow(*this, ColumnNames[x], ColumnNames[y], Columns[x],
+                                       Columns[y], scrollBars);
+    } catch (const std::bad_alloc&) {
+        MessageBox(QStringLiteral("Impossible de creer le child ") + name,
+                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        return false;
+    }
+    window->Create();
+    return true;
+}
+
+void TMDIGraphWindow::EndStartup() {
+    if (TApplication* app = TApplication::Current()) {
+        app->EndStartup(1);
+    }
+}

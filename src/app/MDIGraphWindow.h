@@ -1,0 +1,61 @@
+// TMDIGraphWindow: the MDI client of the main window. It owns the column store, loads it at
+// start-up, opens the start-up graphs, and handles the commands that open graph windows, the
+// help commands and the About box.
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "ColumnStore.h"
+#include "Containers.h"
+#include "Mdi.h"
+
+using TColumnList = TIArrayAsVector<TDdoubleColl>;
+
+class TMDIGraphWindow : public TMDIClient {
+  public:
+    TMDIGraphWindow();
+    ~TMDIGraphWindow() override;
+
+    // Start-up: checks the command line, sets the frame's caption, loads the data file and
+    // opens one graph per column after the first. Errors end the start-up with status 1.
+    void SetupWindow() override;
+    const TResponseEntry* Find(const TEventKey& key) const override;
+
+    // Fills the column store from DataFileName; false, with the message shown and the
+    // start-up ended, when the file cannot be read.
+    bool LoadDataFile();
+    void ReportBadFormat();
+    void OpenStartupGraphs();
+
+    // Commands.
+    void CmTimeGraph();
+    void CmTimeGraphScroll();
+    void CmPhaseGraph();
+    void CmMultiGraph();
+    void CmMultiGraphScroll();
+    void CmMultiPhaseGraph();
+    void CmMultiStepGraph();
+    void CmHelpIndex();
+    void CmHelpKeyboard();
+    void CmHelpCommands();
+    void CmHelpProcedures();
+    void CmHelpUsing();
+    void CmAbout();
+
+    // The column store, read-only once loaded. The lists point into Store: entry i of
+    // ColumnNames names entry i of Columns.
+    std::string DataFileName;
+    int ColumnCount = 0;
+    TNameList ColumnNames{10, 0, 5};
+    TColumnList Columns{0, 0, 0};
+
+  private:
+    // Opens a one-curve window of column `y` against column `x`; when memory runs out, says so
+    // with `name` and opens nothing. False when the window could not be made.
+    bool OpenGraph(int x, int y, bool scrollBars, const QString& name);
+    void OpenTimeGraph(bool scrollBars);
+    void EndStartup();
+
+    TColumnStore Store;
+};

@@ -1,0 +1,70 @@
+// Commands 102, 110 and 103: one curve against time, with or without scroll bars, and one
+// column against another.
+#include "Controls.h"
+#include "MDIGraphWindow.h"
+#include "Module.h"
+#include "TextCodec.h"
+
+namespace {
+
+const QString SelectionErrorCaption = QStringLiteral("Erreur de selection");
+
+// Every column name in column order, none selected: a list index is a column index.
+TComboBoxData ColumnChoices(const TNameList& names) {
+    TComboBoxData data;
+    for (int i = 0; i < names.GetItemsInContainer(); ++i) {
+        data.AddString(names[i]);
+    }
+    return data;
+}
+
+}  // namespace
+
+void TMDIGraphWindow::CmTimeGraph() {
+    OpenTimeGraph(false);
+}
+
+void TMDIGraphWindow::CmTimeGraphScroll() {
+    OpenTimeGraph(true);
+}
+
+void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
+    TComboBoxData ordinate = ColumnChoices(ColumnNames);
+    TTransferBuffer fields{&ordinate};
+    auto* dialog = new TDialog(this, "DIALOG_CARTESIEN");
+    new TComboBox(dialog, 102);
+    dialog->SetTransferBuffer(&fields);
+    if (GetModule()->ExecDialog(dialog) != IDOK) {
+        return;
+    }
+    const int k = ordinate.GetSelIndex();
+    if (k < 0 || k >= ColumnCount) {
+        MessageBox(QStringLiteral("Sélectionnez une entrée"), SelectionErrorCaption,
+                   MB_OK | MB_ICONHAND);
+        return;
+    }
+    OpenGraph(0, k, scrollBars, DecodeText(ColumnNames[k]));
+}
+
+void TMDIGraphWindow::CmPhaseGraph() {
+    TComboBoxData abscissa = ColumnChoices(ColumnNames);
+    TComboBoxData ordinate = ColumnChoices(ColumnNames);
+    TTransferBuffer fields{&abscissa, &ordinate};
+    auto* dialog = new TDialog(this, "DIALOG_PHASE");
+    // Created in control order, so the first field goes to 101 and the second to 102.
+    new TComboBox(dialog, 101);
+    new TComboBox(dialog, 102);
+    dialog->SetTransferBuffer(&fields);
+    if (GetModule()->ExecDialog(dialog) != IDOK) {
+        return;
+    }
+    const int x = abscissa.GetSelIndex();
+    const int y = ordinate.GetSelIndex();
+    if (x < 0 || x >= ColumnCount || y < 0 || y >= ColumnCount) {
+        MessageBox(QStringLiteral("Sélectionnez les deux entrees"), SelectionErrorCaption,
+                   MB_OK | MB_ICONHAND);
+        return;
+    }
+    OpenGraph(x, y, false,
+              DecodeText(ColumnNames[y]) + QStringLiteral(" / ") + DecodeText(ColumnNames[x]));
+}

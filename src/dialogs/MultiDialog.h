@@ -1,0 +1,37 @@
+// The dialog in which the user builds the ordered list of columns drawn together against time.
+// Every edit of the list is mirrored at once into the caller's array.
+#pragma once
+
+#include "ColumnListSide.h"
+#include "Containers.h"
+#include "Dialog.h"
+
+class TComboBox;
+class TListBox;
+
+class TMultiDialog : public TDialog {
+  public:
+    TMultiDialog(TWindow* parent, const char* resourceName, TNameList* columnNames, int columnCount,
+                 TIntArray* selection);
+
+    const TResponseEntry* Find(const TEventKey& key) const override;
+
+    TNameList* ColumnNames;
+    int ColumnCount;
+    TIntArray* Selection;
+    TListBox* SelectedList;  // control 103, owned as a child
+    TComboBox* ColumnCombo;  // control 102, owned as a child
+
+  protected:
+    void SetupWindow() override;
+
+    void CmAdd() { Side().Add(); }
+    void CmRemove() { Side().Remove(); }
+    void LbnSelChange() { Side().ListSelChange(); }
+    void CbnSelChange() { Side().ComboSelChange(); }
+
+  private:
+    TColumnListSide Side() const {
+        return {ColumnNames, ColumnCount, Selection, SelectedList, ColumnCombo};
+    }
+};

@@ -1,0 +1,43 @@
+#include "MultiPhaseDialog.h"
+
+#include "Controls.h"
+
+TMultiPhaseDialog::TMultiPhaseDialog(TWindow* parent, const char* resourceName,
+                                     TNameList* columnNames, int columnCount, TIntArray* abscissae,
+                                     TIntArray* ordinates)
+    : TDialog(parent, resourceName),
+      ColumnNames(columnNames),
+      ColumnCount(columnCount),
+      Abscissae(abscissae),
+      Ordinates(ordinates) {
+    for (int id : {104, 105, 107, 108}) {
+        new TButton(this, id);
+    }
+    AbscissaList = new TListBox(this, 103);
+    AbscissaCombo = new TComboBox(this, 102);
+    OrdinateList = new TListBox(this, 106);
+    OrdinateCombo = new TComboBox(this, 109);
+}
+
+void TMultiPhaseDialog::SetupWindow() {
+    TDialog::SetupWindow();
+    AbscissaSide().Setup();
+    OrdinateSide().Setup();
+}
+
+const TResponseEntry* TMultiPhaseDialog::Find(const TEventKey& key) const {
+    static const TResponseTable table{
+        EvNotify(104, BN_CLICKED, &TMultiPhaseDialog::CmAddAbscissa),
+        EvNotify(105, BN_CLICKED, &TMultiPhaseDialog::CmRemoveAbscissa),
+        EvNotify(107, BN_CLICKED, &TMultiPhaseDialog::CmAddOrdinate),
+        EvNotify(108, BN_CLICKED, &TMultiPhaseDialog::CmRemoveOrdinate),
+        EvNotify(103, LBN_SELCHANGE, &TMultiPhaseDialog::LbnAbscissaSelChange),
+        EvNotify(102, CBN_SELCHANGE, &TMultiPhaseDialog::CbnAbscissaSelChange),
+        EvNotify(106, LBN_SELCHANGE, &TMultiPhaseDialog::LbnOrdinateSelChange),
+        EvNotify(109, CBN_SELCHANGE, &TMultiPhaseDialog::CbnOrdinateSelChange),
+    };
+    if (const TResponseEntry* e = table.Find(key)) {
+        return e;
+    }
+    return TDialog::Find(key);
+}

@@ -1,0 +1,42 @@
+#include "CurveDrawing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "Geometry.h"
+
+void DrawClippedCurve(TDC& dc, const TRect& clip, std::span<const double> xs,
+                      std::span<const double> ys, double xScale, double yScale, bool points) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    if (n < 2) {
+        return;
+    }
+    auto point = [&](std::size_t i) {
+        return TPoint{TruncToLogical(xs[i] * xScale), TruncToLogical(ys[i] * yScale)};
+    };
+    // Segments go out in batches, without an allocation per paint or per segment.
+    std::array<TSegment, 1024> batch;
+    std::size_t count = 0;
+    TPoint a = point(0);
+    bool aInside = clip.Contains(a);
+    for (std::size_t i = 1; i < n; ++i) {
+        const TPoint b = point(i);
+        const bool bInside = clip.Contains(b);
+        if (aInside && bInside) {
+            if (points) {
+                dc.SetPixel(a.x, a.y, TColor(0, 0, 0));
+            } else {
+                batch[count++] = {a, b};
+                if (count == batch.size()) {
+                    dc.DrawSegments({batch.data(), count});
+                    count = 0;
+                }
+            }
+        }
+        a = b;
+        aInside = bInside;
+    }
+    if (count > 0) {
+        dc.DrawSegments({batch.data(), count});
+    }
+}

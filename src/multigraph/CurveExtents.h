@@ -1,0 +1,10 @@
+// The extents of the multi-curve windows: over every value of a set of columns.
+#pragma once
+
+#include "ColumnStore.h"
+#include "Containers.h"
+
+// The smallest and the largest value over the columns of `columns`. Empty columns add nothing;
+// when no column has a value both are 0.
+void ListExtents(const TIArrayAsVector<TDdoubleColl>& columns, double& low, double& high);
+void ColumnExtents(const TDdoubleColl& column, double& low, double& high);

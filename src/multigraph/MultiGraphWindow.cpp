@@ -1,0 +1,113 @@
+#include "MultiGraphWindow.h"
+
+#include <algorithm>
+
+#include "CurveDrawing.h"
+#include "CurveExtents.h"
+#include "Geometry.h"
+#include "ProprietesDialog.h"
+
+const TColor CurvePalette[16] = {
+    TColor(0, 0, 0),       TColor(255, 0, 0),   TColor(0, 255, 0),   TColor(48, 48, 48),
+    TColor(0, 0, 255),     TColor(0, 255, 255), TColor(255, 255, 0), TColor(112, 112, 112),
+    TColor(255, 0, 255),   TColor(0, 128, 128), TColor(255, 128, 0), TColor(176, 176, 176),
+    TColor(192, 192, 192), TColor(0, 128, 255), TColor(128, 128, 0), TColor(240, 240, 240),
+};
+
+TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, const char* xName,
+                                               TNameList* yNames, TDdoubleColl* xData,
+                                               TColumnList* yDataList, bool scrollBars)
+    : TChildMultiGraphWindow(parent, xName, std::unique_ptr<TNameList>(yNames), xData,
+                             std::unique_ptr<TColumnList>(yDataList), scrollBars) {}
+
+TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, const char* xName,
+                                               std::unique_ptr<TNameList> yNames,
+                                               TDdoubleColl* xData,
+                                               std::unique_ptr<TColumnList> yDataList,
+                                               bool scrollBars)
+    : TChildGraphWindow(parent, "Multi__", scrollBars),
+      YDataList(std::move(yDataList)),
+      YNames(std::move(yNames)) {
+    XName = xName;
+    XData = xData;
+    OwnYName = JoinNames(*YNames);
+    YName = OwnYName.c_str();
+    ColumnExtents(*XData, XMin, XMax);
+    ListExtents(*YDataList, YMin, YMax);
+    AutoScale();
+    MakePens();
+}
+
+TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, bool scrollBars)
+    : TChildGraphWindow(parent, "Multi__", scrollBars) {}
+
+TChildMultiGraphWindow::~TChildMultiGraphWindow() {
+    for (TPen* pen : Pens) {
+        delete pen;
+    }
+}
+
+std::string TChildMultiGraphWindow::JoinNames(const TNameList& names) {
+    std::string joined;
+    for (int k = 0; k < names.GetItemsInContainer(); ++k) {
+        if (k > 0) {
+            joined += ", ";
+        }
+        joined += names[k];
+    }
+    return joined;
+}
+
+void TChildMultiGraphWindow::MakePens() {
+    CurveCount = YDataList->GetItemsInContainer();
+    Pens.reserve(static_cast<std::size_t>(CurveCount));
+    try {
+        for (int i = 0; i < CurveCount; ++i) {
+            Pens.push_back(new TPen(CurvePalette[i < 16 ? i : 0], 1, PS_SOLID));
+        }
+    } catch (...) {
+        // The destructor does not run for a window whose build fails.
+        for (TPen* pen : Pens) {
+            delete pen;
+        }
+        Pens.clear();
+        throw;
+    }
+}
+
+void TChildMultiGraphWindow::Paint(TDC& dc, bool, TRect&) {
+    DrawAxes(dc);
+    const TRect clip = dc.GetClipBox();
+    for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
+        dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
+        DrawClippedCurve(dc, clip, XData->Values(), (*YDataList)[i]->Values(), XScale, YScale);
+    }
+    dc.RestorePen();
+}
+
+void TChildMultiGraphWindow::CmMultiLineOptions() {
+    const int count = std::min(CurveCount, YNames->GetItemsInContainer());
+    TProprietesDialog dialog(this, "DIALOG_PROPRIETES", YNames.get(), Pens.data(), count);
+    if (dialog.Execute() == IDOK) {
+        Invalidate(true);
+    }
+}
+
+const TResponseEntry* TChildMultiGraphWindow::Find(const TEventKey& key) const {
+    static const TResponseTable table{
+        EvMessage(WM_SIZE, &TChildMultiGraphWindow::EvSize),
+        EvCommand(108, &TChildMultiGraphWindow::CmScales),
+        EvCommand(107, &TChildMultiGraphWindow::CmMultiLineOptions),
+        EvMessage(WM_LBUTTONDOWN, &TChildMultiGraphWindow::EvLButtonDown),
+        EvMessage(WM_LBUTTONUP, &TChildMultiGraphWindow::EvLButtonUp),
+        EvMessage(WM_MOUSEMOVE, &TChildMultiGraphWindow::EvMouseMove),
+        EvMessage(WM_RBUTTONDOWN, &TChildMultiGraphWindow::EvRButtonDown),
+        EvChildNotifyAll(HScrollBarId, &TChildMultiGraphWindow::HScrollNotify),
+        EvChildNotifyAll(VScrollBarId, &TChildMultiGraphWindow::VScrollNotify),
+    };
+    if (const TResponseEntry* e = table.Find(key)) {
+        return e;
+    }
+    // Every handler of the one-curve window that this window keeps is listed above.
+    return TMDIChild::Find(key);
+}

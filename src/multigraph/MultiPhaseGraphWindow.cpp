@@ -1,0 +1,86 @@
+#include "MultiPhaseGraphWindow.h"
+
+#include "CurveDrawing.h"
+#include "CurveExtents.h"
+#include "Module.h"
+
+TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent, TNameList* xNames,
+                                                         TNameList* yNames, TColumnList* xDataList,
+                                                         TColumnList* yDataList)
+    : TChildMultiPhaseGraphWindow(
+          parent, std::unique_ptr<TNameList>(xNames), std::unique_ptr<TNameList>(yNames),
+          std::unique_ptr<TColumnList>(xDataList), std::unique_ptr<TColumnList>(yDataList)) {}
+
+TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent,
+                                                         std::unique_ptr<TNameList> xNames,
+                                                         std::unique_ptr<TNameList> yNames,
+                                                         std::unique_ptr<TColumnList> xDataList,
+                                                         std::unique_ptr<TColumnList> yDataList)
+    : TChildMultiPhaseGraphWindow(parent) {
+    Init(xNames.release(), yNames.release(), xDataList.release(), yDataList.release());
+}
+
+TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent)
+    : TChildMultiGraphWindow(parent, false) {}
+
+TChildMultiPhaseGraphWindow::~TChildMultiPhaseGraphWindow() = default;
+
+void TChildMultiPhaseGraphWindow::Init(TNameList* xNames, TNameList* yNames, TColumnList* xDataList,
+                                       TColumnList* yDataList) {
+    XNames.reset(xNames);
+    YNames.reset(yNames);
+    XDataList.reset(xDataList);
+    YDataList.reset(yDataList);
+
+    // Both labels in one pass over the curves: abscissa names and ordinate names.
+    OwnXName.clear();
+    OwnYName.clear();
+    for (int k = 0; k < YNames->GetItemsInContainer(); ++k) {
+        if (k > 0) {
+            OwnXName += ", ";
+            OwnYName += ", ";
+        }
+        OwnXName += (*XNames)[k];
+        OwnYName += (*YNames)[k];
+    }
+    XName = OwnXName.c_str();
+    YName = OwnYName.c_str();
+
+    ListExtents(*XDataList, XMin, XMax);
+    ListExtents(*YDataList, YMin, YMax);
+    AutoScale();
+    MakePens();
+}
+
+void TChildMultiPhaseGraphWindow::SetupWindow() {
+    TChildMultiGraphWindow::SetupWindow();
+    SetIcon(GetModule(), "ICON_POLAR");
+}
+
+void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, TRect&) {
+    DrawAxes(dc);
+    const TRect clip = dc.GetClipBox();
+    for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
+        dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
+        DrawClippedCurve(dc, clip, (*XDataList)[i]->Values(), (*YDataList)[i]->Values(), XScale,
+                         YScale);
+    }
+    dc.RestorePen();
+}
+
+const TResponseEntry* TChildMultiPhaseGraphWindow::Find(const TEventKey& key) const {
+    static const TResponseTable table{
+        EvMessage(WM_SIZE, &TChildMultiPhaseGraphWindow::EvSize),
+        EvCommand(107, &TChildMultiPhaseGraphWindow::CmMultiLineOptions),
+        EvCommand(108, &TChildMultiPhaseGraphWindow::CmScales),
+        EvMessage(WM_LBUTTONDOWN, &TChildMultiPhaseGraphWindow::EvLButtonDown),
+        EvMessage(WM_LBUTTONUP, &TChildMultiPhaseGraphWindow::EvLButtonUp),
+        EvMessage(WM_MOUSEMOVE, &TChildMultiPhaseGraphWindow::EvMouseMove),
+        EvMessage(WM_RBUTTONDOWN, &TChildMultiPhaseGraphWindow::EvRButtonDown),
+    };
+    if (const TResponseEntry* e = table.Find(key)) {
+        return e;
+    }
+    // The window has no scroll bars: the bases' scroll-bar entries are left out on purpose.
+    return TMDIChild::Find(key);
+}

@@ -1,0 +1,150 @@
+#include "MultiStepGraphWindow.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "Application.h"
+#include "Controls.h"
+#include "Dc.h"
+#include "Geometry.h"
+#include "Module.h"
+#include "NumberText.h"
+
+namespace {
+// A sample index or count as a scroll-bar value, which is an int.
+int ScrollValue(std::size_t v) {
+    return static_cast<int>(std::min<std::size_t>(v, INT_MAX));
+}
+}  // namespace
+
+TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent, TNameList* xNames,
+                                                       TNameList* yNames, TDdoubleColl* timeData,
+                                                       TColumnList* xDataList,
+                                                       TColumnList* yDataList)
+    : TChildMultiStepGraphWindow(
+          parent, std::unique_ptr<TNameList>(xNames), std::unique_ptr<TNameList>(yNames), timeData,
+          std::unique_ptr<TColumnList>(xDataList), std::unique_ptr<TColumnList>(yDataList)) {}
+
+TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent,
+                                                       std::unique_ptr<TNameList> xNames,
+                                                       std::unique_ptr<TNameList> yNames,
+                                                       TDdoubleColl* timeData,
+                                                       std::unique_ptr<TColumnList> xDataList,
+                                                       std::unique_ptr<TColumnList> yDataList)
+    : TChildMultiPhaseGraphWindow(parent), TimeData(timeData) {
+    Init(xNames.release(), yNames.release(), xDataList.release(), yDataList.release());
+    // The children are created in this order when the window is.
+    StepScrollBar = new TScrollBar(this, StepScrollBarId, 34, 2, 120, 16, true);
+    PlayButton = new TButton(this, PlayButtonId, "P", 18, 2, 16, 16);
+    StopButton = new TButton(this, StopButtonId, "S", 2, 2, 16, 16);
+}
+
+TChildMultiStepGraphWindow::~TChildMultiStepGraphWindow() {
+    if (Running) {
+        KillTimer(ReplayTimerId);
+    }
+}
+
+void TChildMultiStepGraphWindow::SetupWindow() {
+    TChildMultiPhaseGraphWindow::SetupWindow();
+    SetIcon(GetModule(), "ICON_STEP");
+    const std::size_t n = SampleCount();
+    StepScrollBar->SetRange(0, n > 0 ? ScrollValue(n - 1) : 0);
+    Step = 0;
+    StepScrollBar->SetPosition(0);
+    StepScrollBar->SetPageMagnitude(ScrollValue(n / 10));
+}
+
+void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, TRect&) {
+    DrawAxes(dc);
+    const std::size_t k = Step;
+    if (k >= SampleCount()) {
+        return;  // a time column without values: axes only
+    }
+    const int curves =
+        std::min({CurveCount, XDataList->GetItemsInContainer(), YDataList->GetItemsInContainer()});
+    for (int i = 0; i < curves; ++i) {
+        const TDdoubleColl& x = *(*XDataList)[i];
+        const TDdoubleColl& y = *(*YDataList)[i];
+        // A column that a short last row left without this sample has no point here.
+        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
+            continue;
+        }
+        dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
+        dc.MoveTo(0, 0);
+        dc.LineTo(TruncToLogical(x[k] * XScale), TruncToLogical(y[k] * YScale));
+    }
+    dc.RestorePen();
+    const std::string text = "t(s) : " + FormatSignificant((*TimeData)[k], 5);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.TextOut(TruncToLogical(XScale * XMin) + 10, TruncToLogical(YScale * YMax), text);
+}
+
+void TChildMultiStepGraphWindow::CmPlay() {
+    const std::size_t n = SampleCount();
+    if (Running || n == 0) {
+        return;
+    }
+    if (!SetTimer(ReplayTimerId, ReplayPeriodMs)) {
+        TApplication* app = TApplication::Current();
+        MessageBox(QStringLiteral("Plus de timers disponible"), app ? app->GetName() : QString(),
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Running = true;
+    // At the last sample the replay starts over; the picture changes at the next tick.
+    if (Step == n - 1) {
+        Step = 0;
+        StepScrollBar->SetPosition(0);
+    }
+}
+
+void TChildMultiStepGraphWindow::CmStop() {
+    if (Running) {
+        KillTimer(ReplayTimerId);
+    }
+    Running = false;
+}
+
+void TChildMultiStepGraphWindow::EvTimer(uint) {
+    if (!Running) {
+        return;
+    }
+    if (Step + std::size_t{1} < SampleCount()) {
+        ++Step;
+        StepScrollBar->SetPosition(ScrollValue(Step));
+    } else {
+        // The last sample was shown by the previous tick: this one ends the replay.
+        KillTimer(ReplayTimerId);
+        Running = false;
+    }
+    InvalidateRect(ReplayRect(), true);
+}
+
+void TChildMultiStepGraphWindow::StepScrollNotify(uint) {
+    Step = static_cast<unsigned int>(std::max(0, StepScrollBar->GetPosition()));
+    Invalidate(true);
+}
+
+TRect TChildMultiStepGraphWindow::ReplayRect() const {
+    const TRect c = GetClientRect();
+    const double w = c.Width();
+    const double h = c.Height();
+    return {static_cast<int>(c.left + 0.18 * w + 2), static_cast<int>(c.top + 0.18 * h + 2),
+            static_cast<int>(c.right - 0.18 * w - 2), static_cast<int>(c.bottom - 0.18 * h - 2)};
+}
+
+const TResponseEntry* TChildMultiStepGraphWindow::Find(const TEventKey& key) const {
+    // Everything else (size, copy, print, scales, line options, mouse) is the phase window's.
+    static const TResponseTable table{
+        EvMessage(WM_TIMER, &TChildMultiStepGraphWindow::EvTimer),
+        EvCommand(PlayButtonId, &TChildMultiStepGraphWindow::CmPlay),
+        EvCommand(StopButtonId, &TChildMultiStepGraphWindow::CmStop),
+        EvChildNotifyAll(StepScrollBarId, &TChildMultiStepGraphWindow::StepScrollNotify),
+    };
+    if (const TResponseEntry* e = table.Find(key)) {
+        return e;
+    }
+    return TChildMultiPhaseGraphWindow::Find(key);
+}

@@ -1,0 +1,139 @@
+#include "AppTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMainWindow>
+#include <QPushButton>
+#include <cstdio>
+
+#include "Dialog.h"
+#include "Modal.h"
+#include "Resources.h"
+
+TDataDir::TDataDir() {
+    EXPECT_TRUE(Dir.isValid());
+}
+
+TDataDir::~TDataDir() {
+    // By their bytes: Qt cannot name a file whose name is not in the locale's encoding.
+    for (const std::string& path : Written) {
+        std::remove(path.c_str());
+    }
+}
+
+std::string TDataDir::PathOf(const std::string& name) const {
+    return Dir.path().toStdString() + "/" + name;
+}
+
+std::string TDataDir::Write(const std::string& name, const std::string& bytes) {
+    // The name's bytes as given: a test may use a name that is not UTF-8.
+    const std::string path = PathOf(name);
+    Written.push_back(path);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    EXPECT_NE(file, nullptr);
+    if (file) {
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        std::fclose(file);
+    }
+    return path;
+}
+
+void SetArguments(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{"plotix"};
+    for (const std::string& a : arguments) {
+        argv.push_back(a.c_str());
+    }
+    TApplication::SetCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TStartedApp::TStartedApp(const std::vector<std::string>& arguments) : Module(ProgramResources()) {
+    TModule::SetDefault(&Module);
+    SetArguments(arguments);
+    Application = std::make_unique<TTestGraphApp>();
+    Application->InitInstance();
+    QCoreApplication::processEvents();
+}
+
+TStartedApp::~TStartedApp() {
+    Application.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    TModule::SetDefault(nullptr);
+}
+
+TDecoratedMDIFrame& TStartedApp::Frame() {
+    return *Application->GetMainWindow();
+}
+
+TMDIGraphWindow& TStartedApp::Client() {
+    return static_cast<TMDIGraphWindow&>(*Frame().GetClientWindow());
+}
+
+QMainWindow& TStartedApp::Window() {
+    return *Frame().GetMainWindow();
+}
+
+std::vector<TChildGraphWindow*> TStartedApp::Graphs() {
+    // Closed windows go once the event loop runs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    std::vector<TChildGraphWindow*> graphs;
+    for (TMDIChild* child : Client().GetMDIChildren()) {
+        if (auto* graph = dynamic_cast<TChildGraphWindow*>(child)) {
+            graphs.push_back(graph);
+        }
+    }
+    return graphs;
+}
+
+TChildGraphWindow* TStartedApp::ActiveGraph() {
+    return dynamic_cast<TChildGraphWindow*>(Client().GetActiveMDIChild());
+}
+
+void TStartedApp::Command(uint id) {
+    Frame().ExecuteCommand(id);
+}
+
+TModalScript::TModalScript(std::vector<TStep> steps) : Steps(std::move(steps)) {
+    SetModalHook([this](QDialog& dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            Boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->textFormat()});
+            box->accept();
+            return;
+        }
+        const std::size_t step = static_cast<std::size_t>(DialogsRun++);
+        if (step < Steps.size()) {
+            Steps[step](dialog);
+        }
+    });
+}
+
+TModalScript::~TModalScript() {
+    SetModalHook({});
+}
+
+QComboBox* ComboOf(QDialog& dialog, int id) {
+    auto* owner = static_cast<TDialog*>(TWindow::FromHandle(&dialog));
+    return owner ? qobject_cast<QComboBox*>(owner->GetTemplateControl(id)) : nullptr;
+}
+
+QPushButton* ButtonOf(QDialog& dialog, int id) {
+    auto* owner = static_cast<TDialog*>(TWindow::FromHandle(&dialog));
+    return owner ? qobject_cast<QPushButton*>(owner->GetTemplateControl(id)) : nullptr;
+}
+
+void Pick(QComboBox& combo, int index) {
+    combo.setCurrentIndex(index);
+    emit combo.activated(index);
+}
+
+QStringList EntriesOf(const QComboBox& combo) {
+    QStringList entries;
+    for (int i = 0; i < combo.count(); ++i) {
+        entries << combo.itemText(i);
+    }
+    return entries;
+}

@@ -1,0 +1,96 @@
+// plotix started in-process over a data file, as Run() starts it but without the message loop,
+// and a modal hook that records message boxes and works the dialogs in turn.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Frame.h"
+#include "GraphApp.h"
+#include "GraphWindow.h"
+#include "MDIGraphWindow.h"
+#include "Module.h"
+
+class QComboBox;
+class QDialog;
+class QPushButton;
+
+// Data files in a directory of their own, removed with it.
+class TDataDir {
+  public:
+    TDataDir();
+    ~TDataDir();
+    // Writes `bytes` to `name` in the directory and returns the file's path.
+    std::string Write(const std::string& name, const std::string& bytes);
+    std::string PathOf(const std::string& name) const;
+
+  private:
+    QTemporaryDir Dir;
+    std::vector<std::string> Written;
+};
+
+// TGraphApp with its start-up open to the tests.
+class TTestGraphApp : public TGraphApp {
+  public:
+    using TGraphApp::InitInstance;
+};
+
+// The application started with `arguments` after the program's name.
+class TStartedApp {
+  public:
+    explicit TStartedApp(const std::vector<std::string>& arguments);
+    ~TStartedApp();
+
+    TTestGraphApp& App() { return *Application; }
+    TDecoratedMDIFrame& Frame();
+    TMDIGraphWindow& Client();
+    QMainWindow& Window();
+    // The graph windows, in creation order.
+    std::vector<TChildGraphWindow*> Graphs();
+    TChildGraphWindow* ActiveGraph();
+    // Sends a command as the menu does.
+    void Command(uint id);
+
+  private:
+    TModule Module;
+    std::unique_ptr<TTestGraphApp> Application;
+};
+
+// Sets the command line: the program's name, then `arguments`.
+void SetArguments(const std::vector<std::string>& arguments);
+
+struct TShownBox {
+    QString Text;
+    QString Caption;
+    QMessageBox::Icon Icon;
+    Qt::TextFormat Format;
+};
+
+// Installs the modal hook for its lifetime: message boxes are recorded and closed; every other
+// dialog goes to the next step, or is left open (cancelled) when no step is left.
+class TModalScript {
+  public:
+    using TStep = std::function<void(QDialog&)>;
+    explicit TModalScript(std::vector<TStep> steps = {});
+    ~TModalScript();
+
+    std::vector<TShownBox> Boxes;
+    int DialogsRun = 0;
+
+  private:
+    std::vector<TStep> Steps;
+};
+
+// Controls of a running dialog, as a user finds them.
+QComboBox* ComboOf(QDialog& dialog, int id);
+QPushButton* ButtonOf(QDialog& dialog, int id);
+// The user picks entry `index` of a drop-down list.
+void Pick(QComboBox& combo, int index);
+// The entries of a list, in order.
+QStringList EntriesOf(const QComboBox& combo);

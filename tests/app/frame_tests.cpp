@@ -1,0 +1,156 @@
+// The main frame: command enabling, hints, the tool bar, and quitting.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "AppTestSupport.h"
+
+namespace {
+
+std::string FourColumns(TDataDir& dir) {
+    return dir.Write("data.txt", "t x v e\n0 1 2 3\n1 2 3 4\n");
+}
+
+bool Enabled(TStartedApp& plotix, uint id) {
+    plotix.Frame().UpdateCommandEnabling();
+    QAction* action = plotix.Frame().GetCommandAction(id);
+    EXPECT_NE(action, nullptr) << id;
+    return action && action->isEnabled();
+}
+
+// The graph-window commands: copy, print, printer set-up, scales, line options.
+constexpr uint GraphCommands[] = {24323, 24337, 24338, 108, 107};
+// The client's own commands, the frame's quit, and the MDI window commands.
+constexpr uint ClientCommands[] = {102,   110,   103,   24341, 24342, 24343, 24344,
+                                   24345, 24346, 24361, 24362, 24364, 24365, 24310};
+
+TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
+    TDataDir dir;
+    {
+        TStartedApp plotix({dir.Write("one.txt", "t\n0\n")});
+        ASSERT_TRUE(plotix.Graphs().empty());
+        EXPECT_FALSE(Enabled(plotix, 24332));
+        for (uint id : GraphCommands) {
+            EXPECT_FALSE(Enabled(plotix, id)) << id;
+        }
+        for (uint id : ClientCommands) {
+            EXPECT_TRUE(Enabled(plotix, id)) << id;
+        }
+        // The multi-curve commands follow the same rule, whichever of them are built.
+        for (uint id : {104u, 11842u, 105u, 106u}) {
+            EXPECT_EQ(Enabled(plotix, id), plotix.Frame().IsCommandHandled(id)) << id;
+        }
+    }
+    {
+        TStartedApp plotix({FourColumns(dir)});
+        ASSERT_NE(plotix.ActiveGraph(), nullptr);
+        EXPECT_FALSE(Enabled(plotix, 24332));
+        EXPECT_TRUE(Enabled(plotix, 108));
+        EXPECT_TRUE(Enabled(plotix, 107));
+        plotix.Command(24365);  // close all
+        EXPECT_TRUE(plotix.Graphs().empty());
+        for (uint id : GraphCommands) {
+            EXPECT_FALSE(Enabled(plotix, id)) << id;
+        }
+        EXPECT_TRUE(Enabled(plotix, 102));
+    }
+}
+
+TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    const std::pair<uint, const char*> items[] = {
+        {24332, ""},
+        {24337, "Imprime le contenu de la fenêtre actuelle"},
+        {24310, "Quitte le programme de tracé de courbes"},
+        {102, "Sélectionne et affiche une courbe en fonction du temps"},
+        {11842,
+         "Sélectionne et affiche plusieurs courbes en fonction du temps  avec possibilité de "
+         "défilement"},
+        {107, "Change les attributs de dessin des graphes de la fenêtre active"},
+        {24365, "Ferme les fenêtres ouvertes"},
+        {24346, "Affiche des informations à propos du traceur de courbes"},
+    };
+    for (const auto& [id, hint] : items) {
+        ASSERT_NE(plotix.Frame().GetCommandAction(id), nullptr) << id;
+        EXPECT_EQ(plotix.Frame().GetCommandAction(id)->statusTip(), QString::fromUtf8(hint)) << id;
+    }
+    const std::pair<const char*, const char*> popups[] = {
+        {"&Fichier", ""},
+        {"&Edition", "Commande d'édition"},
+        {"&Graphes", "Sélectionne les nouvelles courbes à afficher"},
+        {"&Options", "Change les attributs de dessin des graphes de la fenêtre active"},
+        {"Fenê&tres", "Manipulation des fenêtres"},
+        {"&Aide", "Les différentes aides disponibles"},
+    };
+    const QList<QAction*> titles = plotix.Window().menuBar()->actions();
+    ASSERT_EQ(titles.size(), static_cast<qsizetype>(std::size(popups)));
+    for (std::size_t i = 0; i < std::size(popups); ++i) {
+        EXPECT_EQ(titles[static_cast<qsizetype>(i)]->text(), QString::fromUtf8(popups[i].first));
+        EXPECT_EQ(titles[static_cast<qsizetype>(i)]->statusTip(),
+                  QString::fromUtf8(popups[i].second))
+            << popups[i].first;
+    }
+}
+
+TEST(Frame, ToolBarHoldsTheTwelveGadgetsInOrderAtTheTop) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    const auto bars = plotix.Window().findChildren<QToolBar*>();
+    ASSERT_EQ(bars.size(), 1);
+    QToolBar* bar = bars.front();
+    EXPECT_EQ(plotix.Window().toolBarArea(bar), Qt::TopToolBarArea);
+    EXPECT_EQ(bar->font().pointSize(), 10);
+    EXPECT_FALSE(bar->font().bold());
+    EXPECT_FALSE(bar->font().italic());
+    ASSERT_NE(plotix.Window().statusBar(), nullptr);
+
+    constexpr uint Separator = 0;
+    const uint expected[] = {102, 110, Separator, 104,       11842, Separator,
+                             103, 105, 106,       Separator, 108,   107};
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        QAction* action = actions[static_cast<qsizetype>(i)];
+        if (expected[i] == Separator) {
+            EXPECT_TRUE(action->isSeparator()) << i;
+            continue;
+        }
+        // The button is the menu item's command: same hint, same enabling.
+        EXPECT_EQ(action, plotix.Frame().GetCommandAction(expected[i])) << i;
+        EXPECT_FALSE(action->icon().isNull()) << expected[i];
+    }
+}
+
+TEST(Frame, PointingAtAToolButtonShowsItsHint) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    QToolBar* bar = plotix.Window().findChild<QToolBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plotix.Window()));
+    QWidget* button = bar->widgetForAction(plotix.Frame().GetCommandAction(103));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    EXPECT_EQ(
+        plotix.Window().statusBar()->currentMessage(),
+        QStringLiteral("Sélectionne et affiche une courbe y=f(x) avec le temps comme paramètre"));
+}
+
+TEST(Frame, QuitClosesTheMainWindow) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    ASSERT_TRUE(plotix.Window().isVisible());
+    TModalScript script;  // no question is asked
+    plotix.Command(24310);
+    EXPECT_FALSE(plotix.Window().isVisible());
+    EXPECT_TRUE(script.Boxes.empty());
+    EXPECT_EQ(script.DialogsRun, 0);
+}
+
+}  // namespace

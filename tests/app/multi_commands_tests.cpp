@@ -1,0 +1,220 @@
+// Commands 104, 11842 and 105: the dialogs' choices become windows on the column store's own
+// names and columns.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include "AppTestSupport.h"
+#include "MultiGraphWindow.h"
+#include "MultiPhaseGraphWindow.h"
+
+namespace {
+
+const std::string FiveColumns = "t a b c d\n0 1 2 3 4\n1 2 3 4 5\n2 4 1 0 3\n";
+
+void Click(QDialog& d, int id) {
+    ButtonOf(d, id)->click();
+}
+
+// The multi-curve windows, in creation order.
+template <class W>
+std::vector<W*> WindowsOf(TStartedApp& plotix) {
+    std::vector<W*> windows;
+    for (TChildGraphWindow* g : plotix.Graphs()) {
+        if (auto* w = dynamic_cast<W*>(g)) {
+            windows.push_back(w);
+        }
+    }
+    return windows;
+}
+
+template <class T>
+std::vector<T*> Entries(const TIArrayAsVector<T>& list) {
+    std::vector<T*> entries;
+    for (int i = 0; i < list.GetItemsInContainer(); ++i) {
+        entries.push_back(list[i]);
+    }
+    return entries;
+}
+
+TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
+    const TMDIGraphWindow& client = plotix.Client();
+    TModalScript script({[](QDialog& d) { Click(d, IDOK); }});
+    plotix.Command(104);
+    const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
+    ASSERT_EQ(windows.size(), 1u);
+    const TChildMultiGraphWindow& w = *windows[0];
+    EXPECT_EQ(Entries(*w.YNames), std::vector<const char*>{client.ColumnNames[1]});
+    EXPECT_EQ(Entries(*w.YDataList), std::vector<TDdoubleColl*>{client.Columns[1]});
+    EXPECT_EQ(w.XName, client.ColumnNames[0]);
+    EXPECT_EQ(w.XData, client.Columns[0]);
+    EXPECT_FALSE(w.HasScrollBars);
+    EXPECT_EQ(w.GetCaption(), QStringLiteral("a / t"));
+    EXPECT_EQ(plotix.ActiveGraph(), &w);
+    EXPECT_TRUE(script.Boxes.empty());
+}
+
+TEST(MultiCommands, WithAndWithoutScrollBarsBuildTheSameWindowButForTheBars) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
+    const auto addThenOk = [](QDialog& d) {
+        Click(d, 104);
+        Click(d, IDOK);
+    };
+    TModalScript script({addThenOk, addThenOk});
+    plotix.Command(104);
+    plotix.Command(11842);
+    const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
+    ASSERT_EQ(windows.size(), 2u);
+    const TMDIGraphWindow& client = plotix.Client();
+    for (const TChildMultiGraphWindow* w : windows) {
+        EXPECT_EQ(Entries(*w->YNames),
+                  (std::vector<const char*>{client.ColumnNames[1], client.ColumnNames[2]}));
+        EXPECT_EQ(Entries(*w->YDataList),
+                  (std::vector<TDdoubleColl*>{client.Columns[1], client.Columns[2]}));
+        EXPECT_EQ(w->XData, client.Columns[0]);
+        EXPECT_EQ(w->GetCaption(), QStringLiteral("a, b / t"));
+    }
+    EXPECT_FALSE(windows[0]->HasScrollBars);
+    EXPECT_TRUE(windows[1]->HasScrollBars);
+    EXPECT_NE(windows[1]->HScrollBar, nullptr);
+}
+
+TEST(MultiCommands, SameColumnTwiceGivesThatCurveTwice) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", "t a\n0 1\n1 0\n")});
+    TModalScript script({[](QDialog& d) {
+        Click(d, 104);
+        Click(d, IDOK);
+    }});
+    plotix.Command(104);
+    const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
+    ASSERT_EQ(windows.size(), 1u);
+    TDdoubleColl* a = plotix.Client().Columns[1];
+    EXPECT_EQ(Entries(*windows[0]->YDataList), (std::vector<TDdoubleColl*>{a, a}));
+    EXPECT_EQ(windows[0]->GetCaption(), QStringLiteral("a, a / t"));
+}
+
+TEST(MultiCommands, CancelledOrEmptyChoicesOpenNothingAndSayNothing) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
+    const std::size_t before = plotix.Graphs().size();
+    const auto cancelAfterAdding = [](QDialog& d) {
+        Click(d, 104);
+        Click(d, IDCANCEL);
+    };
+    const auto removeThenOk = [](QDialog& d) {
+        Click(d, 105);
+        Click(d, IDOK);
+    };
+    // 105: no abscissa, whatever the ordinates.
+    const auto removeAbscissaThenOk = [](QDialog& d) {
+        Click(d, 105);
+        Click(d, 107);
+        Click(d, IDOK);
+    };
+    TModalScript script({cancelAfterAdding, removeThenOk, cancelAfterAdding, removeAbscissaThenOk});
+    plotix.Command(104);
+    plotix.Command(11842);
+    plotix.Command(105);
+    plotix.Command(105);
+    EXPECT_EQ(script.DialogsRun, 4);
+    EXPECT_TRUE(script.Boxes.empty());
+    EXPECT_EQ(plotix.Graphs().size(), before);
+}
+
+TEST(MultiCommands, PhaseListsOfUnequalLengthAreRefused) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
+    const std::size_t before = plotix.Graphs().size();
+    TModalScript script({[](QDialog& d) {
+        Click(d, 104);              // abscissae [1, 2]
+        Pick(*ComboOf(d, 109), 3);  // ordinates [3]
+        Click(d, IDOK);
+    }});
+    plotix.Command(105);
+    ASSERT_EQ(script.Boxes.size(), 1u);
+    EXPECT_EQ(script.Boxes[0].Text,
+              QStringLiteral("Les deux listes doivent avoir la même longueur"));
+    EXPECT_EQ(script.Boxes[0].Caption, QStringLiteral("Erreur de selection"));
+    EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(plotix.Graphs().size(), before);
+}
+
+TEST(MultiCommands, PhaseCurvesPairTheListsByPosition) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
+    TModalScript script({[](QDialog& d) {
+        Click(d, 104);              // abscissae [a, b]
+        Pick(*ComboOf(d, 109), 3);  // ordinates [c]
+        Click(d, 107);              // ordinates [c, d]
+        Click(d, IDOK);
+    }});
+    plotix.Command(105);
+    const auto windows = WindowsOf<TChildMultiPhaseGraphWindow>(plotix);
+    ASSERT_EQ(windows.size(), 1u);
+    const TChildMultiPhaseGraphWindow& w = *windows[0];
+    const TMDIGraphWindow& client = plotix.Client();
+    EXPECT_EQ(Entries(*w.XDataList),
+              (std::vector<TDdoubleColl*>{client.Columns[1], client.Columns[2]}));
+    EXPECT_EQ(Entries(*w.YDataList),
+              (std::vector<TDdoubleColl*>{client.Columns[3], client.Columns[4]}));
+    EXPECT_EQ(Entries(*w.XNames),
+              (std::vector<const char*>{client.ColumnNames[1], client.ColumnNames[2]}));
+    EXPECT_EQ(w.GetCaption(), QStringLiteral("c, d / a, b"));
+    EXPECT_TRUE(script.Boxes.empty());
+}
+
+TEST(MultiCommands, OneColumnStoreDrawsColumnZero) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", "t\n0\n1\n2\n")});
+    TModalScript script({[](QDialog& d) { Click(d, IDOK); }, [](QDialog& d) { Click(d, IDOK); }});
+    plotix.Command(104);
+    plotix.Command(105);
+    const auto multi = WindowsOf<TChildMultiGraphWindow>(plotix);
+    ASSERT_EQ(multi.size(), 2u);
+    EXPECT_EQ(multi[0]->GetCaption(), QStringLiteral("t / t"));
+    EXPECT_EQ(multi[1]->GetCaption(), QStringLiteral("t / t"));
+    EXPECT_NE(dynamic_cast<TChildMultiPhaseGraphWindow*>(multi[1]), nullptr);
+}
+
+TEST(MultiCommands, ClosingTheWindowsLeavesTheColumnStoreAsItWas) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
+    const TMDIGraphWindow& client = plotix.Client();
+    const auto snapshot = [&] {
+        std::vector<std::pair<std::string, std::vector<double>>> store;
+        for (int i = 0; i < client.ColumnCount; ++i) {
+            const auto values = client.Columns[i]->Values();
+            store.emplace_back(client.ColumnNames[i],
+                               std::vector<double>(values.begin(), values.end()));
+        }
+        return store;
+    };
+    const auto before = snapshot();
+    const auto addThenOk = [](QDialog& d) {
+        Click(d, 104);
+        Click(d, IDOK);
+    };
+    const auto addPairThenOk = [](QDialog& d) {
+        Click(d, 104);
+        Click(d, 107);
+        Click(d, IDOK);
+    };
+    TModalScript script({addThenOk, addPairThenOk});
+    plotix.Command(11842);
+    plotix.Command(105);
+    auto* multi = WindowsOf<TChildMultiGraphWindow>(plotix).at(0);
+    auto* phase = WindowsOf<TChildMultiPhaseGraphWindow>(plotix).at(0);
+    multi->GetFrame()->close();
+    phase->GetFrame()->close();
+    EXPECT_TRUE(WindowsOf<TChildMultiGraphWindow>(plotix).empty());
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(client.ColumnCount, 5);
+}
+
+}  // namespace

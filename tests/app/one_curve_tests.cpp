@@ -1,0 +1,224 @@
+// Commands 102, 110 and 103: the column dialogs, their errors, and the windows they open.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTest>
+
+#include "AppTestSupport.h"
+#include "Controls.h"
+
+namespace {
+
+const QStringList Names{"t", "x", "v", "e"};
+
+class OneCurveCommands : public testing::Test {
+  protected:
+    OneCurveCommands() : Plotix({Dir.Write("data.txt", "t x v e\n0 1 2 3\n1 2 3 4\n2 0 1 5\n")}) {}
+
+    // Runs `command` with `step` working its dialog; returns the windows it opened.
+    std::vector<TChildGraphWindow*> Run(uint command, TModalScript::TStep step) {
+        const auto before = Plotix.Graphs();
+        TModalScript script({std::move(step)});
+        Plotix.Command(command);
+        Boxes = script.Boxes;
+        DialogsRun = script.DialogsRun;
+        std::vector<TChildGraphWindow*> opened;
+        for (TChildGraphWindow* g : Plotix.Graphs()) {
+            if (std::find(before.begin(), before.end(), g) == before.end()) {
+                opened.push_back(g);
+            }
+        }
+        return opened;
+    }
+
+    TDataDir Dir;
+    TStartedApp Plotix;
+    std::vector<TShownBox> Boxes;
+    int DialogsRun = 0;
+};
+
+// A step that picks the entries (-1: none), then presses `button`.
+TModalScript::TStep Choose(std::vector<std::pair<int, int>> picks, int button) {
+    return [picks, button](QDialog& d) {
+        for (const auto& [id, index] : picks) {
+            QComboBox* combo = ComboOf(d, id);
+            ASSERT_NE(combo, nullptr) << id;
+            if (index >= 0) {
+                Pick(*combo, index);
+            }
+        }
+        QPushButton* b = ButtonOf(d, button);
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+}
+
+TEST_F(OneCurveCommands, TimeGraphOpensTheChosenColumnAgainstTime) {
+    struct TCase {
+        uint Command;
+        int Column;
+        QString Caption;
+        bool ScrollBars;
+    };
+    const TCase cases[] = {
+        {102, 3, "e / t", false},
+        {102, 0, "t / t", false},  // the first column against itself
+        {110, 2, "v / t", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption.toStdString());
+        const auto opened = Run(c.Command, Choose({{102, c.Column}}, IDOK));
+        EXPECT_TRUE(Boxes.empty());
+        ASSERT_EQ(opened.size(), 1u);
+        TChildGraphWindow& g = *opened.front();
+        EXPECT_EQ(g.GetCaption(), c.Caption);
+        EXPECT_EQ(Plotix.ActiveGraph(), &g);
+        EXPECT_EQ(g.XData, Plotix.Client().Columns[0]);
+        EXPECT_EQ(g.YData, Plotix.Client().Columns[c.Column]);
+        EXPECT_EQ(g.HasScrollBars, c.ScrollBars);
+        EXPECT_EQ(g.HScrollBar != nullptr, c.ScrollBars);
+        EXPECT_EQ(g.VScrollBar != nullptr, c.ScrollBars);
+    }
+}
+
+TEST_F(OneCurveCommands, WithAndWithoutScrollBarsOnOneColumnAreTwoWindows) {
+    const auto scrolling = Run(110, Choose({{102, 2}}, IDOK));
+    const auto plain = Run(102, Choose({{102, 2}}, IDOK));
+    ASSERT_EQ(scrolling.size(), 1u);
+    ASSERT_EQ(plain.size(), 1u);
+    ASSERT_NE(scrolling.front(), plain.front());
+    EXPECT_EQ(scrolling.front()->GetCaption(), "v / t");
+    EXPECT_EQ(plain.front()->GetCaption(), "v / t");
+    ASSERT_NE(scrolling.front()->HScrollBar, nullptr);
+    EXPECT_TRUE(scrolling.front()->HScrollBar->GetHandle()->isVisible());
+    EXPECT_TRUE(scrolling.front()->VScrollBar->GetHandle()->isVisible());
+    EXPECT_EQ(plain.front()->HScrollBar, nullptr);
+
+    // Closing one leaves the other and the store as they were.
+    const auto store = Plotix.Client().Columns[2]->Values();
+    const std::vector<double> values(store.begin(), store.end());
+    plain.front()->CloseWindow();
+    const auto graphs = Plotix.Graphs();
+    EXPECT_EQ(std::count(graphs.begin(), graphs.end(), scrolling.front()), 1);
+    EXPECT_EQ(std::count(graphs.begin(), graphs.end(), plain.front()), 0);
+    EXPECT_EQ(Plotix.Client().Columns[2]->GetItemsInContainer(), values.size());
+    EXPECT_EQ(Plotix.Client().Columns[2]->Values()[2], values[2]);
+}
+
+TEST_F(OneCurveCommands, PhaseGraphOpensOrdinateAgainstAbscissa) {
+    struct TCase {
+        int X, Y;
+        QString Caption;
+    };
+    const TCase cases[] = {{1, 2, "v / x"}, {3, 0, "t / e"}, {1, 1, "x / x"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption.toStdString());
+        const auto opened = Run(103, Choose({{101, c.X}, {102, c.Y}}, IDOK));
+        EXPECT_TRUE(Boxes.empty());
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened.front()->GetCaption(), c.Caption);
+        EXPECT_EQ(opened.front()->XData, Plotix.Client().Columns[c.X]);
+        EXPECT_EQ(opened.front()->YData, Plotix.Client().Columns[c.Y]);
+        EXPECT_FALSE(opened.front()->HasScrollBars);
+        EXPECT_EQ(Plotix.ActiveGraph(), opened.front());
+    }
+}
+
+TEST_F(OneCurveCommands, MissingChoicesAreRefusedAndCancellingDoesNothing) {
+    struct TCase {
+        const char* What;
+        uint Command;
+        std::vector<std::pair<int, int>> Picks;
+        int Button;
+        QString Message;  // empty: none
+    };
+    const QString one = QStringLiteral("Sélectionnez une entrée");
+    const QString both = QStringLiteral("Sélectionnez les deux entrees");
+    const TCase cases[] = {
+        {"102, OK with no choice", 102, {}, IDOK, one},
+        {"110, OK with no choice", 110, {}, IDOK, one},
+        {"102, Annuler after a choice", 102, {{102, 1}}, IDCANCEL, ""},
+        {"103, the abscissa only", 103, {{101, 1}}, IDOK, both},
+        {"103, the ordinate only", 103, {{102, 2}}, IDOK, both},
+        {"103, no choice", 103, {}, IDOK, both},
+        {"103, Annuler after two choices", 103, {{101, 1}, {102, 2}}, IDCANCEL, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        QMdiSubWindow* activeBefore = Plotix.Client().GetArea()->currentSubWindow();
+        const auto opened = Run(c.Command, Choose(c.Picks, c.Button));
+        EXPECT_EQ(DialogsRun, 1);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_EQ(Plotix.Client().GetArea()->currentSubWindow(), activeBefore);
+        if (c.Message.isEmpty()) {
+            EXPECT_TRUE(Boxes.empty());
+        } else {
+            ASSERT_EQ(Boxes.size(), 1u);
+            EXPECT_EQ(Boxes[0].Text, c.Message);
+            EXPECT_EQ(Boxes[0].Caption, "Erreur de selection");
+            EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
+        }
+    }
+}
+
+TEST_F(OneCurveCommands, EscapeClosesTheDialogWithNothingMore) {
+    for (uint command : {102u, 110u, 103u}) {
+        SCOPED_TRACE(command);
+        const auto opened = Run(command, [](QDialog& d) {
+            Pick(*ComboOf(d, 102), 1);
+            QTest::keyClick(&d, Qt::Key_Escape);
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(Boxes.empty());
+    }
+}
+
+TEST_F(OneCurveCommands, ListsOfferEveryColumnInOrderWithNothingSelectedEachTime) {
+    struct TCase {
+        uint Command;
+        QString Caption;
+        std::vector<int> Lists;
+    };
+    const TCase cases[] = {
+        {102, "Nouveau Graphe ( en fonction du temps )", {102}},
+        {110, "Nouveau Graphe ( en fonction du temps )", {102}},
+        {103, "Nouveau Graphe ( plan de phase )", {101, 102}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Command);
+        // Twice: a choice made the first time is not offered again.
+        for (int round = 0; round < 2; ++round) {
+            Run(c.Command, [&](QDialog& d) {
+                EXPECT_EQ(d.windowTitle(), c.Caption);
+                for (int id : c.Lists) {
+                    QComboBox* combo = ComboOf(d, id);
+                    ASSERT_NE(combo, nullptr) << id;
+                    EXPECT_EQ(EntriesOf(*combo), Names) << id;
+                    EXPECT_EQ(combo->currentIndex(), -1) << id;
+                    Pick(*combo, 3);
+                }
+                ButtonOf(d, IDOK)->click();
+            });
+            EXPECT_TRUE(Boxes.empty());
+        }
+    }
+}
+
+TEST_F(OneCurveCommands, KeyboardPickAndEnterOpenTheWindow) {
+    const auto opened = Run(102, [](QDialog& d) {
+        QComboBox* combo = ComboOf(d, 102);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);  // the first entry
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTest::keyClick(&d, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened.front()->GetCaption(), "x / t");
+}
+
+}  // namespace

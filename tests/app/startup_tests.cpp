@@ -1,0 +1,187 @@
+// Start-up: the command line, loading the data file, the start-up graphs and the frame's caption.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QTimer>
+
+#include "AppTestSupport.h"
+#include "Resources.h"
+
+namespace {
+
+QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {
+    QStringList captions;
+    for (const TChildGraphWindow* g : graphs) {
+        captions << g->GetCaption();
+    }
+    return captions;
+}
+
+struct TStartupCase {
+    const char* What;
+    std::string Bytes;
+    QStringList Captions;
+};
+
+TEST(Startup, OpensOneGraphPerColumnAfterTheFirstTheLastActive) {
+    const TStartupCase cases[] = {
+        {"four columns", "t x v e\n0 1 2 3\n1 2 3 4\n", {"x / t", "v / t", "e / t"}},
+        {"one column", "t\n0\n1\n", {}},
+        {"a header and no body", "t a b", {"a / t", "b / t"}},
+        {"a short last row", "t a b\n0 1 2\n1 2\n", {"a / t", "b / t"}},
+        {"names in Windows-1252", "t temp\xe9rature\n0 1\n", {"température / t"}},
+    };
+    for (const TStartupCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TDataDir dir;
+        TStartedApp plotix({dir.Write("data.txt", c.Bytes)});
+        EXPECT_FALSE(plotix.App().StartupEnded());
+        EXPECT_TRUE(plotix.Window().isVisible());
+        const auto graphs = plotix.Graphs();
+        EXPECT_EQ(Captions(graphs), c.Captions);
+        if (!graphs.empty()) {
+            EXPECT_EQ(plotix.ActiveGraph(), graphs.back());
+            for (const TChildGraphWindow* g : graphs) {
+                EXPECT_FALSE(g->HasScrollBars);
+            }
+        }
+    }
+}
+
+TEST(Startup, FillsTheColumnStoreInFileOrder) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("data.txt", "t a b\n0 1 2\n3 4 5\n6 7\n")});
+    const TMDIGraphWindow& client = plotix.Client();
+    ASSERT_EQ(client.ColumnCount, 3);
+    ASSERT_EQ(client.ColumnNames.GetItemsInContainer(), 3);
+    ASSERT_EQ(client.Columns.GetItemsInContainer(), 3);
+    EXPECT_STREQ(client.ColumnNames[0], "t");
+    EXPECT_STREQ(client.ColumnNames[1], "a");
+    EXPECT_STREQ(client.ColumnNames[2], "b");
+    const std::vector<std::vector<double>> expected{{0, 3, 6}, {1, 4, 7}, {2, 5}};
+    for (int i = 0; i < 3; ++i) {
+        const auto values = client.Columns[i]->Values();
+        EXPECT_EQ(std::vector<double>(values.begin(), values.end()), expected[i]) << i;
+    }
+    // The start-up graphs read the store itself.
+    const auto graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 2u);
+    EXPECT_EQ(graphs[1]->XData, client.Columns[0]);
+    EXPECT_EQ(graphs[1]->YData, client.Columns[2]);
+    EXPECT_EQ(graphs[1]->YName, client.ColumnNames[2]);
+}
+
+TEST(Startup, FrameCaptionShowsTheArgumentAsGiven) {
+    TDataDir dir;
+    const std::string full = dir.Write("data.txt", "t x\n0 1\n");
+    {
+        TStartedApp plotix({full});
+        EXPECT_EQ(plotix.Window().windowTitle(),
+                  QStringLiteral("Tracé des courbes de ") + QString::fromStdString(full));
+    }
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.PathOf(""))));
+    {
+        TStartedApp plotix({"data.txt"});
+        EXPECT_EQ(plotix.Window().windowTitle(), QStringLiteral("Tracé des courbes de data.txt"));
+        EXPECT_EQ(plotix.Graphs().size(), 1u);
+    }
+    QDir::setCurrent(before);
+    {
+        // A name that is not UTF-8 is shown as Windows-1252.
+        const std::string latin = dir.Write(
+            "donn\xe9"
+            "es.txt",
+            "t x\n0 1\n");
+        TStartedApp plotix({latin});
+        EXPECT_EQ(plotix.Window().windowTitle(),
+                  QStringLiteral("Tracé des courbes de ") +
+                      QString::fromStdString(dir.PathOf("données.txt")));
+    }
+}
+
+struct TFailureCase {
+    const char* What;
+    std::vector<std::string> Arguments;
+    QString Text;
+    QString Caption;
+};
+
+// Runs plotix to its end; a start-up that wrongly went on to the message loop is ended by a
+// guard, so the test fails instead of hanging.
+int RunToExit(const std::vector<std::string>& arguments, bool& mainWindowShown) {
+    TModule module(ProgramResources());
+    TModule::SetDefault(&module);
+    SetArguments(arguments);
+    int status;
+    {
+        TGraphApp app;
+        QObject guard;
+        QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
+        status = app.Run();
+        mainWindowShown = app.GetMainWindow() && app.GetMainWindow()->GetMainWindow() &&
+                          app.GetMainWindow()->GetMainWindow()->isVisible();
+        EXPECT_TRUE(app.StartupEnded());
+    }
+    TModule::SetDefault(nullptr);
+    return status;
+}
+
+TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
+    TDataDir dir;
+    const std::string good = dir.Write("good.txt", "t x\n0 1\n");
+    const std::string missing = dir.PathOf("<b>absent</b>.txt");
+    const std::string folder = dir.PathOf("");
+    const std::string empty = dir.Write("empty.txt", "");
+    const std::string blank = dir.Write("blank.txt", "  \t \r\n0 1\n");
+    const std::string late = dir.Write("late.txt", "\nt x\n0 1\n");
+    const std::string comma = dir.Write("comma.txt", "t x\n0 1,5\n");
+    const QString call = QStringLiteral("Pas assez d'arguments en ligne de commande");
+    const auto q = [](const std::string& s) { return QString::fromStdString(s); };
+    const TFailureCase cases[] = {
+        {"no argument", {}, call, "Erreur d'appel"},
+        {"two arguments", {good, good}, call, "Erreur d'appel"},
+        {"a missing file",
+         {missing},
+         "Fichier " + q(missing) + " introuvable",
+         "Erreur de lecture"},
+        {"a directory", {folder}, "Fichier " + q(folder) + " introuvable", "Erreur de lecture"},
+        {"an empty file", {empty}, "Mauvais format du fichier " + q(empty), "Erreur de lecture"},
+        {"a blank header", {blank}, "Mauvais format du fichier " + q(blank), "Erreur de lecture"},
+        {"names on the second line",
+         {late},
+         "Mauvais format du fichier " + q(late),
+         "Erreur de lecture"},
+        {"a decimal comma", {comma}, "Mauvais format du fichier " + q(comma), "Erreur de lecture"},
+    };
+    for (const TFailureCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TModalScript script;
+        bool shown = true;
+        EXPECT_EQ(RunToExit(c.Arguments, shown), 1);
+        EXPECT_FALSE(shown);
+        ASSERT_EQ(script.Boxes.size(), 1u);
+        EXPECT_EQ(script.Boxes[0].Text, c.Text);
+        EXPECT_EQ(script.Boxes[0].Caption, c.Caption);
+        EXPECT_EQ(script.Boxes[0].Icon, QMessageBox::Critical);
+        EXPECT_EQ(script.Boxes[0].Format, Qt::PlainText);
+    }
+}
+
+TEST(Startup, RefusedTokenIsNamedOnStandardError) {
+    TDataDir dir;
+    const std::string comma = dir.Write("comma.txt", "t x\n0 1\n2 3,5\n");
+    TModalScript script;
+    bool shown = true;
+    testing::internal::CaptureStderr();
+    const int status = RunToExit({comma}, shown);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(errors.find("Mauvais format du fichier"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("line 3"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("3,5"), std::string::npos) << errors;
+}
+
+}  // namespace
