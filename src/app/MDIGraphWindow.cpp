@@ -6,6 +6,7 @@
 
 #include "Application.h"
 #include "GraphWindow.h"
+#include "LoadProgress.h"
 #include "Loader.h"
 #include "TextCodec.h"
 
@@ -66,10 +67,16 @@ bool TMDIGraphWindow::LoadDataFile() {
     const QString fileName = DecodeText(DataFileName);
     TLoadResult result;
     try {
-        result = LoadColumnFile(DataFileName);
+        result = LoadWithProgress(DataFileName, fileName);
     } catch (const std::bad_alloc&) {
         MessageBox(QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName,
                    QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        EndStartup();
+        return false;
+    }
+    if (result.Status == TLoadStatus::Cancelled) {
+        // The user stopped the load: nothing to report, the program ends as after any
+        // start-up error.
         EndStartup();
         return false;
     }
