@@ -1,0 +1,141 @@
+// Extreme data through every kind of graph window: the largest and smallest doubles, constant
+// columns, tiny ranges, very different magnitudes, reversed and empty scales, one-pixel zooms.
+// Every step paints on the screen and on a recording; the sanitizers watch for undefined
+// behaviour, and the pictures keep finite, in-range coordinates.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+
+#include "MetaFile.h"
+#include "MultiStepGraphWindow.h"
+#include "MultiTestSupport.h"
+#include "Wmf.h"
+
+namespace {
+
+struct TDataSet {
+    const char* Name;
+    std::vector<double> T, A, B;
+};
+
+const TDataSet DataSets[] = {
+    {"largest doubles", {0, 1, 2}, {-1.7e308, 0, 1.7e308}, {DBL_MAX, -DBL_MAX, DBL_MAX}},
+    {"smallest doubles", {0, 1, 2}, {5e-324, -5e-324, 0}, {-4.9e-324, 2.2e-308, 5e-324}},
+    {"constant columns", {3, 3, 3}, {7, 7, 7}, {0, 0, 0}},
+    {"a range of 1e-300", {0, 1, 2}, {1, 1 + 1e-300, 1}, {1e-300, 2e-300, 3e-300}},
+    {"very different magnitudes", {0, 1e-9, 1e9}, {1e300, -1e-300, 1}, {1e-200, 1e200, -1e100}},
+    {"beyond 32-bit integers",
+     {-3e9, 0, 5e12},
+     {2147483648.0, -2147483649.0, 9e18},
+     {1e15, 1e16, 1e17}},
+    {"one sample", {1}, {2}, {3}},
+    {"no sample", {}, {}, {}},
+};
+
+TDdoubleColl Of(const std::vector<double>& values) {
+    TDdoubleColl c;
+    for (double v : values) {
+        c.Add(v);
+    }
+    return c;
+}
+
+// Paints the window on the screen and on a recording, and checks what it recorded.
+void PaintBoth(TChildGraphWindow& w) {
+    w.Invalidate(true);
+    w.UpdateWindow();
+    TMetaFileDC dc(w.GetClientRect());
+    TRect rect;
+    w.Paint(dc, true, rect);
+    for (const TGdiRecord& r : dc.Records()) {
+        if (const auto* line = std::get_if<Gdi::LineTo>(&r)) {
+            EXPECT_LE(std::abs(line->Point.x), LogicalLimit);
+            EXPECT_LE(std::abs(line->Point.y), LogicalLimit);
+        }
+    }
+    EXPECT_FALSE(WriteWmf(dc.Records()).empty());
+}
+
+// What a user may do to any window: zoom to one pixel, to a line, back, scales by hand.
+void WorkTheWindow(TChildGraphWindow& w) {
+    PaintBoth(w);
+    w.EvLButtonDown(0, {100, 100});
+    w.EvMouseMove(0, {101, 101});
+    w.EvLButtonUp(0, {});
+    PaintBoth(w);
+    w.EvLButtonDown(0, {60, 40});
+    w.EvMouseMove(0, {60, 150});
+    w.EvLButtonUp(0, {});
+    PaintBoth(w);
+    w.EvRButtonDown(0, {});
+    w.EvRButtonDown(0, {});
+    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), w.FullView);
+    const TView manual[] = {{5, 5, 5, 5},
+                            {10, 10, -10, -10},
+                            {-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX},
+                            {0, 0, HUGE_VAL, HUGE_VAL}};
+    for (const TView& v : manual) {
+        w.XMin = v.XMin;
+        w.YMin = v.YMin;
+        w.XMax = v.XMax;
+        w.YMax = v.YMax;
+        const TRect client = w.GetClientRect();
+        w.UpdateScales(client.Width(), client.Height());
+        w.EvMouseMove(0, {30, 30});
+        PaintBoth(w);
+    }
+    w.EvRButtonDown(0, {});
+}
+
+TEST(ExtremeValues, EveryWindowKindTakesThem) {
+    for (const TDataSet& data : DataSets) {
+        SCOPED_TRACE(data.Name);
+        TTestClient client;
+        TDdoubleColl t = Of(data.T), a = Of(data.A), b = Of(data.B);
+        const char* names[] = {"t", "a", "b"};
+        auto list = [&](std::initializer_list<TDdoubleColl*> columns) {
+            auto* l = new TColumnList(2, 0, 0);
+            for (TDdoubleColl* c : columns) {
+                l->Add(c);
+            }
+            return l;
+        };
+        auto nameList = [&](std::initializer_list<int> indices) {
+            auto* l = new TNameList(2, 0, 0);
+            for (int i : indices) {
+                l->Add(names[i]);
+            }
+            return l;
+        };
+        std::vector<TChildGraphWindow*> windows = {
+            new TChildGraphWindow(*client, "t", "a", &t, &a, true),
+            new TChildGraphWindow(*client, "a", "b", &a, &b, false),
+            new TChildMultiGraphWindow(*client, "t", nameList({1, 2}), &t, list({&a, &b}), true),
+            new TChildMultiPhaseGraphWindow(*client, nameList({1, 2}), nameList({2, 0}),
+                                            list({&a, &b}), list({&b, &t})),
+            new TChildMultiStepGraphWindow(*client, nameList({1, 2}), nameList({2, 0}), &t,
+                                           list({&a, &b}), list({&b, &t})),
+        };
+        for (TChildGraphWindow* w : windows) {
+            w->Create();
+            TTestClient::SetClientSize(*w, 300, 200);
+            WorkTheWindow(*w);
+            if (w->HasScrollBars) {
+                w->HScrollNotify(SB_PAGEDOWN);
+                w->VScrollNotify(SB_PAGEDOWN);
+                PaintBoth(*w);
+            }
+        }
+        auto* step = static_cast<TChildMultiStepGraphWindow*>(windows.back());
+        step->CmPlay();
+        for (std::size_t i = 0; i < data.T.size() + 2; ++i) {
+            step->EvTimer(TChildMultiStepGraphWindow::ReplayTimerId);
+            PaintBoth(*step);
+        }
+        EXPECT_FALSE(step->Running);
+    }
+}
+
+}  // namespace
