@@ -163,6 +163,9 @@ void TChildGraphWindow::VScrollNotify(uint) {
 const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
+        EvCommand(24323, &TChildGraphWindow::CmCopy),
+        EvCommand(24337, &TChildGraphWindow::CmPrint),
+        EvCommand(24338, &TChildGraphWindow::CmPrinterSetup),
         EvCommand(108, &TChildGraphWindow::CmScales),
         EvCommand(107, &TChildGraphWindow::CmLineOptions),
         EvMessage(WM_LBUTTONDOWN, &TChildGraphWindow::EvLButtonDown),

@@ -8,6 +8,8 @@
 
 #include "ColumnStore.h"
 #include "Mdi.h"
+#include "PrintDialog.h"
+#include "Printer.h"
 
 class TClientDC;
 class TScrollBar;
@@ -46,6 +48,9 @@ class TChildGraphWindow : public TMDIChild {
 
     // Handlers.
     void EvSize(uint sizeType, const TSize& size);
+    void CmCopy();
+    void CmPrint();
+    void CmPrinterSetup();
     void CmScales();
     void CmLineOptions();
     void HScrollNotify(uint code);
@@ -69,6 +74,8 @@ class TChildGraphWindow : public TMDIChild {
     double XScale = 0, YScale = 0;
     TView PrevView;
     TView FullView;
+    std::unique_ptr<TPrinter> Printer;  // made when the window first prints
+    TPrintDialog::TData PrintData;      // this window's printer settings
     TDdoubleColl* XData = nullptr;
     TDdoubleColl* YData = nullptr;
     const char* XName = "";

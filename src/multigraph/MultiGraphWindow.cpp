@@ -96,6 +96,9 @@ void TChildMultiGraphWindow::CmMultiLineOptions() {
 const TResponseEntry* TChildMultiGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvMessage(WM_SIZE, &TChildMultiGraphWindow::EvSize),
+        EvCommand(24323, &TChildMultiGraphWindow::CmCopy),
+        EvCommand(24337, &TChildMultiGraphWindow::CmPrint),
+        EvCommand(24338, &TChildMultiGraphWindow::CmPrinterSetup),
         EvCommand(108, &TChildMultiGraphWindow::CmScales),
         EvCommand(107, &TChildMultiGraphWindow::CmMultiLineOptions),
         EvMessage(WM_LBUTTONDOWN, &TChildMultiGraphWindow::EvLButtonDown),

@@ -71,7 +71,10 @@ void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, TRect&) {
 const TResponseEntry* TChildMultiPhaseGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvMessage(WM_SIZE, &TChildMultiPhaseGraphWindow::EvSize),
+        EvCommand(24323, &TChildMultiPhaseGraphWindow::CmCopy),
         EvCommand(107, &TChildMultiPhaseGraphWindow::CmMultiLineOptions),
+        EvCommand(24337, &TChildMultiPhaseGraphWindow::CmPrint),
+        EvCommand(24338, &TChildMultiPhaseGraphWindow::CmPrinterSetup),
         EvCommand(108, &TChildMultiPhaseGraphWindow::CmScales),
         EvMessage(WM_LBUTTONDOWN, &TChildMultiPhaseGraphWindow::EvLButtonDown),
         EvMessage(WM_LBUTTONUP, &TChildMultiPhaseGraphWindow::EvLButtonUp),

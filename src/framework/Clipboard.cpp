@@ -1,0 +1,40 @@
+#include "Clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include "MetaFilePict.h"
+#include "Wmf.h"
+
+TClipboard::TClipboard(TWindow&) {}
+
+TClipboard::~TClipboard() {
+    if (Pending) {
+        QGuiApplication::clipboard()->setMimeData(Pending.release());
+    }
+}
+
+bool TClipboard::EmptyClipboard() {
+    Pending = std::make_unique<QMimeData>();
+    return true;
+}
+
+bool TClipboard::SetClipboardData(uint format, const TMetaFilePict& picture) {
+    const TMetaFileDC* recording = picture.Recording();
+    if (format != CF_METAFILEPICT || !recording) {
+        return false;
+    }
+    Pending = std::make_unique<QMimeData>();
+    const TSize size = picture.Size();
+    // The calls as recorded, with no window extent: readers then show the picture at its own
+    // size instead of stretching it onto a viewport of their choosing.
+    const std::vector<std::uint8_t> wmf = WriteWmf(recording->Records());
+    const QByteArray bytes(reinterpret_cast<const char*>(wmf.data()),
+                           static_cast<qsizetype>(wmf.size()));
+    Pending->setData(QString::fromLatin1(WmfMime), bytes);
+    Pending->setData(QString::fromLatin1(OfficeWmfMime), bytes);
+    const QSize pixels(size.cx, size.cy);
+    Pending->setData(QString::fromLatin1(SvgMime), RenderRecordsToSvg(*recording, pixels));
+    Pending->setImageData(RenderRecordsToImage(*recording, pixels));
+    return true;
+}

@@ -1,0 +1,741 @@
+// Copy and print of a one-curve window: the metafile file and the clipboard hold the window's
+// own picture in its logical coordinates, and a printout maps the client area onto the page with
+// its proportions kept. Each test runs in a temporary current directory.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTransform>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "../framework/WmfReader.h"
+#include "Application.h"
+#include "Clipboard.h"
+#include "GraphTestSupport.h"
+#include "MetaFile.h"
+#include "Modal.h"
+#include "RecordScript.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const char* const PictureFile = "z$$$$$.WMF";
+
+// The program's application object: message boxes of the framework are captioned with its name.
+class TTestApp : public TApplication {
+  public:
+    TTestApp() : TApplication("plotix") {}
+
+  protected:
+    void InitMainWindow() override {}
+};
+
+// A fresh temporary directory as the current directory, for as long as the object lives.
+class TScratchDir {
+  public:
+    TScratchDir() : Previous(QDir::currentPath()) {
+        EXPECT_TRUE(Dir.isValid());
+        QDir::setCurrent(Dir.path());
+    }
+    ~TScratchDir() { QDir::setCurrent(Previous); }
+
+    QString Path(const QString& name) const { return Dir.filePath(name); }
+    // The directory's entries, hidden ones included.
+    QStringList Entries() const {
+        return QDir(Dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+
+  private:
+    QString Previous;
+    QTemporaryDir Dir;
+};
+
+// What the modal runs of a test showed; the message boxes are answered with OK.
+struct TModalLog {
+    struct TBox {
+        QString Text, Title;
+        QMessageBox::Icon Icon;
+    };
+    std::vector<TBox> Boxes;
+    int PrintDialogs = 0;
+};
+
+// Installs a hook for the test's dialogs: message boxes are logged and closed, print dialogs go
+// to `print`.
+class THook {
+  public:
+    THook(TModalLog& log, std::function<void(QPrintDialog&)> print = {}) {
+        SetModalHook([&log, print](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                log.Boxes.push_back({box->text(), box->windowTitle(), box->icon()});
+                box->accept();
+            } else if (auto* dialog = qobject_cast<QPrintDialog*>(&d)) {
+                ++log.PrintDialogs;
+                if (print) {
+                    print(*dialog);
+                }
+            }
+        });
+    }
+    ~THook() { SetModalHook({}); }
+};
+
+QPushButton* OkButton(QDialog& d) {
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+}
+
+// Chooses printing to the PDF file `path` in the print dialog, as a user does: the last entry of
+// the printer list, then the file's name. Clicks the dialog's OK button when `accept`.
+void PrintToFile(QPrintDialog& d, const QString& path, bool accept = true) {
+    auto* printers = d.findChild<QComboBox*>("printers");
+    auto* fileName = d.findChild<QLineEdit*>("filename");
+    ASSERT_TRUE(printers && fileName);
+    printers->setCurrentIndex(printers->count() - 1);
+    fileName->setText(path);
+    if (accept) {
+        ASSERT_TRUE(OkButton(d));
+        OkButton(d)->click();
+    }
+}
+
+// In the set-up dialog: a PDF file (Qt's dialog wants its name even in the set-up), the
+// printer's properties, landscape, OK in both dialogs. The properties dialog runs a modal loop
+// of its own, so it is worked from inside that loop.
+void SetUpLandscape(QPrintDialog& d, const QString& path) {
+    PrintToFile(d, path, false);
+    bool worked = false;
+    QTimer::singleShot(0, [&worked] {
+        // Whatever is missing, the properties dialog is closed: its loop must end.
+        auto* properties = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!properties) {
+            return;
+        }
+        auto* landscape = properties->findChild<QRadioButton*>("landscape");
+        auto* buttons = properties->findChild<QDialogButtonBox*>();
+        if (landscape && buttons && buttons->button(QDialogButtonBox::Ok)) {
+            landscape->click();
+            buttons->button(QDialogButtonBox::Ok)->click();
+            worked = true;
+        } else {
+            properties->reject();
+        }
+    });
+    auto* propertiesButton = d.findChild<QPushButton*>("properties");
+    ASSERT_TRUE(propertiesButton);
+    propertiesButton->click();
+    ASSERT_TRUE(worked);
+    ASSERT_TRUE(OkButton(d));
+    OkButton(d)->click();
+}
+
+std::vector<std::uint8_t> Bytes(const QByteArray& data) {
+    return {data.begin(), data.end()};
+}
+
+QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TWmfFile ParseWmf(const QByteArray& data) {
+    std::string error;
+    const std::vector<std::uint8_t> bytes = Bytes(data);
+    std::optional<TWmfFile> file = ReadWmf(bytes, error);
+    EXPECT_TRUE(file) << error;
+    return file ? *file : TWmfFile{};
+}
+
+// The window's screen picture, recorded over its client area.
+std::vector<TGdiRecord> ScreenPaint(TChildGraphWindow& w) {
+    TMetaFileDC dc(w.GetClientRect());
+    TRect rect = w.GetClientRect();
+    w.Paint(dc, true, rect);
+    return dc.Records();
+}
+
+int DrawnPixels(const QImage& image) {
+    int drawn = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            drawn += image.pixelColor(x, y) != QColor(Qt::white);
+        }
+    }
+    return drawn;
+}
+
+// ---- A small reader of the PDF files Qt writes: pages, their size and what they draw.
+
+struct TPdfPage {
+    QSizeF MediaBox;  // points
+    // Stroked segments and the size of each text, in points of the page (y upwards).
+    std::vector<QLineF> Strokes;
+    std::vector<double> TextSizes;
+};
+
+// The tokens of a content stream: numbers, and everything else as its text.
+struct TToken {
+    std::optional<double> Number;
+    QByteArray Text;
+};
+
+std::vector<TToken> Tokenize(const QByteArray& s) {
+    std::vector<TToken> tokens;
+    const auto delimiter = [](char c) { return QByteArray("()<>[]{}/% \t\r\n\f").contains(c); };
+    qsizetype i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
+            ++i;
+        } else if (c == '%') {
+            while (i < s.size() && s[i] != '\n') {
+                ++i;
+            }
+        } else if (c == '(') {
+            int depth = 0;
+            const qsizetype start = i;
+            for (; i < s.size(); ++i) {
+                if (s[i] == '\\') {
+                    ++i;
+                } else if (s[i] == '(') {
+                    ++depth;
+                } else if (s[i] == ')' && --depth == 0) {
+                    break;
+                }
+            }
+            tokens.push_back({std::nullopt, s.mid(start, ++i - start)});
+        } else if (c == '<' && i + 1 < s.size() && s[i + 1] != '<') {
+            const qsizetype end = s.indexOf('>', i);
+            if (end < 0) {
+                break;
+            }
+            tokens.push_back({std::nullopt, s.mid(i, end + 1 - i)});
+            i = end + 1;
+        } else if (c == '<' || c == '>') {
+            tokens.push_back({std::nullopt, s.mid(i, 2)});
+            i += 2;
+        } else if (c == '[' || c == ']' || c == '{' || c == '}') {
+            tokens.push_back({std::nullopt, s.mid(i, 1)});
+            ++i;
+        } else {
+            const qsizetype start = i;
+            ++i;
+            while (i < s.size() && !delimiter(s[i])) {
+                ++i;
+            }
+            const QByteArray word = s.mid(start, i - start);
+            bool ok = false;
+            const double v = word.toDouble(&ok);
+            tokens.push_back({ok ? std::optional<double>(v) : std::nullopt, word});
+        }
+    }
+    return tokens;
+}
+
+// Runs the operators that place and stroke lines and texts.
+void Interpret(const QByteArray& content, TPdfPage& page) {
+    QTransform ctm;
+    std::vector<QTransform> saved;
+    std::vector<double> args;
+    std::vector<QLineF> path;
+    QPointF current, start;
+    double fontSize = 0;
+    QTransform textMatrix;
+    const auto scaleOf = [](const QTransform& t) { return std::sqrt(std::abs(t.determinant())); };
+    for (const TToken& t : Tokenize(content)) {
+        if (t.Number) {
+            args.push_back(*t.Number);
+            continue;
+        }
+        const QByteArray& op = t.Text;
+        const auto arg = [&](std::size_t i) { return args.size() > i ? args[i] : 0.0; };
+        if (op == "q") {
+            saved.push_back(ctm);
+        } else if (op == "Q" && !saved.empty()) {
+            ctm = saved.back();
+            saved.pop_back();
+        } else if (op == "cm" && args.size() >= 6) {
+            ctm = QTransform(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5)) * ctm;
+        } else if (op == "m" && args.size() >= 2) {
+            current = start = ctm.map(QPointF(arg(0), arg(1)));
+        } else if (op == "l" && args.size() >= 2) {
+            const QPointF to = ctm.map(QPointF(arg(0), arg(1)));
+            path.emplace_back(current, to);
+            current = to;
+        } else if (op == "h") {
+            path.emplace_back(current, start);
+            current = start;
+        } else if (op == "S" || op == "s") {
+            page.Strokes.insert(page.Strokes.end(), path.begin(), path.end());
+            path.clear();
+        } else if (op == "n" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "b") {
+            path.clear();
+        } else if (op == "Tf" && args.size() >= 1) {
+            fontSize = args.back();
+        } else if (op == "Tm" && args.size() >= 6) {
+            textMatrix = QTransform(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
+        } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
+            page.TextSizes.push_back(fontSize * scaleOf(textMatrix) * scaleOf(ctm));
+        }
+        if (op != "[" && op != "]" && !op.startsWith('/') && !op.startsWith('<') &&
+            !op.startsWith('(')) {
+            args.clear();
+        }
+    }
+}
+
+// The objects of the file by number: the text between "N 0 obj" and "endobj".
+std::map<int, QByteArray> Objects(const QByteArray& pdf) {
+    std::map<int, QByteArray> objects;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf(" 0 obj", at)) >= 0) {
+        qsizetype numberStart = at;
+        while (numberStart > 0 && std::isdigit(static_cast<unsigned char>(pdf[numberStart - 1]))) {
+            --numberStart;
+        }
+        const int number = pdf.mid(numberStart, at - numberStart).toInt();
+        const qsizetype body = at + 6;
+        const qsizetype end = pdf.indexOf("endobj", body);
+        if (end < 0) {
+            break;
+        }
+        objects[number] = pdf.mid(body, end - body);
+        at = end;
+    }
+    return objects;
+}
+
+QByteArray StreamOf(const QByteArray& object) {
+    const qsizetype begin = object.indexOf("stream");
+    const qsizetype end = object.lastIndexOf("endstream");
+    if (begin < 0 || end < begin) {
+        return {};
+    }
+    qsizetype data = begin + 6;
+    if (object.mid(data, 2) == "\r\n") {
+        data += 2;
+    } else if (object[data] == '\n') {
+        ++data;
+    }
+    QByteArray bytes = object.mid(data, end - data);
+    if (!object.left(begin).contains("/FlateDecode")) {
+        return bytes;
+    }
+    // qUncompress wants the zlib stream after a four-byte size hint; it grows past a low one.
+    const quint32 hint = quint32(bytes.size()) * 16;
+    QByteArray sized(4, '\0');
+    sized[0] = char(hint >> 24);
+    sized[1] = char(hint >> 16);
+    sized[2] = char(hint >> 8);
+    sized[3] = char(hint);
+    return qUncompress(sized + bytes);
+}
+
+std::vector<TPdfPage> ReadPdf(const QByteArray& pdf) {
+    std::vector<TPdfPage> pages;
+    const std::map<int, QByteArray> objects = Objects(pdf);
+    for (const auto& [number, object] : objects) {
+        const qsizetype type = object.indexOf("/Type /Page");
+        if (type < 0 || object.mid(type + 11, 1) == "s") {
+            continue;
+        }
+        TPdfPage page;
+        const qsizetype box = object.indexOf("/MediaBox");
+        if (box >= 0) {
+            const qsizetype open = object.indexOf('[', box);
+            const QList<QByteArray> values =
+                object.mid(open + 1, object.indexOf(']', open) - open - 1).simplified().split(' ');
+            if (values.size() == 4) {
+                page.MediaBox = QSizeF(values[2].toDouble() - values[0].toDouble(),
+                                       values[3].toDouble() - values[1].toDouble());
+            }
+        }
+        const qsizetype contents = object.indexOf("/Contents");
+        if (contents >= 0) {
+            const int stream = object.mid(contents + 9).simplified().split(' ').value(0).toInt();
+            if (objects.count(stream)) {
+                Interpret(StreamOf(objects.at(stream)), page);
+            }
+        }
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+// Where a window's client pixel lands on a page printed with `layout`: the client area scaled
+// by one factor for both axes, the largest that fits the printable area, from its top left.
+struct TPageMapping {
+    QRectF Paint;       // printable area, points, y downwards
+    double PageHeight;  // points
+    double Scale;       // points per client pixel
+
+    TPageMapping(const QPageLayout& layout, QSize client) {
+        Paint = layout.paintRect(QPageLayout::Point);
+        PageHeight = layout.fullRect(QPageLayout::Point).height();
+        Scale = std::min(Paint.width() / client.width(), Paint.height() / client.height());
+    }
+    QPointF Map(QPointF client) const {
+        return {Paint.left() + client.x() * Scale, PageHeight - (Paint.top() + client.y() * Scale)};
+    }
+};
+
+// The lines of a recording in client pixels, from their logical coordinates and the window
+// origin.
+std::vector<QLineF> ClientLines(const std::vector<TGdiRecord>& records) {
+    std::vector<QLineF> lines;
+    TPoint origin, position;
+    for (const TGdiRecord& r : records) {
+        if (const auto* o = std::get_if<Gdi::SetWindowOrg>(&r)) {
+            origin = o->Origin;
+        } else if (const auto* m = std::get_if<Gdi::MoveTo>(&r)) {
+            position = m->Point;
+        } else if (const auto* l = std::get_if<Gdi::LineTo>(&r)) {
+            lines.emplace_back(QPointF(position.x - origin.x, position.y - origin.y),
+                               QPointF(l->Point.x - origin.x, l->Point.y - origin.y));
+            position = l->Point;
+        }
+    }
+    return lines;
+}
+
+QRectF Bounds(const std::vector<QLineF>& lines) {
+    QRectF box;
+    for (const QLineF& l : lines) {
+        box |= QRectF(l.p1(), l.p2()).normalized().adjusted(0, 0, 1e-9, 1e-9);
+    }
+    return box;
+}
+
+// The page holds the window's picture at one scale for both axes: its lines span the mapped
+// extent of the screen picture's lines, to within one client pixel, and its texts have the
+// size they have on the screen, scaled the same.
+void ExpectPrintedPicture(const TPdfPage& page, TChildGraphWindow& w, const QPageLayout& layout) {
+    const TRect client = w.GetClientRect();
+    const TPageMapping mapping(layout, QSize(client.Width(), client.Height()));
+    const QSizeF full = layout.fullRect(QPageLayout::Point).size();
+    EXPECT_NEAR(page.MediaBox.width(), full.width(), 1);
+    EXPECT_NEAR(page.MediaBox.height(), full.height(), 1);
+
+    const QRectF screen = Bounds(ClientLines(ScreenPaint(w)));
+    const QRectF expected =
+        QRectF(mapping.Map(screen.topLeft()), mapping.Map(screen.bottomRight())).normalized();
+    // The clip rectangle is a path too, but it is never stroked.
+    const QRectF printed = Bounds(page.Strokes);
+    const double tolerance = mapping.Scale;
+    EXPECT_NEAR(printed.left(), expected.left(), tolerance);
+    EXPECT_NEAR(printed.right(), expected.right(), tolerance);
+    EXPECT_NEAR(printed.top(), expected.top(), tolerance);
+    EXPECT_NEAR(printed.bottom(), expected.bottom(), tolerance);
+
+    const double screenText = QFontInfo(QFont(QFont(), &w.GetWindowImage())).pixelSize();
+    // Qt may write a text in several runs: count none, size them all.
+    EXPECT_FALSE(page.TextSizes.empty());
+    for (double size : page.TextSizes) {
+        EXPECT_NEAR(size, screenText * mapping.Scale, 0.05 * screenText * mapping.Scale);
+    }
+}
+
+struct CopyPrint : ::testing::Test {
+    TTestApp App;
+    TScratchDir Dir;
+    TGraphFixture Graph;
+    TModalLog Log;
+
+    TChildGraphWindow& Open() { return Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7})); }
+};
+
+// ---- Copy
+
+TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
+    TChildGraphWindow& w = Open();
+    ASSERT_EQ(w.GetClientRect(), (TRect{0, 0, 300, 200}));
+    struct TCase {
+        const char* Name;
+        std::function<void(TChildGraphWindow&)> Set;
+    };
+    const TCase cases[] = {
+        {"automatic view", [](TChildGraphWindow&) {}},
+        // Points leave the client area: the pairs with a point outside are left out alike.
+        {"zoomed",
+         [](TChildGraphWindow& w) {
+             w.XMin = 1.8;
+             w.XMax = 2.2;
+             w.YMin = 2;
+             w.YMax = 3.2;
+             w.UpdateScales(300, 200);
+         }},
+        {"points", [](TChildGraphWindow& w) { w.PointsMode = true; }},
+    };
+    THook hook(Log);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Set(w);
+        const std::vector<TGdiRecord> screen = ScreenPaint(w);
+        w.Dispatch(TEventKey::Command(24323));
+
+        const QByteArray file = FileContent(PictureFile);
+        const TWmfFile parsed = ParseWmf(file);
+        EXPECT_EQ(Script(parsed.Records), Script(screen));
+        EXPECT_TRUE(parsed.Records == screen);
+        // Only the calls Paint made: no mapping mode or extent that readers would stretch by.
+        EXPECT_EQ(parsed.MapMode, std::nullopt);
+        EXPECT_EQ(parsed.WindowExtent, std::nullopt);
+
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(clip->data(TClipboard::WmfMime), file);
+        EXPECT_EQ(clip->data(TClipboard::OfficeWmfMime), file);
+        QSvgRenderer svg(clip->data(TClipboard::SvgMime));
+        EXPECT_TRUE(svg.isValid());
+        EXPECT_EQ(svg.viewBox(), QRect(0, 0, 300, 200));
+        ASSERT_TRUE(clip->hasImage());
+        const QImage image = qvariant_cast<QImage>(clip->imageData());
+        EXPECT_EQ(image.size(), QSize(300, 200));
+        EXPECT_GT(DrawnPixels(image), 0) << "the picture, not a blank image";
+    }
+    // The axes of the automatic view, where the screen has them.
+    w.PointsMode = false;
+    w.XMin = 0;
+    w.XMax = 4;
+    w.YMin = 0;
+    w.YMax = 4;
+    w.UpdateScales(300, 200);
+    w.Dispatch(TEventKey::Command(24323));
+    const Lines script = Script(ParseWmf(FileContent(PictureFile)).Records);
+    ASSERT_GE(script.size(), 4u);
+    EXPECT_EQ(Lines(script.begin(), script.begin() + 4),
+              (Lines{"org -54 -170", "move 200 0", "line 0 0", "line 0 -133"}));
+    EXPECT_TRUE(Log.Boxes.empty());
+    EXPECT_EQ(Dir.Entries(), QStringList{PictureFile}) << "no temporary file is left";
+}
+
+TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
+    const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
+    if (wmf2svg.isEmpty()) {
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    }
+    Open().Dispatch(TEventKey::Command(24323));
+    QProcess process;
+    process.start(wmf2svg, {"-o", Dir.Path("picture.svg"), Dir.Path(PictureFile)});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(FileContent(Dir.Path("picture.svg")).contains("<svg"));
+}
+
+TEST_F(CopyPrint, CopyReplacesAPlantedLinkAndNeverWritesThroughIt) {
+    TChildGraphWindow& w = Open();
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath("precious.txt");
+    {
+        QFile precious(target);
+        ASSERT_TRUE(precious.open(QIODevice::WriteOnly));
+        precious.write("keep me");
+    }
+    ASSERT_EQ(::symlink(target.toLocal8Bit().constData(), PictureFile), 0);
+    // A dangling link too: writing through it would create its target.
+    const QString missing = elsewhere.filePath("created.txt");
+
+    THook hook(Log);
+    w.Dispatch(TEventKey::Command(24323));
+    EXPECT_FALSE(QFileInfo(PictureFile).isSymLink());
+    EXPECT_EQ(FileContent(target), QByteArray("keep me"));
+    EXPECT_TRUE(ParseWmf(FileContent(PictureFile)).Records == ScreenPaint(w));
+
+    ASSERT_TRUE(QFile::remove(PictureFile));
+    ASSERT_EQ(::symlink(missing.toLocal8Bit().constData(), PictureFile), 0);
+    w.Dispatch(TEventKey::Command(24323));
+    EXPECT_FALSE(QFileInfo(PictureFile).isSymLink());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_TRUE(Log.Boxes.empty());
+    EXPECT_EQ(Dir.Entries(), QStringList{PictureFile});
+}
+
+TEST_F(CopyPrint, AFileThatCannotBeWrittenIsReportedAndTheClipboardStillGetsThePicture) {
+    TChildGraphWindow& w = Open();
+    struct TCase {
+        const char* Name;
+        std::function<bool()> Prepare;  // false: the case can't be made here
+        const char* Reason;
+    };
+    const TCase cases[] = {
+        // The name taken by a directory, which a file can't replace.
+        {"directory", [] { return QDir().mkdir(PictureFile); }, "Is a directory"},
+        // The current directory removed while the program runs in it.
+        {"removed directory",
+         [this] {
+             return QDir().mkdir("gone") && QDir::setCurrent(Dir.Path("gone")) &&
+                    QDir().rmdir(Dir.Path("gone"));
+         },
+         "No such file or directory"},
+        // Write permission: meaningless for the superuser, who writes anywhere.
+        {"read-only directory",
+         [this] {
+             return ::geteuid() != 0 && QDir().mkdir(Dir.Path("ro")) &&
+                    QFile::setPermissions(Dir.Path("ro"), QFile::ReadOwner | QFile::ExeOwner) &&
+                    QDir::setCurrent(Dir.Path("ro"));
+         },
+         "Permission denied"},
+    };
+    THook hook(Log);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDir::setCurrent(Dir.Path(""));
+        if (!c.Prepare()) {
+            continue;
+        }
+        Log.Boxes.clear();
+        QGuiApplication::clipboard()->clear();
+        w.Dispatch(TEventKey::Command(24323));
+        ASSERT_EQ(Log.Boxes.size(), 1u);
+        EXPECT_EQ(Log.Boxes[0].Text,
+                  QStringLiteral("Cannot write the metafile z$$$$$.WMF: ") + c.Reason);
+        EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("plotix"));
+        EXPECT_EQ(Log.Boxes[0].Icon, QMessageBox::Critical);
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        ASSERT_TRUE(clip);
+        EXPECT_TRUE(ParseWmf(clip->data(TClipboard::WmfMime)).Records == ScreenPaint(w));
+        EXPECT_TRUE(clip->hasImage());
+    }
+    QDir::setCurrent(Dir.Path(""));
+    QFile::setPermissions(Dir.Path("ro"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(QDir(Dir.Path("")).entryList(QDir::Files | QDir::Hidden), QStringList{})
+        << "no temporary file is left";
+}
+
+// ---- Print
+
+TEST_F(CopyPrint, PrintingToAFileGivesOnePageWithThePictureScaledIsotropically) {
+    TChildGraphWindow& w = Open();
+    const QString pdf = Dir.Path("page.pdf");
+    THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf); });
+    w.Dispatch(TEventKey::Command(24337));
+    EXPECT_EQ(Log.PrintDialogs, 1);
+    EXPECT_TRUE(Log.Boxes.empty());
+    const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
+    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_TRUE(w.PrintData.PageLayout);
+    EXPECT_EQ(w.PrintData.OutputFileName, pdf) << "the choice is kept for the next print";
+    ExpectPrintedPicture(pages[0], w, *w.PrintData.PageLayout);
+
+    // The next print starts from that choice: accepting the dialog as it is prints there again.
+    ASSERT_TRUE(QFile::remove(pdf));
+    THook again(Log, [](QPrintDialog& d) { OkButton(d)->click(); });
+    w.Dispatch(TEventKey::Command(24337));
+    EXPECT_EQ(ReadPdf(FileContent(pdf)).size(), 1u);
+}
+
+TEST_F(CopyPrint, CancellingThePrintDialogPrintsNothingAndReportsNothing) {
+    TChildGraphWindow& w = Open();
+    const QString pdf = Dir.Path("page.pdf");
+    THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf, false); });
+    w.Dispatch(TEventKey::Command(24337));
+    EXPECT_EQ(Log.PrintDialogs, 1);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(Log.Boxes.empty());
+    EXPECT_TRUE(w.PrintData.OutputFileName.isEmpty()) << "the cancelled choice isn't kept";
+}
+
+TEST_F(CopyPrint, APrinterThatCannotStartIsAPrintError) {
+    TChildGraphWindow& w = Open();
+    // The dialog itself refuses a file it can't write; the printer is set behind its back, as
+    // when the file's directory goes away between the choice and the printing.
+    const QString pdf = Dir.Path("missing/page.pdf");
+    THook hook(Log, [&](QPrintDialog& d) {
+        d.printer()->setOutputFormat(QPrinter::PdfFormat);
+        d.printer()->setOutputFileName(pdf);
+        d.done(QDialog::Accepted);
+    });
+    w.Dispatch(TEventKey::Command(24337));
+    ASSERT_EQ(Log.Boxes.size(), 1u);
+    EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Print Error"));
+    EXPECT_EQ(Log.Boxes[0].Text, QStringLiteral("Cannot start printing on ") + pdf);
+    EXPECT_EQ(Log.Boxes[0].Icon, QMessageBox::Critical);
+}
+
+TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
+    TChildGraphWindow& a = Open();
+    TDdoubleColl x = Column({1, 2}), y = Column({3, 4});
+    auto* b = new TChildGraphWindow(*Graph.Client, "t", "w", &x, &y, false);
+    b->Create();
+    TTestClient::SetClientSize(*b, 300, 200);
+
+    {
+        THook hook(Log, [this](QPrintDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Print Setup"));
+            ASSERT_TRUE(OkButton(d));
+            EXPECT_EQ(OkButton(d)->text(), QStringLiteral("OK"));
+            SetUpLandscape(d, Dir.Path("setup.pdf"));
+        });
+        a.Dispatch(TEventKey::Command(24338));
+    }
+    ASSERT_EQ(Log.PrintDialogs, 1);
+    ASSERT_TRUE(a.PrintData.PageLayout);
+    EXPECT_EQ(a.PrintData.PageLayout->orientation(), QPageLayout::Landscape);
+    EXPECT_FALSE(b->PrintData.PageLayout) << "the other window keeps its own settings";
+
+    // The set-up dialog opens on the choice; cancelling it keeps it.
+    {
+        THook hook(Log, [](QPrintDialog& d) {
+            EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+        });
+        a.Dispatch(TEventKey::Command(24338));
+    }
+    EXPECT_EQ(a.PrintData.PageLayout->orientation(), QPageLayout::Landscape);
+
+    // Each window prints with its own settings.
+    const QString pdfA = Dir.Path("a.pdf"), pdfB = Dir.Path("b.pdf");
+    {
+        THook hook(Log, [&](QPrintDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Print"))
+                << "printing shows the print dialog";
+            PrintToFile(d, pdfA);
+        });
+        a.Dispatch(TEventKey::Command(24337));
+    }
+    {
+        THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdfB); });
+        b->Dispatch(TEventKey::Command(24337));
+    }
+    EXPECT_TRUE(Log.Boxes.empty());
+    const std::vector<TPdfPage> pageA = ReadPdf(FileContent(pdfA));
+    const std::vector<TPdfPage> pageB = ReadPdf(FileContent(pdfB));
+    ASSERT_EQ(pageA.size(), 1u);
+    ASSERT_EQ(pageB.size(), 1u);
+    EXPECT_GT(pageA[0].MediaBox.width(), pageA[0].MediaBox.height());
+    EXPECT_LT(pageB[0].MediaBox.width(), pageB[0].MediaBox.height());
+    ExpectPrintedPicture(pageA[0], a, *a.PrintData.PageLayout);
+    ExpectPrintedPicture(pageB[0], *b, *b->PrintData.PageLayout);
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// Copy of the multi-curve windows: each copies its own picture, the one its Paint draws, with
+// every curve in its own pen; the replay window copies the sample it shows.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "../framework/WmfReader.h"
+#include "Clipboard.h"
+#include "Modal.h"
+#include "MultiStepGraphWindow.h"
+#include "MultiTestSupport.h"
+
+namespace {
+
+// The copy writes its file in the current directory: a fresh one per test.
+class TScratchDir {
+  public:
+    TScratchDir() : Previous(QDir::currentPath()) {
+        EXPECT_TRUE(Dir.isValid());
+        QDir::setCurrent(Dir.path());
+    }
+    ~TScratchDir() { QDir::setCurrent(Previous); }
+
+  private:
+    QString Previous;
+    QTemporaryDir Dir;
+};
+
+// Copies the window's picture; what the file holds, which the clipboard holds too.
+std::vector<TGdiRecord> Copy(TWindow& w) {
+    EXPECT_TRUE(w.Dispatch(TEventKey::Command(24323)));
+    QFile file("z$$$$$.WMF");
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+    const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+    EXPECT_TRUE(clip && clip->data(TClipboard::WmfMime) == data);
+    const std::vector<std::uint8_t> bytes(data.begin(), data.end());
+    std::string error;
+    const std::optional<TWmfFile> wmf = ReadWmf(bytes, error);
+    EXPECT_TRUE(wmf) << error;
+    return wmf ? wmf->Records : std::vector<TGdiRecord>{};
+}
+
+struct MultiCopy : ::testing::Test {
+    TScratchDir Dir;
+    TMultiFixture F;
+    ~MultiCopy() override { SetModalHook({}); }
+};
+
+TEST_F(MultiCopy, TheCopyHoldsEveryCurveWithItsPen) {
+    F.Add("t", Column({0, 1, 2, 3}));
+    const int a = F.Add("a", Column({1, 3, 2, 4}));
+    const int b = F.Add("b", Column({-1, 0, 1, 0}));
+    const int c = F.Add("c", Column({2, 2, 3, 1}));
+
+    TChildMultiGraphWindow& multi = F.OpenMulti({a, b, c});
+    // A pen changed in the properties dialog is the one copied.
+    const TPen edited(TColor(10, 20, 30), 2, PS_DASH);
+    delete multi.Pens[1];
+    multi.Pens[1] = new TPen(edited);
+
+    const std::vector<TGdiRecord> copied = Copy(multi);
+    EXPECT_TRUE(copied == RecordPaint(multi));
+    const std::vector<TDrawnCurve> curves = DrawnCurves(copied);
+    ASSERT_EQ(curves.size(), 3u);
+    EXPECT_EQ(curves[0].Pen, (TPen(CurvePalette[0]).GetObject()));
+    EXPECT_EQ(curves[1].Pen, edited.GetObject());
+    EXPECT_EQ(curves[2].Pen, (TPen(CurvePalette[2]).GetObject()));
+    EXPECT_EQ(curves[0].Segments, Polyline(multi, F[0], F[a]));
+    EXPECT_EQ(curves[1].Segments, Polyline(multi, F[0], F[b]));
+    EXPECT_EQ(curves[2].Segments, Polyline(multi, F[0], F[c]));
+    EXPECT_EQ(DrawnTexts(copied).back(), "a, b, c");
+
+    TChildMultiPhaseGraphWindow& phase = F.OpenPhase({{a, b}, {c, a}});
+    const std::vector<TGdiRecord> phaseCopy = Copy(phase);
+    EXPECT_TRUE(phaseCopy == RecordPaint(phase));
+    const std::vector<TDrawnCurve> pairs = DrawnCurves(phaseCopy);
+    ASSERT_EQ(pairs.size(), 2u);
+    EXPECT_EQ(pairs[0].Pen, (TPen(CurvePalette[0]).GetObject()));
+    EXPECT_EQ(pairs[1].Pen, (TPen(CurvePalette[1]).GetObject()));
+    EXPECT_EQ(pairs[0].Segments, Polyline(phase, F[a], F[b]));
+    EXPECT_EQ(pairs[1].Segments, Polyline(phase, F[c], F[a]));
+}
+
+TEST_F(MultiCopy, TheReplayCopyHoldsTheVectorsAndTheTimeOfTheSampleShown) {
+    const int t = F.Add("t", Column({0, 0.25, 0.5}));
+    const int x1 = F.Add("x1", Column({1, 2, 3}));
+    const int y1 = F.Add("y1", Column({1, -1, 2}));
+    const int x2 = F.Add("x2", Column({-2, -1, 0}));
+    const int y2 = F.Add("y2", Column({3, 2, 1}));
+    auto* xNames = new TNameList(2, 0, 0);
+    auto* yNames = new TNameList(2, 0, 0);
+    auto* xList = new TColumnList(2, 0, 0);
+    auto* yList = new TColumnList(2, 0, 0);
+    for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
+        xNames->Add(F.Name(x));
+        yNames->Add(F.Name(y));
+        xList->Add(&F[x]);
+        yList->Add(&F[y]);
+    }
+    auto& step = TMultiFixture::Created(
+        *new TChildMultiStepGraphWindow(*F.Client, xNames, yNames, &F[t], xList, yList), 300, 200);
+    step.Step = 1;
+
+    const std::vector<TGdiRecord> copied = Copy(step);
+    EXPECT_TRUE(copied == RecordPaint(step));
+    const std::vector<TDrawnCurve> vectors = DrawnCurves(copied);
+    ASSERT_EQ(vectors.size(), 2u);
+    EXPECT_EQ(vectors[0].Pen, (TPen(CurvePalette[0]).GetObject()));
+    EXPECT_EQ(vectors[1].Pen, (TPen(CurvePalette[1]).GetObject()));
+    using TSegments = std::vector<std::pair<TPoint, TPoint>>;
+    EXPECT_EQ(vectors[0].Segments, (TSegments{{TPoint{0, 0}, At(step, 2, -1)}}));
+    EXPECT_EQ(vectors[1].Segments, (TSegments{{TPoint{0, 0}, At(step, -1, 2)}}));
+    EXPECT_EQ(DrawnTexts(copied).back(), "t(s) : 0.25");
+}
+
+}  // namespace
