@@ -10,11 +10,10 @@
 
 namespace {
 
-constexpr int kRows = 2'000'000;
 constexpr int kColumns = 5;
 
 // Time in seconds, then four signals: about 12 bytes per value, as a simulation writes them.
-void WriteRows(std::FILE* file) {
+void WriteRows(std::FILE* file, int rows) {
     std::vector<char> buffer(1 << 20);
     std::size_t used = 0;
     std::uint64_t state = 12345;
@@ -29,7 +28,7 @@ void WriteRows(std::FILE* file) {
         used += static_cast<std::size_t>(end - at) + 1;
     };
     std::fputs("Temps\tPosition\tVitesse\tCouple\tCourant\n", file);
-    for (int row = 0; row < kRows; ++row) {
+    for (int row = 0; row < rows; ++row) {
         put(row * 1e-3, 6, '\t');
         for (int column = 1; column < kColumns; ++column) {
             state = state * 6364136223846793005u + 1442695040888963407u;
@@ -42,9 +41,10 @@ void WriteRows(std::FILE* file) {
 
 }  // namespace
 
-std::string EnsureBenchFile() {
+std::string EnsureBenchFile(int rows) {
     const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / "plotix-bench-2000000x5.txt";
+        std::filesystem::temp_directory_path() /
+        ("plotix-bench-" + std::to_string(rows) + "x5.txt");
     if (std::filesystem::exists(path)) {
         return path;
     }
@@ -54,7 +54,7 @@ std::string EnsureBenchFile() {
     if (file == nullptr) {
         throw std::runtime_error("cannot write " + partial.string());
     }
-    WriteRows(file);
+    WriteRows(file, rows);
     if (std::fclose(file) != 0) {
         throw std::runtime_error("cannot write " + partial.string());
     }

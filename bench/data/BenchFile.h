@@ -2,6 +2,6 @@
 
 #include <string>
 
-// The benchmark data file: 2,000,000 rows of 5 columns, about 120 MB, made in the temporary
+// A benchmark data file of `rows` rows of 5 columns (about 57 bytes a row), made in the temporary
 // directory when absent. Returns its path.
-std::string EnsureBenchFile();
+std::string EnsureBenchFile(int rows = 2'000'000);

@@ -304,6 +304,48 @@ std::string Repeat(const std::string& unit, std::size_t length) {
     return s.substr(0, length);
 }
 
+// A batch of segments lights the same pixels as the same segments drawn one by one, whether the
+// back end joins them (solid pens) or not (styled pens, inverting).
+TEST(PainterDcLine, SegmentBatchesLightWhatSingleLinesLight) {
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> dy(-30, 30), jump(0, 9);
+    std::vector<TSegment> segments;
+    TPoint p{5, 100};
+    for (int i = 0; i < 4000; ++i) {
+        // Mostly vertical runs in one column, with steps to the next column and a few breaks.
+        TPoint q{p.x + (jump(random) == 0 ? 1 : 0), std::clamp(p.y + dy(random), 0, 199)};
+        if (jump(random) == 0 && jump(random) < 3) {
+            p = {q.x, q.y / 2};
+        }
+        segments.push_back({p, q});
+        p = q;
+    }
+    const struct {
+        int Style;
+        int Rop;
+    } cases[] = {{PS_SOLID, R2_COPYPEN}, {PS_DOT, R2_COPYPEN}, {PS_SOLID, R2_NOT}};
+    for (const auto& c : cases) {
+        QImage joined = WhiteImage(600, 200), single = WhiteImage(600, 200);
+        for (QImage* image : {&joined, &single}) {
+            QPainter painter(image);
+            TPainterDC dc(painter, TRect{0, 0, 600, 200});
+            dc.SetWindowOrg({-3, 0});
+            dc.SelectObject(TPen(TColor(0, 0, 255), 1, c.Style));
+            dc.SetROP2(c.Rop);
+            if (image == &joined) {
+                dc.DrawSegments(segments);
+            } else {
+                for (const TSegment& s : segments) {
+                    dc.MoveTo(s.a);
+                    dc.LineTo(s.b);
+                }
+            }
+            dc.LineTo(590, 10);
+        }
+        EXPECT_EQ(joined, single) << "style " << c.Style << ", raster operation " << c.Rop;
+    }
+}
+
 TEST(PainterDcPen, StylesDrawWindowsPatterns) {
     const TColor black(0, 0, 0);
     struct TCase {

@@ -1,0 +1,96 @@
+// A file of 20,000,000 rows x 5 columns through plotix: load it, open the start-up windows,
+// paint, zoom and unzoom each on a 1920 x 1080 image, and report the times and the peak memory.
+// Run: QT_QPA_PLATFORM=offscreen bench_large_file [rows]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "BenchFile.h"
+#include "GraphWindow.h"
+#include "Loader.h"
+#include "Mdi.h"
+#include "Module.h"
+#include "PainterDc.h"
+#include "Resources.h"
+
+namespace {
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Paint(TChildGraphWindow& w, QImage& image) {
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    TPainterDC dc(painter, w.GetClientRect());
+    TRect rect;
+    w.Paint(dc, true, rect);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::atoi(argv[1]) : 20'000'000;
+    const std::string path = EnsureBenchFile(rows);
+    const double baseline = PeakMegabytes();
+
+    auto start = std::chrono::steady_clock::now();
+    TLoadResult loaded = LoadColumnFile(path);
+    if (loaded.Status != TLoadStatus::Ok) {
+        std::fprintf(stderr, "load failed: %s\n", loaded.Detail.c_str());
+        return 1;
+    }
+    const double loadSeconds = Since(start);
+    const double storeMegabytes = rows * 5 * 8 / (1024.0 * 1024.0);
+    const double afterLoad = PeakMegabytes();
+
+    TModule module(ProgramResources());
+    TModule::SetDefault(&module);
+    auto client = std::make_unique<TMDIClient>();
+    client->Create();
+    client->GetHandle()->resize(2100, 1300);
+    client->GetHandle()->show();
+    TColumnStore& store = loaded.Store;
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (std::size_t i = 1; i < store.Columns.size(); ++i) {
+        auto* w = new TChildGraphWindow(*client, store.Names[0].c_str(), store.Names[i].c_str(),
+                                        &store.Columns[0], &store.Columns[i], false);
+        w->Create();
+        w->GetFrame()->resize(w->GetFrame()->size() + (QSize(1920, 1080) - w->GetHandle()->size()));
+        QCoreApplication::processEvents();
+        start = std::chrono::steady_clock::now();
+        Paint(*w, image);
+        const double full = Since(start);
+        w->EvLButtonDown(0, {700, 300});
+        w->EvMouseMove(0, {900, 500});
+        w->EvLButtonUp(0, {});
+        start = std::chrono::steady_clock::now();
+        Paint(*w, image);
+        const double zoomed = Since(start);
+        w->EvRButtonDown(0, {});
+        Paint(*w, image);
+        std::printf("window %s: paint %.3f s, zoomed paint %.3f s\n", store.Names[i].c_str(), full,
+                    zoomed);
+    }
+    std::printf("rows %d: load %.2f s; store %.0f MB; peak memory %.0f MB above a baseline of "
+                "%.0f MB (load alone %.0f MB, %.3f x the store)\n",
+                rows, loadSeconds, storeMegabytes, PeakMegabytes() - baseline, baseline,
+                afterLoad - baseline, (afterLoad - baseline) / storeMegabytes);
+    client.reset();
+    TModule::SetDefault(nullptr);
+    return 0;
+}
