@@ -27,23 +27,6 @@
 
 namespace {
 
-class TQtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "metafile_tests";
-        static char* argv[] = {name, nullptr};
-        App = std::make_unique<QGuiApplication>(argc, argv);
-    }
-    void TearDown() override { App.reset(); }
-
-  private:
-    std::unique_ptr<QGuiApplication> App;
-};
-
-[[maybe_unused]] const auto* const QtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TQtEnvironment);
-
 using Records = std::vector<TGdiRecord>;
 
 constexpr int Width = 300;

@@ -5,15 +5,8 @@
 
 #include "ColumnStore.h"
 #include "GraphWindow.h"
+#include "TestFiles.h"
 #include "TestWindows.h"
-
-inline TDdoubleColl Column(std::initializer_list<double> values) {
-    TDdoubleColl c;
-    for (double v : values) {
-        c.Add(v);
-    }
-    return c;
-}
 
 struct TGraphFixture {
     TTestClient Client;

@@ -42,6 +42,7 @@
 #include "MetaFile.h"
 #include "Modal.h"
 #include "RecordScript.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -56,28 +57,6 @@ class TTestApp : public TApplication {
 
   protected:
     void InitMainWindow() override {}
-};
-
-// A fresh temporary directory as the current directory, for as long as the object lives.
-class TScratchDir {
-  public:
-    TScratchDir() : Previous(QDir::currentPath()) {
-        EXPECT_TRUE(Dir.isValid());
-        QDir::setCurrent(Dir.path());
-    }
-    ~TScratchDir() { QDir::setCurrent(Previous); }
-
-    QString Path(const QString& name) const { return Dir.filePath(name); }
-    // The directory's entries, hidden ones included.
-    QStringList Entries() const {
-        return QDir(Dir.path())
-            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                       QDir::Name);
-    }
-
-  private:
-    QString Previous;
-    QTemporaryDir Dir;
 };
 
 // What the modal runs of a test showed; the message boxes are answered with OK.

@@ -17,15 +17,8 @@
 #include "MetaFile.h"
 #include "MultiGraphWindow.h"
 #include "MultiPhaseGraphWindow.h"
+#include "TestFiles.h"
 #include "TestWindows.h"
-
-inline TDdoubleColl Column(std::initializer_list<double> values) {
-    TDdoubleColl c;
-    for (double v : values) {
-        c.Add(v);
-    }
-    return c;
-}
 
 // Readable points in failure messages.
 inline void PrintTo(const TPoint& p, std::ostream* os) {

@@ -14,22 +14,9 @@
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
 #include "MultiTestSupport.h"
+#include "TestFiles.h"
 
 namespace {
-
-// The copy writes its file in the current directory: a fresh one per test.
-class TScratchDir {
-  public:
-    TScratchDir() : Previous(QDir::currentPath()) {
-        EXPECT_TRUE(Dir.isValid());
-        QDir::setCurrent(Dir.path());
-    }
-    ~TScratchDir() { QDir::setCurrent(Previous); }
-
-  private:
-    QString Previous;
-    QTemporaryDir Dir;
-};
 
 // Copies the window's picture; what the file holds, which the clipboard holds too.
 std::vector<TGdiRecord> Copy(TWindow& w) {
