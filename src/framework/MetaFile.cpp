@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "PainterDc.h"
+#include "Segments.h"
 
 namespace {
 
@@ -101,6 +102,26 @@ void TMetaFileDC::TextOut(int x, int y, std::string_view text) {
     RecordList.emplace_back(Gdi::TextOut{{x, y}, std::string(text)});
 }
 
+void TMetaFileDC::DrawSegments(std::span<const TSegment> segments) {
+    // The picture, not the number of points, decides the size of a copy: a curve of millions of
+    // points keeps a line per pixel column where that draws the same.
+    const bool joinable =
+        SelectedPen.Style == PS_SOLID && SelectedPen.Width <= 1 && Rop == R2_COPYPEN;
+    if (!joinable || segments.empty()) {
+        TDC::DrawSegments(segments);
+        return;
+    }
+    TPoint end;
+    ForEachJoinedLine(segments, [&](const TPoint& a, const TPoint& b) {
+        MoveTo(a.x, a.y);
+        LineTo(b.x, b.y);
+        end = b;
+    });
+    if (end != segments.back().b) {
+        MoveTo(segments.back().b.x, segments.back().b.y);
+    }
+}
+
 void TMetaFileDC::SetPixel(int x, int y, TColor color) {
     RecordList.emplace_back(Gdi::SetPixel{{x, y}, color});
 }
@@ -115,6 +136,7 @@ void TMetaFileDC::SelectRecordedPen(const TLogPen& pen) {
         UsedSlots[static_cast<std::size_t>(SelectedSlot)] = false;
     }
     SelectedSlot = static_cast<int>(slot);
+    SelectedPen = pen;
 }
 
 void TMetaFileDC::SelectObject(const TPen& pen) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Segments.h"
 #include "TextCodec.h"
 
 namespace {
@@ -325,45 +326,18 @@ void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
 }
 
 void TPainterDC::DrawSegments(std::span<const TSegment> segments) {
-    const bool joinable =
-        PixelExact && !WidePen && Style.empty() && Rop == R2_COPYPEN && LogPen.Style != PS_NULL;
-    if (!joinable) {
+    // Joined lines light the same pixels, on raster devices, and cover the same stretches on
+    // vector ones, unless a style's rhythm or an inverting raster operation tells them apart.
+    const bool joinable = !WidePen && Style.empty() && Rop == R2_COPYPEN && LogPen.Style != PS_NULL;
+    if (!joinable || segments.empty()) {
         TDC::DrawSegments(segments);
         return;
     }
-    // The pixels a vertical segment lights, its end left out: lo..hi.
-    const auto lit = [](const TSegment& s, int& lo, int& hi) {
-        lo = s.b.y > s.a.y ? s.a.y : s.b.y + 1;
-        hi = s.b.y > s.a.y ? s.b.y - 1 : s.a.y;
-    };
-    const auto vertical = [](const TSegment& s) { return s.a.x == s.b.x && s.a.y != s.b.y; };
-    std::size_t i = 0;
-    while (i < segments.size()) {
-        const TSegment& first = segments[i];
-        if (!vertical(first)) {
-            MoveTo(first.a.x, first.a.y);
-            LineTo(first.b.x, first.b.y);
-            ++i;
-            continue;
-        }
-        // Each segment of the run starts where the last ended, on the pixel that one left out,
-        // so together they light one unbroken span of the column.
-        int lo = 0, hi = 0;
-        lit(first, lo, hi);
-        std::size_t j = i + 1;
-        while (j < segments.size() && vertical(segments[j]) && segments[j].a == segments[j - 1].b &&
-               segments[j].a.x == first.a.x) {
-            int l = 0, h = 0;
-            lit(segments[j], l, h);
-            lo = std::min(lo, l);
-            hi = std::max(hi, h);
-            ++j;
-        }
-        MoveTo(first.a.x, lo);
-        LineTo(first.a.x, hi + 1);
-        Position = segments[j - 1].b;
-        i = j;
-    }
+    ForEachJoinedLine(segments, [this](const TPoint& a, const TPoint& b) {
+        MoveTo(a.x, a.y);
+        LineTo(b.x, b.y);
+    });
+    Position = segments.back().b;
 }
 
 uint TPainterDC::SetTextAlign(uint flags) {

@@ -12,6 +12,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -173,6 +174,48 @@ TEST(MetaFileDc, ReplayedPictureEqualsTheDirectDrawing) {
         EXPECT_TRUE(direct.pixelColor(54 + 100, 170) == Qt::black);  // the x axis
     }
     EXPECT_EQ(RenderRecordsToImage(RecordGraphLike(false), QSize()).size(), QSize(1, 1));
+}
+
+// A dense curve keeps a line per column in the recording, and the picture stays the same.
+TEST(MetaFileDc, DenseCurvesAreJoinedWithoutChangingThePicture) {
+    std::vector<TSegment> segments;
+    TPoint p{10, 100};
+    for (int i = 0; i < 3000; ++i) {
+        const TPoint q{10 + i / 100, 20 + (i * 37) % 160};
+        segments.push_back({p, q});
+        p = q;
+    }
+    for (int style : {PS_SOLID, PS_DASH}) {
+        TMetaFileDC dc(TRect{0, 0, Width, Height});
+        dc.SelectObject(TPen(TColor(255, 0, 0), 1, style));
+        dc.DrawSegments(segments);
+        dc.LineTo(250, 180);
+        QImage replayed(Width, Height, QImage::Format_RGB32), direct = replayed;
+        for (QImage* image : {&replayed, &direct}) {
+            image->fill(Qt::white);
+            QPainter painter(image);
+            TPainterDC target(painter, TRect{0, 0, Width, Height});
+            if (image == &replayed) {
+                dc.PlayOn(target);
+            } else {
+                target.SelectObject(TPen(TColor(255, 0, 0), 1, style));
+                for (const TSegment& s : segments) {
+                    target.MoveTo(s.a);
+                    target.LineTo(s.b);
+                }
+                target.LineTo(250, 180);
+            }
+        }
+        EXPECT_EQ(replayed, direct) << "style " << style;
+        const auto lines = std::count_if(dc.Records().begin(), dc.Records().end(), [](auto& r) {
+            return std::holds_alternative<Gdi::LineTo>(r);
+        });
+        if (style == PS_SOLID) {
+            EXPECT_LT(lines, 100);
+        } else {
+            EXPECT_EQ(lines, 3001);
+        }
+    }
 }
 
 TEST(MetaFileDc, PlaybackKeepsTheObjectTableAndSkipsMissingObjects) {
