@@ -4,8 +4,11 @@
 #include <sys/resource.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +61,9 @@ int main(int argc, char** argv) {
     const double storeMegabytes = rows * 5 * 8 / (1024.0 * 1024.0);
     const double afterLoad = PeakMegabytes();
 
+    // The copy writes its picture file in the current directory.
+    QTemporaryDir scratch;
+    QDir::setCurrent(scratch.path());
     TModule module(ProgramResources());
     TModule::SetDefault(&module);
     auto client = std::make_unique<TMDIClient>();
@@ -83,13 +89,18 @@ int main(int argc, char** argv) {
         const double zoomed = Since(start);
         w->EvRButtonDown(0, {});
         Paint(*w, image);
-        std::printf("window %s: paint %.3f s, zoomed paint %.3f s\n", store.Names[i].c_str(), full,
-                    zoomed);
+        start = std::chrono::steady_clock::now();
+        w->Dispatch(TEventKey::Command(24323));
+        const double copied = Since(start);
+        std::printf("window %s: paint %.3f s, zoomed paint %.3f s, copy %.3f s (%lld bytes)\n",
+                    store.Names[i].c_str(), full, zoomed, copied,
+                    static_cast<long long>(QFileInfo("z$$$$$.WMF").size()));
     }
-    std::printf("rows %d: load %.2f s; store %.0f MB; peak memory %.0f MB above a baseline of "
-                "%.0f MB (load alone %.0f MB, %.3f x the store)\n",
-                rows, loadSeconds, storeMegabytes, PeakMegabytes() - baseline, baseline,
-                afterLoad - baseline, (afterLoad - baseline) / storeMegabytes);
+    std::printf(
+        "rows %d: load %.2f s; store %.0f MB; peak memory %.0f MB above a baseline of "
+        "%.0f MB (load alone %.0f MB, %.3f x the store)\n",
+        rows, loadSeconds, storeMegabytes, PeakMegabytes() - baseline, baseline,
+        afterLoad - baseline, (afterLoad - baseline) / storeMegabytes);
     client.reset();
     TModule::SetDefault(nullptr);
     return 0;
