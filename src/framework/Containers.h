@@ -49,7 +49,6 @@ class TIntArray {
     void Detach(int i) { Items.erase(Items.begin() + i); }
     const TInt& operator[](int i) const { return Items[static_cast<std::size_t>(i)]; }
     int GetItemsInContainer() const { return static_cast<int>(Items.size()); }
-    bool IsFull() const { return Items.size() >= Room; }
 
   private:
     std::size_t Room;

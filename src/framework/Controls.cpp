@@ -220,10 +220,6 @@ void TComboBox::SetSelIndex(int index) {
             [&] { Combo()->setCurrentIndex(index >= 0 && index < Combo()->count() ? index : -1); });
 }
 
-std::string TComboBox::GetString(int index) const {
-    return Combo()->itemText(index).toUtf8().toStdString();
-}
-
 bool TComboBox::Transfer(TTransferField field, TTransferDirection direction) {
     auto* data = std::get_if<TComboBoxData*>(&field);
     if (!data || !*data) {
@@ -298,11 +294,6 @@ void TListBox::SetSelIndex(int index) {
     });
 }
 
-std::string TListBox::GetString(int index) const {
-    const QListWidgetItem* item = List()->item(index);
-    return item ? item->text().toUtf8().toStdString() : std::string();
-}
-
 // ---- TScrollBar
 
 TScrollBar::TScrollBar(TWindow* parent, int id, int x, int y, int w, int h, bool isHScrollBar,
@@ -339,7 +330,7 @@ void TScrollBar::Attach() {
             if (qtAction == action) {
                 // The bar moves first; the parent reads the new position.
                 Position = Bar()->sliderPosition();
-                Quietly(Programmatic, [&] { Bar()->setValue(Position); });
+                Bar()->setValue(Position);
                 Notify(code);
                 return;
             }

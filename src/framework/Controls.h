@@ -109,8 +109,7 @@ class TComboBox : public TControl {
     void ClearList();
     int GetCount() const;
     int GetSelIndex() const;
-    void SetSelIndex(int index);             // -1 clears the selection
-    std::string GetString(int index) const;  // UTF-8
+    void SetSelIndex(int index);  // -1 clears the selection
     bool Transfer(TTransferField field, TTransferDirection direction) override;
 
   protected:
@@ -128,8 +127,7 @@ class TListBox : public TControl {
     void DeleteString(int index);
     int GetCount() const;
     int GetSelIndex() const;
-    void SetSelIndex(int index);             // -1 clears the selection
-    std::string GetString(int index) const;  // UTF-8
+    void SetSelIndex(int index);  // -1 clears the selection
 
   protected:
     QWidget* MakeOwnWidget(QWidget* parentWidget) override;
@@ -148,7 +146,6 @@ class TScrollBar : public TControl {
     void GetRange(int& min, int& max) const;
     void SetPosition(int position, bool redraw = true);
     int GetPosition() const;
-    int GetLineMagnitude() const { return LineMagnitude; }
     int GetPageMagnitude() const { return PageMagnitude; }
     void SetPageMagnitude(int page);
 

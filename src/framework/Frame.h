@@ -70,7 +70,6 @@ class TControlBar : public TDecoration {
     void Insert(TGadget* gadget);
     void SetHintMode(THintMode mode) { HintMode = mode; }
     THintMode GetHintMode() const { return HintMode; }
-    const std::vector<TGadget*>& GetGadgets() const { return Gadgets; }
 
   protected:
     QWidget* MakeWidget(QWidget* parentWidget) override;

@@ -109,15 +109,6 @@ TModule* TWindow::GetModule() const {
     return Module ? Module : &TModule::Default();
 }
 
-TWindow* TWindow::ChildWithId(int id) const {
-    for (TWindow* child : Children) {
-        if (child->Attr.Id == id) {
-            return child;
-        }
-    }
-    return nullptr;
-}
-
 QWidget* TWindow::MakeWidget(QWidget* parentWidget) {
     return new TWindowWidget(*this, parentWidget);
 }

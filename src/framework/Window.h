@@ -48,7 +48,6 @@ class TWindow {
     void SetParent(TWindow* parent);
     TModule* GetModule() const;
     const std::vector<TWindow*>& GetChildren() const { return Children; }
-    TWindow* ChildWithId(int id) const;
 
     // Response table lookup; TWindow's own table is empty.
     virtual const TResponseEntry* Find(const TEventKey& key) const;

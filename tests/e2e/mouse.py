@@ -6,6 +6,7 @@ The graph is maximised, so its caption, with the read-out, shows in the frame's 
 
 import re
 import sys
+import time
 
 import harness
 from harness import check
@@ -16,13 +17,21 @@ READ_OUT = re.compile(r"x / t   x=(-?[0-9]+\.[0-9]{6}) / y=(-?[0-9]+\.[0-9]{6})\
 
 
 def read_out(session, frame, x, y, previous=None):
-    """Moves the mouse to (x, y) of the frame and returns the coordinates the caption shows."""
+    """Moves the mouse to (x, y) of the frame and returns the coordinates the caption shows once
+    it has settled: new, and unchanged for a while, so that a caption still catching up with
+    earlier moves is not taken for this one."""
     session.xdotool("mousemove", "--window", frame, str(x), str(y))
-    while True:
-        title = session.wait_title(frame, READ_OUT.pattern)
-        values = tuple(float(v) for v in READ_OUT.search(title).groups())
-        if values != previous:
+    deadline = time.monotonic() + harness.WAIT
+    seen, since = None, time.monotonic()
+    while time.monotonic() < deadline:
+        match = READ_OUT.search(session.title(frame))
+        values = tuple(float(v) for v in match.groups()) if match else None
+        if values != seen:
+            seen, since = values, time.monotonic()
+        elif values is not None and values != previous and time.monotonic() - since > 0.4:
             return values
+        time.sleep(0.05)
+    raise harness.Failure("the read-out did not settle at (%d, %d): %r" % (x, y, seen))
 
 
 def zoom_and_unzoom(session):
