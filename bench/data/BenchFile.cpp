@@ -42,9 +42,8 @@ void WriteRows(std::FILE* file, int rows) {
 }  // namespace
 
 std::string EnsureBenchFile(int rows) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("plotix-bench-" + std::to_string(rows) + "x5.txt");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("plotix-bench-" + std::to_string(rows) + "x5.txt");
     if (std::filesystem::exists(path)) {
         return path;
     }

@@ -30,14 +30,16 @@ std::uint64_t CountStartsAcrossCr(std::string_view bytes) {
 }
 
 // Counts as if CR were white space, which is right unless a CR stands between two token bytes.
-// Branch-free with byte-wide sums over short runs, so that the compiler vectorises it.
+// Branch-free with byte-wide sums over short runs, so that the compiler vectorises it; a run
+// holds a whole number of 16-byte vectors, so that no run ends in a slow tail.
 std::uint64_t CountStarts(std::string_view bytes) {
+    constexpr std::size_t kRun = 240;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::uint64_t starts = IsTokenByte(p[0]);
     std::uint64_t afterCr = 0;
     for (std::size_t i = 1; i < n;) {
-        const std::size_t stop = std::min(n, i + 255);
+        const std::size_t stop = std::min(n, i + kRun);
         std::uint8_t runStarts = 0;
         std::uint8_t runAfterCr = 0;
         for (; i < stop; ++i) {

@@ -1,8 +1,12 @@
 #include "ParallelLoader.h"
 
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -17,9 +21,27 @@
 #include <vector>
 
 #include "BlockScan.h"
+#include "FastFromChars.h"
 #include "TextRules.h"
 
 namespace {
+
+// Keeps a new helper off the processor its creator runs on: Linux may start it there and leave
+// the two sharing it for many milliseconds while other processors idle, so that a two-thread
+// load runs at one-thread speed. A helper lives for one pass, so the restriction ends with it.
+void KeepOffThisProcessor([[maybe_unused]] std::thread& helper) {
+#ifdef __linux__
+    cpu_set_t allowed;
+    const int here = sched_getcpu();
+    if (here < 0 || pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) != 0) {
+        return;
+    }
+    CPU_CLR(here, &allowed);
+    if (CPU_COUNT(&allowed) > 0) {
+        pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
+    }
+#endif
+}
 
 // Tokens crossing a block's end are read on in pieces of this size.
 constexpr std::size_t kContinuationPiece = 4096;
@@ -64,8 +86,7 @@ const char* ParseInPlace(const char* p, const char* last, double& value) {
     if (digits == last || !(IsDigit(*digits) || *digits == '.')) {
         return nullptr;
     }
-    const auto [end, error] =
-        std::from_chars(*p == '+' ? p + 1 : p, last, value, std::chars_format::general);
+    const auto [end, error] = FastFromChars(*p == '+' ? p + 1 : p, last, value);
     if (error != std::errc{}) {
         return nullptr;
     }
@@ -248,6 +269,7 @@ void TBlockLoader::RunPass(std::size_t blocks, const Job& job) {
     try {
         for (std::size_t i = 1; i < Scratches.size(); ++i) {
             helpers.emplace_back(work, std::ref(Scratches[i]), false);
+            KeepOffThisProcessor(helpers.back());
         }
     } catch (const std::system_error&) {
         // No more threads to be had: those running, and this one, still do every block.

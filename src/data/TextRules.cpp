@@ -1,9 +1,10 @@
 #include "TextRules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstddef>
 #include <system_error>
+
+#include "FastFromChars.h"
 
 std::vector<std::string> SplitNames(std::string_view line) {
     std::vector<std::string> names;
@@ -110,8 +111,7 @@ TNumber ParseNumber(std::string_view token) {
         return {TNumberStatus::NotANumber, 0.0};
     }
     double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(*first == '+' ? first + 1 : first, last, value, std::chars_format::general);
+    const auto [end, error] = FastFromChars(*first == '+' ? first + 1 : first, last, value);
     if (end != last || error == std::errc::invalid_argument) {
         return {TNumberStatus::NotANumber, 0.0};
     }
