@@ -15,12 +15,9 @@
 #include <memory>
 
 #include "BenchFile.h"
+#include "BenchWindows.h"
 #include "GraphWindow.h"
 #include "Loader.h"
-#include "Mdi.h"
-#include "Module.h"
-#include "PainterDc.h"
-#include "Resources.h"
 
 namespace {
 
@@ -32,14 +29,6 @@ double PeakMegabytes() {
 
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Paint(TChildGraphWindow& w, QImage& image) {
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    TPainterDC dc(painter, w.GetClientRect());
-    TRect rect;
-    w.Paint(dc, true, rect);
 }
 
 }  // namespace
@@ -64,31 +53,24 @@ int main(int argc, char** argv) {
     // The copy writes its picture file in the current directory.
     QTemporaryDir scratch;
     QDir::setCurrent(scratch.path());
-    TModule module(ProgramResources());
-    TModule::SetDefault(&module);
-    auto client = std::make_unique<TMDIClient>();
-    client->Create();
-    client->GetHandle()->resize(2100, 1300);
-    client->GetHandle()->show();
+    auto client = std::make_unique<TBenchClient>(QSize(2100, 1300));
     TColumnStore& store = loaded.Store;
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (std::size_t i = 1; i < store.Columns.size(); ++i) {
-        auto* w = new TChildGraphWindow(*client, store.Names[0].c_str(), store.Names[i].c_str(),
+        auto* w = new TChildGraphWindow(**client, store.Names[0].c_str(), store.Names[i].c_str(),
                                         &store.Columns[0], &store.Columns[i], false);
-        w->Create();
-        w->GetFrame()->resize(w->GetFrame()->size() + (QSize(1920, 1080) - w->GetHandle()->size()));
-        QCoreApplication::processEvents();
+        TBenchClient::Open(*w, 1920, 1080);
         start = std::chrono::steady_clock::now();
-        Paint(*w, image);
+        PaintOn(*w, image);
         const double full = Since(start);
         w->EvLButtonDown(0, {700, 300});
         w->EvMouseMove(0, {900, 500});
         w->EvLButtonUp(0, {});
         start = std::chrono::steady_clock::now();
-        Paint(*w, image);
+        PaintOn(*w, image);
         const double zoomed = Since(start);
         w->EvRButtonDown(0, {});
-        Paint(*w, image);
+        PaintOn(*w, image);
         start = std::chrono::steady_clock::now();
         w->Dispatch(TEventKey::Command(24323));
         const double copied = Since(start);
@@ -102,6 +84,5 @@ int main(int argc, char** argv) {
         rows, loadSeconds, storeMegabytes, PeakMegabytes() - baseline, baseline,
         afterLoad - baseline, (afterLoad - baseline) / storeMegabytes);
     client.reset();
-    TModule::SetDefault(nullptr);
     return 0;
 }

@@ -1,19 +1,11 @@
 // Paint of a one-curve window showing 2,000,000 points on a 1920 x 1080 image, against a bare
 // QPainter::drawLines of the same segments. Run: QT_QPA_PLATFORM=offscreen bench_paint
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <cmath>
-#include <memory>
+#include <vector>
 
+#include "BenchWindows.h"
 #include "Geometry.h"
 #include "GraphWindow.h"
-#include "Mdi.h"
-#include "Module.h"
-#include "PainterDc.h"
-#include "Resources.h"
 
 namespace {
 
@@ -22,32 +14,19 @@ constexpr int Height = 1080;
 constexpr std::size_t Points = 2'000'000;
 
 struct TScene {
-    TModule Module{ProgramResources()};
-    std::unique_ptr<TMDIClient> Client;
+    TBenchClient Client{QSize(Width + 100, Height + 100)};
     TDdoubleColl X, Y;
     TChildGraphWindow* Window = nullptr;
     QImage Image{Width, Height, QImage::Format_RGB32};
 
     TScene() {
-        TModule::SetDefault(&Module);
-        Client = std::make_unique<TMDIClient>();
-        Client->Create();
-        Client->GetHandle()->resize(Width + 100, Height + 100);
-        Client->GetHandle()->show();
         for (std::size_t i = 0; i < Points; ++i) {
             const double t = double(i) / Points;
             X.Add(t * 10);
             Y.Add(std::sin(t * 200) * std::exp(-t));
         }
         Window = new TChildGraphWindow(*Client, "t", "x", &X, &Y, false);
-        Window->Create();
-        QWidget* inner = Window->GetHandle();
-        Window->GetFrame()->resize(Window->GetFrame()->size() +
-                                   (QSize(Width, Height) - inner->size()));
-        QCoreApplication::processEvents();
-        if (Window->GetClientRect() != TRect{0, 0, Width, Height}) {
-            qFatal("the window's client area is not %dx%d", Width, Height);
-        }
+        TBenchClient::Open(*Window, Width, Height);
     }
 };
 
@@ -59,11 +38,7 @@ TScene& Scene() {
 void BM_WindowPaint(benchmark::State& state) {
     TScene& s = Scene();
     for (auto _ : state) {
-        s.Image.fill(Qt::white);
-        QPainter painter(&s.Image);
-        TPainterDC dc(painter, TRect{0, 0, Width, Height});
-        TRect rect;
-        s.Window->Paint(dc, true, rect);
+        PaintOn(*s.Window, s.Image);
     }
     state.SetItemsProcessed(state.iterations() * Points);
 }
@@ -97,10 +72,5 @@ BENCHMARK(BM_BareDrawLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -1,22 +1,14 @@
 // Paint of a multi-curve window of 8 curves x 1,000,000 points on a 1920 x 1080 image, against a
 // bare QPainter::drawLines of the same segments in the same pens. Run:
 // QT_QPA_PLATFORM=offscreen bench_multi_paint
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
-#include <QImage>
-#include <QPainter>
 #include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "BenchWindows.h"
 #include "Geometry.h"
-#include "Mdi.h"
-#include "Module.h"
 #include "MultiGraphWindow.h"
-#include "PainterDc.h"
-#include "Resources.h"
 
 namespace {
 
@@ -26,19 +18,13 @@ constexpr std::size_t Points = 1'000'000;
 constexpr int Curves = 8;
 
 struct TScene {
-    TModule Module{ProgramResources()};
-    std::unique_ptr<TMDIClient> Client;
+    TBenchClient Client{QSize(Width + 100, Height + 100)};
     TDdoubleColl Time;
     std::array<TDdoubleColl, Curves> Columns;
     TChildMultiGraphWindow* Window = nullptr;
     QImage Image{Width, Height, QImage::Format_RGB32};
 
     TScene() {
-        TModule::SetDefault(&Module);
-        Client = std::make_unique<TMDIClient>();
-        Client->Create();
-        Client->GetHandle()->resize(Width + 100, Height + 100);
-        Client->GetHandle()->show();
         for (std::size_t i = 0; i < Points; ++i) {
             const double t = double(i) / Points;
             Time.Add(t * 10);
@@ -53,14 +39,7 @@ struct TScene {
             columns->Add(&Columns[c]);
         }
         Window = new TChildMultiGraphWindow(*Client, "t", names, &Time, columns, false);
-        Window->Create();
-        QWidget* inner = Window->GetHandle();
-        Window->GetFrame()->resize(Window->GetFrame()->size() +
-                                   (QSize(Width, Height) - inner->size()));
-        QCoreApplication::processEvents();
-        if (Window->GetClientRect() != TRect{0, 0, Width, Height}) {
-            qFatal("the window's client area is not %dx%d", Width, Height);
-        }
+        TBenchClient::Open(*Window, Width, Height);
     }
 };
 
@@ -72,11 +51,7 @@ TScene& Scene() {
 void BM_MultiWindowPaint(benchmark::State& state) {
     TScene& s = Scene();
     for (auto _ : state) {
-        s.Image.fill(Qt::white);
-        QPainter painter(&s.Image);
-        TPainterDC dc(painter, TRect{0, 0, Width, Height});
-        TRect rect;
-        s.Window->Paint(dc, true, rect);
+        PaintOn(*s.Window, s.Image);
     }
     state.SetItemsProcessed(state.iterations() * Points * Curves);
 }
@@ -118,10 +93,5 @@ BENCHMARK(BM_BareDrawLines)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

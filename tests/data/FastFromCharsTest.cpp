@@ -166,20 +166,6 @@ const TConversionCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(dataConversion, FastFromCharsTable, testing::ValuesIn(kCases),
                          CaseName<TConversionCase>);
 
-using TRandom = std::mt19937_64;
-
-std::size_t Pick(TRandom& random, std::size_t count) {
-    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-}
-
-std::string Digits(TRandom& random, std::size_t count) {
-    std::string digits;
-    for (std::size_t i = 0; i < count; ++i) {
-        digits += static_cast<char>('0' + Pick(random, 10));
-    }
-    return digits;
-}
-
 // The parts of a braced list are made in order, so each literal draws on the generator in a
 // fixed sequence.
 std::string Join(std::initializer_list<std::string> parts) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,21 @@ std::filesystem::path WriteTempFile(std::string_view bytes);
 std::filesystem::path TempDirectory();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Random inputs from a fixed seed.
+using TRandom = std::mt19937_64;
+
+inline std::size_t Pick(TRandom& random, std::size_t count) {
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+}
+
+inline std::string Digits(TRandom& random, std::size_t count) {
+    std::string digits;
+    for (std::size_t i = 0; i < count; ++i) {
+        digits += static_cast<char>('0' + Pick(random, 10));
+    }
+    return digits;
+}
 
 // Test names from table entries.
 template <class Case>

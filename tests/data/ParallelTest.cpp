@@ -17,20 +17,6 @@
 
 namespace {
 
-using TRandom = std::mt19937_64;
-
-std::size_t Pick(TRandom& random, std::size_t count) {
-    return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
-}
-
-std::string Digits(TRandom& random, std::size_t count) {
-    std::string digits;
-    for (std::size_t i = 0; i < count; ++i) {
-        digits += static_cast<char>('0' + Pick(random, 10));
-    }
-    return digits;
-}
-
 // A number in one of the forms the grammar allows, now and then at the edges of double.
 std::string Number(TRandom& random, bool longForms) {
     char text[64];
