@@ -27,6 +27,14 @@ def check(condition, message):
         raise Failure(message)
 
 
+def wait_until(condition, what):
+    """Polls `condition` until it holds, for at most WAIT seconds."""
+    deadline = time.monotonic() + WAIT
+    while not condition():
+        check(time.monotonic() < deadline, "waited in vain for " + what)
+        time.sleep(0.05)
+
+
 class Session:
     """One X server, one plotix at a time, and a scratch directory for data files."""
 
