@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTimer>
 #include <atomic>
@@ -55,6 +56,10 @@ TLoadResult LoadWithProgress(const std::string& path, const QString& shownName,
         }
         if (!window && clock.elapsed() >= delay.count()) {
             window = std::make_unique<QProgressDialog>();
+            // The file's name is shown as it is, never as markup.
+            auto* label = new QLabel;
+            label->setTextFormat(Qt::PlainText);
+            window->setLabel(label);
             window->setWindowTitle(QStringLiteral("plotix"));
             window->setCancelButtonText(QStringLiteral("Annuler"));
             window->setRange(0, 1000);

@@ -41,10 +41,20 @@ TEST(LoadProgress, ShowsTheFileAndCancels) {
         }
     });
     watch.start(1);
-    const TLoadResult result = LoadWithProgress(path, "large.txt", std::chrono::milliseconds(0));
+    Qt::TextFormat format = Qt::AutoText;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* progress = qobject_cast<QProgressDialog*>(w)) {
+                format = progress->findChild<QLabel*>()->textFormat();
+            }
+        }
+    });
+    const TLoadResult result =
+        LoadWithProgress(path, "<b>large</b>.txt", std::chrono::milliseconds(0));
     EXPECT_EQ(result.Status, TLoadStatus::Cancelled);
     EXPECT_TRUE(result.Store.Columns.empty());
-    EXPECT_TRUE(shown.startsWith("Lecture de large.txt\n")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("Lecture de <b>large</b>.txt\n")) << shown.toStdString();
+    EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(shown.endsWith(" Mo")) << shown.toStdString();
 }
 
