@@ -157,6 +157,6 @@ class TScrollBar : public TControl {
   private:
     bool Horizontal;
     int Min = 0, Max = 100, Position = 0;
-    int LineMagnitude = 1;
+    static constexpr int LineMagnitude = 1;  // one position per arrow click
     int PageMagnitude = 10;
 };
