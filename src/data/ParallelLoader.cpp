@@ -190,6 +190,9 @@ TLoadResult TBlockLoader::Load() {
     if (Options.Progress && !Options.Progress(Source.Size(), Source.Size())) {
         return Failed();
     }
+    for (TDdoubleColl& column : store.Columns) {
+        column.FinishFill();
+    }
     return {TLoadStatus::Ok, std::move(store), {}};
 }
 

@@ -1,7 +1,11 @@
 // The one conversion from a data-scaled value to a logical coordinate.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "WinTypes.h"
 
 // Logical coordinates stay within this magnitude, so that sums of a coordinate and a window
 // origin never overflow an int and the painting back ends stay within their limits.
@@ -20,3 +24,30 @@ inline int TruncToLogical(double v) {
     }
     return static_cast<int>(v);
 }
+
+// Truncates toward zero in 64 bits, saturating far beyond any picture (+-2^62, so that a
+// difference of two results never overflows); NaN becomes 0.
+inline std::int64_t TruncToInt64(double v) {
+    constexpr double limit = 4611686018427387904.0;  // 2^62
+    if (!(v == v)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::clamp(v, -limit, limit));
+}
+
+inline int SaturateToLogical(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, -LogicalLimit, LogicalLimit));
+}
+
+// How one picture turns data into logical coordinates: a value times its scale, truncated toward
+// zero in 64 bits, less the picture's base, then saturated to +-LogicalLimit.
+struct TLogicalMapping {
+    double XScale = 0;
+    double YScale = 0;
+    std::int64_t BaseX = 0;
+    std::int64_t BaseY = 0;
+
+    int X(double x) const { return SaturateToLogical(TruncToInt64(x * XScale) - BaseX); }
+    int Y(double y) const { return SaturateToLogical(TruncToInt64(y * YScale) - BaseY); }
+    TPoint ToLogical(double x, double y) const { return {X(x), Y(y)}; }
+};

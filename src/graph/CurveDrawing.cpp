@@ -3,17 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "Geometry.h"
-
 void DrawClippedCurve(TDC& dc, const TRect& clip, std::span<const double> xs,
-                      std::span<const double> ys, double xScale, double yScale, bool points) {
+                      std::span<const double> ys, const TLogicalMapping& mapping, bool points) {
     const std::size_t n = std::min(xs.size(), ys.size());
     if (n < 2) {
         return;
     }
-    auto point = [&](std::size_t i) {
-        return TPoint{TruncToLogical(xs[i] * xScale), TruncToLogical(ys[i] * yScale)};
-    };
+    auto point = [&](std::size_t i) { return mapping.ToLogical(xs[i], ys[i]); };
     // Segments go out in batches, without an allocation per paint or per segment.
     std::array<TSegment, 1024> batch;
     std::size_t count = 0;

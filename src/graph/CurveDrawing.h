@@ -5,10 +5,11 @@
 #include <span>
 
 #include "Dc.h"
+#include "Geometry.h"
 
-// Draws the polyline through (xs[i] * xScale, ys[i] * yScale), leaving out whole every pair with
-// an end outside `clip`; the pairs stop at the shorter column. In points mode the first point of
-// each kept pair is set in black instead.
+// Draws the polyline through the points (xs[i], ys[i]) mapped to logical coordinates, leaving out
+// whole every pair with an end outside `clip`; the pairs stop at the shorter column. In points mode
+// the first point of each kept pair is set in black instead.
 void DrawClippedCurve(TDC& dc, const TRect& clip, std::span<const double> xs,
-                      std::span<const double> ys, double xScale, double yScale,
+                      std::span<const double> ys, const TLogicalMapping& mapping,
                       bool points = false);

@@ -12,18 +12,6 @@
 
 namespace {
 
-// The smallest and largest value of a column; 0 and 0 for an empty one.
-void Extremes(const TDdoubleColl& column, double& low, double& high) {
-    const auto values = column.Values();
-    if (values.empty()) {
-        low = high = 0.0;
-        return;
-    }
-    const auto [min, max] = std::minmax_element(values.begin(), values.end());
-    low = *min;
-    high = *max;
-}
-
 // One bound widened outward to a whole decimal step.
 double WidenBound(double v, bool upper) {
     if (v < -1.0 || v > 1.0) {
@@ -69,8 +57,13 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* xName, cons
     YName = yName;
     XData = xData;
     YData = yData;
-    Extremes(*XData, XMin, XMax);
-    Extremes(*YData, YMin, YMax);
+    // Empty columns give 0 to 0.
+    const TValueRange x = XData->Extremes();
+    const TValueRange y = YData->Extremes();
+    XMin = x.Min;
+    XMax = x.Max;
+    YMin = y.Min;
+    YMax = y.Max;
     AutoScale();
 }
 
@@ -129,6 +122,10 @@ void TChildGraphWindow::ClientToWorld(const TPoint& p, double& x, double& y) con
     const TRect client = GetClientRect();
     x = (p.x - 0.18 * client.Width()) / XScale + XMin;
     y = (p.y - 0.85 * client.Height()) / YScale + YMin;
+}
+
+TLogicalMapping TChildGraphWindow::PictureMapping() const {
+    return {XScale, YScale, 0, 0};
 }
 
 void TChildGraphWindow::SetupWindow() {

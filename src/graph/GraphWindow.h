@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ColumnStore.h"
+#include "Geometry.h"
 #include "Mdi.h"
 #include "PrintDialog.h"
 #include "Printer.h"
@@ -37,6 +38,8 @@ class TChildGraphWindow : public TMDIChild {
     void SyncScrollBars();
     // Data coordinates of a client pixel in the current view.
     void ClientToWorld(const TPoint& p, double& x, double& y) const;
+    // How the picture of the current view and scales turns data into logical coordinates.
+    TLogicalMapping PictureMapping() const;
 
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;

@@ -5,13 +5,12 @@
 namespace {
 // Widens [low, high] to the values of `column`; `any` says whether a value was seen yet.
 void Widen(const TDdoubleColl& column, double& low, double& high, bool& any) {
-    const auto values = column.Values();
-    if (values.empty()) {
+    if (column.GetItemsInContainer() == 0) {
         return;
     }
-    const auto [min, max] = std::minmax_element(values.begin(), values.end());
-    low = any ? std::min(low, *min) : *min;
-    high = any ? std::max(high, *max) : *max;
+    const TValueRange range = column.Extremes();
+    low = any ? std::min(low, range.Min) : range.Min;
+    high = any ? std::max(high, range.Max) : range.Max;
     any = true;
 }
 }  // namespace

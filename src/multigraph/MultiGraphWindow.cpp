@@ -78,9 +78,10 @@ void TChildMultiGraphWindow::MakePens() {
 void TChildMultiGraphWindow::Paint(TDC& dc, bool, TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
+    const TLogicalMapping mapping = PictureMapping();
     for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
-        DrawClippedCurve(dc, clip, XData->Values(), (*YDataList)[i]->Values(), XScale, YScale);
+        DrawClippedCurve(dc, clip, XData->Values(), (*YDataList)[i]->Values(), mapping);
     }
     dc.RestorePen();
 }

@@ -60,10 +60,10 @@ void TChildMultiPhaseGraphWindow::SetupWindow() {
 void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
+    const TLogicalMapping mapping = PictureMapping();
     for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
-        DrawClippedCurve(dc, clip, (*XDataList)[i]->Values(), (*YDataList)[i]->Values(), XScale,
-                         YScale);
+        DrawClippedCurve(dc, clip, (*XDataList)[i]->Values(), (*YDataList)[i]->Values(), mapping);
     }
     dc.RestorePen();
 }

@@ -64,6 +64,7 @@ void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, TRect&) {
     }
     const int curves =
         std::min({CurveCount, XDataList->GetItemsInContainer(), YDataList->GetItemsInContainer()});
+    const TLogicalMapping mapping = PictureMapping();
     for (int i = 0; i < curves; ++i) {
         const TDdoubleColl& x = *(*XDataList)[i];
         const TDdoubleColl& y = *(*YDataList)[i];
@@ -72,13 +73,13 @@ void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, TRect&) {
             continue;
         }
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
-        dc.MoveTo(0, 0);
-        dc.LineTo(TruncToLogical(x[k] * XScale), TruncToLogical(y[k] * YScale));
+        dc.MoveTo(mapping.ToLogical(0, 0));
+        dc.LineTo(mapping.ToLogical(x[k], y[k]));
     }
     dc.RestorePen();
     const std::string text = "t(s) : " + FormatSignificant((*TimeData)[k], 5);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(TruncToLogical(XScale * XMin) + 10, TruncToLogical(YScale * YMax), text);
+    dc.TextOut(mapping.X(XMin) + 10, mapping.Y(YMax), text);
 }
 
 void TChildMultiStepGraphWindow::CmPlay() {
