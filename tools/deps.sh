@@ -8,6 +8,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev
     xvfb xdotool xclip x11-utils imagemagick libwmf-bin
+    fonts-urw-base35  # libwmf only recommends them, and without a font it converts nothing
+    desktop-file-utils appstream man-db dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do
