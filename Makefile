@@ -1,6 +1,7 @@
 # The two set-up commands of the README: `make run` and `make test`.
 FILE ?= examples/oscillator.txt
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
 .PHONY: run test build build-test bench deps clean
 
@@ -23,6 +24,10 @@ test: build-test
 
 bench: build
 	@cmake --build build/release --target benchmarks -j $(JOBS)
+
+.PHONY: install
+install: build
+	@cmake --install build/release --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build
