@@ -1,0 +1,123 @@
+"""The installed program: `cmake --install` into a scratch prefix puts in place what a desktop
+needs (the program, its menu entry, its icon in the hicolor theme, its manual page, its AppStream
+metainfo), each judged by the tool that reads it, and the installed program runs on a data file
+and quits with status 0.
+
+Usage: installed.py BUILD_DIR CMAKE
+"""
+
+import configparser
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+
+import harness
+from harness import Failure, check
+from main_window import FOUR_COLUMNS, quit_by_keyboard, start
+
+APP_ID = "org.plotix.plotix"
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
+DESKTOP = "share/applications/%s.desktop" % APP_ID
+METAINFO = "share/metainfo/%s.metainfo.xml" % APP_ID
+MAN_PAGE = "share/man/man1/plotix.1.gz"
+
+# What the manual page must tell: the usage, the data format, the exit statuses, the picture
+# file and the environment.
+MAN_TEXTS = ("plotix fichier", "--help", "--version", "FORMAT DU FICHIER DE DONNÉES",
+             "CODE DE RETOUR", "z$$$$$.WMF", "DISPLAY", "QT_QPA_PLATFORM")
+
+
+def run_tool(*command, env=None):
+    """Runs a judge; fails unless it ends with 0. Returns (stdout, stderr)."""
+    try:
+        done = subprocess.run(command, capture_output=True, env=env, timeout=harness.WAIT)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s did not end" % command[0])
+    out, err = done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+    check(done.returncode == 0, "%s ended with %d:\n%s%s" % (
+        " ".join(command), done.returncode, out, err))
+    return out, err
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    check(header[:8] == b"\x89PNG\r\n\x1a\n" and header[12:16] == b"IHDR", "%s: not a PNG" % path)
+    return struct.unpack(">II", header[16:24])
+
+
+def check_desktop_entry(prefix):
+    path = os.path.join(prefix, DESKTOP)
+    out, err = run_tool("desktop-file-validate", path)
+    check(not (out + err).strip(), "desktop-file-validate:\n" + out + err)
+    entry = configparser.ConfigParser(interpolation=None)
+    entry.optionxform = str
+    entry.read(path, encoding="utf-8")
+    entry = entry["Desktop Entry"]
+    check(entry.get("Exec") == "plotix %f", "Exec=%s" % entry.get("Exec"))
+    check("text/plain" in entry.get("MimeType", "").split(";"), "no text/plain MIME type")
+    # The entry's icon is the one installed in the theme, at every size.
+    icons = os.path.join(prefix, "share/icons/hicolor")
+    icon = entry.get("Icon")
+    check(os.path.isfile(os.path.join(icons, "scalable/apps", icon + ".svg")),
+          "no scalable icon %r" % icon)
+    for size in ICON_SIZES:
+        png = os.path.join(icons, "%dx%d/apps" % (size, size), icon + ".png")
+        check(os.path.isfile(png), "no %dx%d icon" % (size, size))
+        check(png_size(png) == (size, size), "%s is %dx%d" % ((png,) + png_size(png)))
+
+
+def check_metainfo(prefix):
+    path = os.path.join(prefix, METAINFO)
+    run_tool("appstreamcli", "validate", "--no-net", path)
+    component = ElementTree.parse(path).getroot()
+    check(component.findtext("id") == APP_ID, "metainfo id %r" % component.findtext("id"))
+    launchable = component.findtext("launchable")
+    check(launchable and os.path.isfile(os.path.join(prefix, "share/applications", launchable)),
+          "the metainfo launches %r, which is not installed" % launchable)
+
+
+def check_manual_page(prefix):
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8")
+    # Every troff warning on: a misspelt request would otherwise vanish from the page unseen.
+    out, err = run_tool("man", "--warnings=w", "-l", os.path.join(prefix, MAN_PAGE), env=env)
+    check(not err.strip(), "man -l warns:\n" + err)
+    missing = [text for text in MAN_TEXTS if text not in out]
+    check(not missing, "the manual page lacks %s" % missing)
+
+
+def check_installed_program_runs(binary):
+    with harness.Session(binary) as session:
+        start(session, FOUR_COLUMNS)
+        quit_by_keyboard(session)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print("usage: %s BUILD_DIR CMAKE" % sys.argv[0], file=sys.stderr)
+        return 2
+    build_dir, cmake = sys.argv[1:]
+    prefix = tempfile.mkdtemp(prefix="plotix-install-")
+    try:
+        run_tool(cmake, "--install", build_dir, "--prefix", prefix)
+        binary = os.path.join(prefix, "bin/plotix")
+        check(os.access(binary, os.X_OK), "no program in %s/bin" % prefix)
+        check_desktop_entry(prefix)
+        check_metainfo(prefix)
+        check_manual_page(prefix)
+        check_installed_program_runs(binary)
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(prefix, ignore_errors=True)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
