@@ -25,9 +25,12 @@ test: build-test
 bench: build
 	@cmake --build build/release --target benchmarks -j $(JOBS)
 
-.PHONY: install
+.PHONY: install package
 install: build
 	@cmake --install build/release --prefix "$(PREFIX)"
+
+package: build
+	@cd build/release && cpack -G DEB
 
 clean:
 	rm -rf build
