@@ -1,9 +1,11 @@
 #include "Mdi.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -30,6 +32,57 @@ class TCloseFilter : public QObject {
     TMDIChild& Child;
 };
 
+// The client area. Qt sizes it after the largest of its children, asking each one's size hint,
+// which lays out its title, on every layout pass: with thousands of children each new window
+// became a pass over all of them. The frame sets its own size; the client's hint keeps the part
+// that does not depend on the children.
+class TMdiArea : public QMdiArea {
+  public:
+    using QMdiArea::QMdiArea;
+
+    QSize sizeHint() const override {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return screen ? screen->virtualSize() * 2 / 3 : QSize(640, 480);
+    }
+};
+
+// A child's frame. Qt makes a child the active one when it becomes visible, and each activation
+// passes over every other child: a batch of windows created while the client is hidden would be
+// activated one after the other, each time over all of them, when the frame is shown.
+class TMdiFrame : public QMdiSubWindow {
+  public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+    // The next time the window becomes visible, it is not activated for it.
+    void SkipActivationOnShow() { SkipShowActivation = true; }
+
+  protected:
+    // The frame's children are shown first: the inner window's showing activates through here.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (SkipShowActivation && object == widget() && event->type() == QEvent::Show) {
+            return false;
+        }
+        return QMdiSubWindow::eventFilter(object, event);
+    }
+
+    // Then the frame's own: Qt activates only an enabled window, and reads no more than the
+    // flag for that.
+    void showEvent(QShowEvent* event) override {
+        if (!SkipShowActivation) {
+            QMdiSubWindow::showEvent(event);
+            return;
+        }
+        SkipShowActivation = false;
+        const bool disabled = testAttribute(Qt::WA_Disabled);
+        setAttribute(Qt::WA_Disabled, true);
+        QMdiSubWindow::showEvent(event);
+        setAttribute(Qt::WA_Disabled, disabled);
+    }
+
+  private:
+    bool SkipShowActivation = false;
+};
+
 }  // namespace
 
 // ---- TMDIClient
@@ -37,7 +90,7 @@ class TCloseFilter : public QObject {
 TMDIClient::TMDIClient(TModule* module) : TWindow(nullptr, nullptr, module) {}
 
 QWidget* TMDIClient::MakeWidget(QWidget* parentWidget) {
-    auto* area = new QMdiArea(parentWidget);
+    auto* area = new TMdiArea(parentWidget);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // In place before the client sets itself up, so that its children get their room.
@@ -85,6 +138,24 @@ void TMDIClient::ActivateChild(TMDIChild* child) {
         }
         GetArea()->setActiveSubWindow(child->GetFrame());
     }
+}
+
+std::size_t TMDIClient::CreateChildren(const std::vector<TMDIChild*>& children,
+                                       const std::function<bool(std::size_t)>& goOn) {
+    std::size_t created = 0;
+    TMDIChild* last = nullptr;
+    for (TMDIChild* child : children) {
+        if (!child->CreateInactive()) {
+            break;
+        }
+        last = child;
+        ++created;
+        if (goOn && created < children.size() && !goOn(created)) {
+            break;
+        }
+    }
+    ActivateChild(last);
+    return created;
 }
 
 void TMDIClient::CascadeChildren() {
@@ -187,18 +258,35 @@ TMDIChild::~TMDIChild() {
 }
 
 bool TMDIChild::Create() {
+    return CreateShown(true);
+}
+
+bool TMDIChild::CreateInactive() {
+    return CreateShown(false);
+}
+
+bool TMDIChild::CreateShown(bool activate) {
+    ActivateWhenShown = activate;
     if (!TWindow::Create()) {
         return false;
     }
     Frame->show();
-    static_cast<TMDIClient*>(GetParent())->ActivateChild(this);
+    if (activate) {
+        static_cast<TMDIClient*>(GetParent())->ActivateChild(this);
+    }
     return true;
 }
 
 QWidget* TMDIChild::MakeWidget(QWidget*) {
     auto* client = static_cast<TMDIClient*>(GetParent());
     QWidget* inner = TWindow::MakeWidget(nullptr);
-    Frame = client->GetArea()->addSubWindow(inner);
+    auto* frame = new TMdiFrame;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWidget(inner);
+    if (!ActivateWhenShown) {
+        frame->SkipActivationOnShow();
+    }
+    Frame = client->GetArea()->addSubWindow(frame);
     Frame->installEventFilter(new TCloseFilter(*this, Frame));
     if (Attr.W > 0 && Attr.H > 0) {
         Frame->resize(Attr.W, Attr.H);

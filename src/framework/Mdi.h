@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QMdiSubWindow>
+#include <cstddef>
+#include <functional>
+#include <vector>
 
 #include "Window.h"
 
@@ -16,6 +19,12 @@ class TMDIClient : public TWindow {
     TMDIChild* GetActiveMDIChild() const;
     std::vector<TMDIChild*> GetMDIChildren() const;
     void ActivateChild(TMDIChild* child);
+    // Creates `children`, made with this client as their parent, in order, as Create does, but
+    // makes only the last one the active child: for opening many windows at once, in time
+    // proportional to their number. `goOn` is asked after each window with the number created so
+    // far; when it says no, the rest are left uncreated. Returns the number created.
+    std::size_t CreateChildren(const std::vector<TMDIChild*>& children,
+                               const std::function<bool(std::size_t)>& goOn = {});
 
     void CascadeChildren();
     // Side by side, as vertical tiling does: columns first, then rows where the columns would
@@ -45,6 +54,8 @@ class TMDIChild : public TWindow {
 
     // Creates the window inside its MDI frame, shows it and makes it the active child.
     bool Create() override;
+    // The same, leaving the active child as it is, also when the window first becomes visible.
+    bool CreateInactive();
 
     QMdiSubWindow* GetFrame() const { return Frame; }
     // Closing ends the window: the object is deleted once the event loop runs again.
@@ -55,6 +66,9 @@ class TMDIChild : public TWindow {
     QWidget* OuterWidget() const override;
 
   private:
+    bool CreateShown(bool activate);
+
     QPointer<QMdiSubWindow> Frame;
+    bool ActivateWhenShown = true;
     bool Destroying = false;
 };

@@ -158,6 +158,67 @@ TEST(Mdi, TileSetsWindowsSideBySideAndCloseAllNeedsEveryonesConsent) {
     EXPECT_TRUE(f.Client->GetMDIChildren().empty());
 }
 
+// Qt activates a child when it becomes visible, and each activation passes over every child:
+// a batch activates once, whether the client is shown already or only afterwards.
+TEST(Mdi, ABatchOfChildrenIsCreatedInOrderAndActivatesOnlyItsLast) {
+    for (bool shownFirst : {false, true}) {
+        SCOPED_TRACE(shownFirst ? "client shown first" : "client shown afterwards");
+        TModule module{ProgramResources()};
+        TModule::SetDefault(&module);
+        auto* client = new TMDIClient;
+        TDecoratedMDIFrame frame("", "MENU_GRAPH", *client, true);
+        frame.Create();
+        if (shownFirst) {
+            frame.GetMainWindow()->show();
+        }
+        int activations = 0;
+        QObject::connect(client->GetArea(), &QMdiArea::subWindowActivated,
+                         [&](QMdiSubWindow* sub) { activations += sub != nullptr; });
+        std::vector<TMDIChild*> batch;
+        for (int i = 0; i < 40; ++i) {
+            batch.push_back(new TProbe(*client, std::to_string(i).c_str()));
+        }
+        EXPECT_EQ(client->CreateChildren(batch), batch.size());
+        frame.GetMainWindow()->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(client->GetMDIChildren(), batch);
+        EXPECT_EQ(client->GetActiveMDIChild(), batch.back());
+        EXPECT_EQ(activations, 1);
+        for (TMDIChild* child : batch) {
+            EXPECT_TRUE(child->GetFrame()->isVisible());
+        }
+        // A window opened afterwards is activated as usual, and so is one shown again.
+        auto* single = new TProbe(*client, "single");
+        single->Create();
+        EXPECT_EQ(client->GetActiveMDIChild(), single);
+        batch.front()->GetFrame()->hide();
+        batch.front()->GetFrame()->show();
+        EXPECT_EQ(client->GetActiveMDIChild(), batch.front());
+        TModule::SetDefault(nullptr);
+    }
+}
+
+TEST(Mdi, ABatchStopsWhenAskedLeavingTheRestUncreated) {
+    TTestClient client;
+    std::vector<TMDIChild*> batch;
+    for (int i = 0; i < 6; ++i) {
+        batch.push_back(new TProbe(*client, "p"));
+    }
+    std::vector<std::size_t> asked;
+    const std::size_t created = client->CreateChildren(batch, [&](std::size_t done) {
+        asked.push_back(done);
+        return done < 3;
+    });
+    EXPECT_EQ(created, 3u);
+    EXPECT_EQ(asked, (std::vector<std::size_t>{1, 2, 3}));
+    EXPECT_EQ(client->GetMDIChildren(),
+              (std::vector<TMDIChild*>(batch.begin(), batch.begin() + 3)));
+    EXPECT_EQ(client->GetActiveMDIChild(), batch[2]);
+    for (std::size_t i = 3; i < batch.size(); ++i) {
+        EXPECT_FALSE(batch[i]->IsCreated()) << i;
+    }
+}
+
 TEST(Painting, InvalidAreasArePaintedOnceWithTheirBoundingClipBox) {
     TTestClient client;
     auto* probe = new TProbe(*client, "p");
