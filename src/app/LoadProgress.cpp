@@ -1,5 +1,6 @@
 #include "LoadProgress.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLabel>
@@ -14,6 +15,21 @@ namespace {
 
 QString Megabytes(std::uint64_t bytes) {
     return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+// The program's progress window, not yet shown: its label shows text as it is, never as markup.
+std::unique_ptr<QProgressDialog> MakeProgressWindow(int maximum) {
+    auto window = std::make_unique<QProgressDialog>();
+    auto* label = new QLabel;
+    label->setTextFormat(Qt::PlainText);
+    window->setLabel(label);
+    window->setWindowTitle(QStringLiteral("plotix"));
+    window->setCancelButtonText(QStringLiteral("Annuler"));
+    window->setRange(0, maximum);
+    window->setMinimumDuration(0);
+    window->setAutoClose(false);
+    window->setAutoReset(false);
+    return window;
 }
 
 }  // namespace
@@ -55,17 +71,7 @@ TLoadResult LoadWithProgress(const std::string& path, const QString& shownName,
             return;
         }
         if (!window && clock.elapsed() >= delay.count()) {
-            window = std::make_unique<QProgressDialog>();
-            // The file's name is shown as it is, never as markup.
-            auto* label = new QLabel;
-            label->setTextFormat(Qt::PlainText);
-            window->setLabel(label);
-            window->setWindowTitle(QStringLiteral("plotix"));
-            window->setCancelButtonText(QStringLiteral("Annuler"));
-            window->setRange(0, 1000);
-            window->setMinimumDuration(0);
-            window->setAutoClose(false);
-            window->setAutoReset(false);
+            window = MakeProgressWindow(1000);
             QObject::connect(window.get(), &QProgressDialog::canceled,
                              [&] { cancelled.store(true); });
             window->show();
@@ -87,4 +93,30 @@ TLoadResult LoadWithProgress(const std::string& path, const QString& shownName,
         std::rethrow_exception(failure);
     }
     return result;
+}
+
+TStepProgress::TStepProgress(const QString& text, int total, std::chrono::milliseconds delay)
+    : Text(text), Total(total), Delay(delay) {
+    Clock.start();
+}
+
+TStepProgress::~TStepProgress() = default;
+
+bool TStepProgress::Step(int done) {
+    const qint64 now = Clock.elapsed();
+    if (Cancelled || (LastUpdate >= 0 && now - LastUpdate < 50)) {
+        return !Cancelled;
+    }
+    LastUpdate = now;
+    if (!Window && now >= Delay.count()) {
+        Window = MakeProgressWindow(Total);
+        QObject::connect(Window.get(), &QProgressDialog::canceled, [this] { Cancelled = true; });
+        Window->show();
+    }
+    if (Window) {
+        Window->setLabelText(QStringLiteral("%1\n%2 sur %3").arg(Text).arg(done).arg(Total));
+        Window->setValue(done);
+    }
+    QCoreApplication::processEvents();
+    return !Cancelled;
 }

@@ -1,8 +1,10 @@
 #include "MDIGraphWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "Application.h"
 #include "GraphWindow.h"
@@ -110,10 +112,31 @@ void TMDIGraphWindow::ReportBadFormat() {
 }
 
 void TMDIGraphWindow::OpenStartupGraphs() {
-    for (int i = 1; i < ColumnCount; ++i) {
-        if (!OpenGraph(0, i, false, DecodeText(ColumnNames[i]))) {
-            return;
+    const int count = std::min(ColumnCount - 1, MaxStartupGraphs);
+    if (count <= 0) {
+        return;
+    }
+    std::vector<TMDIChild*> windows;
+    windows.reserve(static_cast<std::size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        try {
+            windows.push_back(new TChildGraphWindow(*this, ColumnNames[0], ColumnNames[i],
+                                                    Columns[0], Columns[i], false));
+        } catch (const std::bad_alloc&) {
+            MessageBox(QStringLiteral("Impossible de creer le child ") + DecodeText(ColumnNames[i]),
+                       QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+            break;
         }
+    }
+    // Created as one batch: adding and activating them one by one costs time in proportion to
+    // the number of windows already open, for each new one.
+    TStepProgress progress(QStringLiteral("Ouverture des graphes"),
+                           static_cast<int>(windows.size()));
+    const std::size_t created = CreateChildren(
+        windows, [&progress](std::size_t done) { return progress.Step(static_cast<int>(done)); });
+    // Those the user chose not to open.
+    for (std::size_t i = created; i < windows.size(); ++i) {
+        delete windows[i];
     }
 }
 

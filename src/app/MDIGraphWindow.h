@@ -26,7 +26,14 @@ class TMDIGraphWindow : public TMDIClient {
     // start-up ended, when the file cannot be read.
     bool LoadDataFile();
     void ReportBadFormat();
+    // One graph per column after the first, in column order, the last one active; with a
+    // progress window whose button stops the opening, leaving the windows opened so far.
     void OpenStartupGraphs();
+
+    // Start-up opens the graphs of the first columns only: each window keeps its picture in
+    // memory, and a file of many thousand columns would take gigabytes for windows nobody can
+    // look at. The other columns are opened through the Graphes commands.
+    static constexpr int MaxStartupGraphs = 1000;
 
     // Commands.
     void CmTimeGraph();

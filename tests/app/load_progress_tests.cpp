@@ -73,3 +73,30 @@ TEST(LoadProgress, AQuickLoadShowsNothingAndGivesTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// The progress of the start-up windows: the load's window, showing the count done, plain text,
+// and "Annuler" stopping the work.
+TEST(StepProgress, ShowsTheCountAndItsButtonStopsTheWork) {
+    TStepProgress progress("<b>Ouverture</b>", 10, std::chrono::milliseconds(0));
+    EXPECT_TRUE(progress.Step(1));
+    QProgressDialog* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<QProgressDialog*>(w); p && p->isVisible()) {
+            window = p;
+        }
+    }
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), "<b>Ouverture</b>\n1 sur 10");
+    EXPECT_EQ(window->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    EXPECT_EQ(window->maximum(), 10);
+    QPushButton* button = window->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Annuler");
+    button->click();
+    EXPECT_FALSE(progress.Step(2));
+    EXPECT_FALSE(progress.Step(3));
+}
+
+}  // namespace

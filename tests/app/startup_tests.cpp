@@ -1,10 +1,14 @@
 // Start-up: the command line, loading the data file, the start-up graphs and the frame's caption.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QTimer>
+#include <string>
 
 #include "AppTestSupport.h"
 #include "Resources.h"
@@ -48,6 +52,41 @@ TEST(Startup, OpensOneGraphPerColumnAfterTheFirstTheLastActive) {
             }
         }
     }
+}
+
+// Many columns: the start-up graphs of the first columns only, in column order, the last one
+// active; the store keeps every column and the Graphes commands reach the others.
+TEST(Startup, ManyColumnsOpenTheFirstColumnsGraphsOnly) {
+    constexpr int columns = 5000;
+    std::string file = "t";
+    for (int c = 1; c < columns; ++c) {
+        file += " c" + std::to_string(c);
+    }
+    file += "\n";
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            file += std::to_string(r + c) + " ";
+        }
+    }
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("wide.txt", file)});
+    ASSERT_FALSE(plotix.App().StartupEnded());
+    EXPECT_EQ(plotix.Client().ColumnCount, columns);
+    const auto graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), std::size_t(TMDIGraphWindow::MaxStartupGraphs));
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        ASSERT_EQ(graphs[i]->GetCaption(), QStringLiteral("c%1 / t").arg(i + 1)) << i;
+        ASSERT_TRUE(graphs[i]->GetFrame()->isVisible()) << i;
+    }
+    EXPECT_EQ(plotix.ActiveGraph(), graphs.back());
+
+    TModalScript script({[](QDialog& d) {
+        Pick(*ComboOf(d, 102), columns - 1);
+        ButtonOf(d, IDOK)->click();
+    }});
+    plotix.Command(102);
+    ASSERT_NE(plotix.ActiveGraph(), nullptr);
+    EXPECT_EQ(plotix.ActiveGraph()->GetCaption(), QStringLiteral("c%1 / t").arg(columns - 1));
 }
 
 TEST(Startup, FillsTheColumnStoreInFileOrder) {

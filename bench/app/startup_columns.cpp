@@ -1,0 +1,93 @@
+// Start-up on a file of many columns: the time from the start of the application to its first
+// paint with every start-up window in place, the number of windows, and the peak memory.
+// One column count per process, so that the peak is that start-up's own.
+// Run: bench_startup_columns [columns] [rows]
+#include <sys/resource.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Frame.h"
+#include "GraphApp.h"
+#include "MDIGraphWindow.h"
+#include "Mdi.h"
+#include "Module.h"
+#include "Resources.h"
+
+namespace {
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Names c1, c2, ... and `rows` rows of small numbers.
+std::string WriteFile(const QTemporaryDir& dir, int columns, int rows) {
+    const std::string path = dir.filePath("columns.txt").toStdString();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::fputs("t", f);
+    for (int c = 1; c < columns; ++c) {
+        std::fprintf(f, " c%d", c);
+    }
+    std::fputs("\n", f);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            std::fprintf(f, "%d ", (r * 7 + c) % 101);
+        }
+        std::fputs("\n", f);
+    }
+    std::fclose(f);
+    return path;
+}
+
+class TBenchGraphApp : public TGraphApp {
+  public:
+    using TGraphApp::InitInstance;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qtApp(argc, argv);
+    const int columns = argc > 1 ? std::atoi(argv[1]) : 10'000;
+    const int rows = argc > 2 ? std::atoi(argv[2]) : 3;
+    QTemporaryDir dir;
+    const std::string path = WriteFile(dir, columns, rows);
+    const double baseline = PeakMegabytes();
+
+    TModule module(ProgramResources());
+    TModule::SetDefault(&module);
+    const char* arguments[] = {"plotix", path.c_str()};
+    TApplication::SetCommandLine(2, arguments);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t windows = 0;
+    {
+        TBenchGraphApp app;
+        app.InitInstance();
+        // The first paint of the frame and its windows.
+        QCoreApplication::processEvents();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (app.StartupEnded()) {
+            std::fprintf(stderr, "start-up failed\n");
+            return 1;
+        }
+        windows = app.GetMainWindow()->GetClientWindow()->GetMDIChildren().size();
+        std::printf(
+            "columns %d, rows %d: %zu start-up windows in %.2f s; peak memory %.0f MB "
+            "above a baseline of %.0f MB\n",
+            columns, rows, windows, seconds, PeakMegabytes() - baseline, baseline);
+    }
+    TModule::SetDefault(nullptr);
+    return 0;
+}
