@@ -1,13 +1,17 @@
 // Mouse read-out, zoom by rectangle and unzoom.
+#include <QLatin1StringView>
+#include <algorithm>
+#include <string>
+
 #include "ClientDc.h"
 #include "GraphWindow.h"
 #include "NumberText.h"
-#include "TextCodec.h"
 
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;
     ClientToWorld(point, x, y);
-    SetCaption(DecodeText(Caption + "   x=" + FormatFixed(x, 6) + " / y=" + FormatFixed(y, 6)));
+    const std::string readOut = "   x=" + FormatFixed(x, 6) + " / y=" + FormatFixed(y, 6);
+    SetCaption(ShownCaption + QLatin1StringView(readOut.data(), qsizetype(readOut.size())));
     if (Dragging) {
         DrawDragOutline();
         DragEnd = point;
@@ -44,20 +48,23 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     if (DragEnd == DragStart) {
         return;
     }
-    ZoomUndone = false;
-    PrevView = CurrentView();
     const int left = std::min(DragStart.x, DragEnd.x);
     const int right = std::max(DragStart.x, DragEnd.x);
     const int top = std::min(DragStart.y, DragEnd.y);
     const int bottom = std::max(DragStart.y, DragEnd.y);
+    // The corners' data coordinates, the upper pixel row giving the upper bound.
+    TView zoomed;
+    if (!ClientToWorld({left, top}, zoomed.XMin, zoomed.YMax) ||
+        !ClientToWorld({right, bottom}, zoomed.XMax, zoomed.YMin)) {
+        // The view has no data coordinates to zoom to: it stays, and the repaint takes the
+        // rectangle away.
+        Invalidate(true);
+        return;
+    }
+    ZoomUndone = false;
+    PrevView = CurrentView();
+    SetView(zoomed);
     const TRect client = GetClientRect();
-    const double w = client.Width();
-    const double h = client.Height();
-    const TView old = CurrentView();
-    XMin = (left - 0.18 * w) / XScale + old.XMin;
-    XMax = (right - 0.18 * w) / XScale + old.XMin;
-    YMax = (top - 0.85 * h) / YScale + old.YMin;
-    YMin = (bottom - 0.85 * h) / YScale + old.YMin;
     SyncScrollBars();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);

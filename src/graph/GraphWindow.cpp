@@ -118,10 +118,35 @@ void TChildGraphWindow::SyncScrollBars() {
     }
 }
 
-void TChildGraphWindow::ClientToWorld(const TPoint& p, double& x, double& y) const {
+namespace {
+// The data coordinate `offset` pixels from the view's lower bound `low`, at `scale` pixels per
+// data unit. Where offset / scale + low is finite it is the result, to the bit; where only the
+// quotient overflows (a view spanning most of the doubles) the sum is taken in halves. False,
+// with a finite stand-in, when the view gives no coordinate.
+bool PixelToData(double offset, double scale, double low, double& value) {
+    const bool defined = std::isfinite(low) && std::isfinite(scale) && scale != 0;
+    value = offset / scale + low;
+    if (std::isfinite(value)) {
+        return defined;
+    }
+    if (defined) {
+        const double half = offset * 0.5 / scale + low * 0.5;
+        value = std::fabs(half) <= DBL_MAX / 2 ? half * 2 : std::copysign(DBL_MAX, half);
+        return true;
+    }
+    if (std::isnan(value)) {
+        value = std::isnan(low) ? 0.0 : low;
+    }
+    value = std::clamp(value, -DBL_MAX, DBL_MAX);
+    return false;
+}
+}  // namespace
+
+bool TChildGraphWindow::ClientToWorld(const TPoint& p, double& x, double& y) const {
     const TRect client = GetClientRect();
-    x = (p.x - 0.18 * client.Width()) / XScale + XMin;
-    y = (p.y - 0.85 * client.Height()) / YScale + YMin;
+    const bool hasX = PixelToData(p.x - 0.18 * client.Width(), XScale, XMin, x);
+    const bool hasY = PixelToData(p.y - 0.85 * client.Height(), YScale, YMin, y);
+    return hasX && hasY;
 }
 
 TLogicalMapping TChildGraphWindow::PictureMapping() const {
@@ -131,7 +156,8 @@ TLogicalMapping TChildGraphWindow::PictureMapping() const {
 void TChildGraphWindow::SetupWindow() {
     TMDIChild::SetupWindow();
     Caption = std::string(YName) + " / " + XName;
-    SetCaption(DecodeText(Caption));
+    ShownCaption = DecodeText(Caption);
+    SetCaption(ShownCaption);
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
     SyncScrollBars();

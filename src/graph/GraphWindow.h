@@ -36,8 +36,10 @@ class TChildGraphWindow : public TMDIChild {
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
-    // Data coordinates of a client pixel in the current view.
-    void ClientToWorld(const TPoint& p, double& x, double& y) const;
+    // Data coordinates of a client pixel in the current view, always finite: a pixel beyond the
+    // range of doubles reads as the largest double of its sign. False when the view gives the
+    // pixel no coordinates (a bound that is not finite, a scale of zero).
+    bool ClientToWorld(const TPoint& p, double& x, double& y) const;
     // How the picture of the current view and scales turns data into logical coordinates.
     TLogicalMapping PictureMapping() const;
 
@@ -91,6 +93,8 @@ class TChildGraphWindow : public TMDIChild {
     TChildGraphWindow(TMDIClient& parent, const char* title, bool scrollBars);
 
     TView CurrentView() const { return {XMin, YMin, XMax, YMax}; }
+    // Caption as shown, decoded once: the read-out adds to it on every mouse move.
+    QString ShownCaption;
     void SetView(const TView& view);
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();

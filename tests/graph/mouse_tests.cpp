@@ -1,6 +1,10 @@
 // Read-out in the caption, zoom by a dragged rectangle, unzoom with the right button.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
 #include "ClientDc.h"
 #include "GraphTestSupport.h"
 
@@ -142,6 +146,93 @@ TEST(Mouse, DragThatLeavesTheWindowZoomsAsFar) {
     TMouse{w}.Drag({54, 170}, {-46, 400});
     EXPECT_DOUBLE_EQ(w.XMin, -2.0);
     EXPECT_DOUBLE_EQ(w.XMax, 0.0);
+}
+
+TEST(Mouse, DataSpanningEveryDoubleReadsAndZoomsFinitely) {
+    TGraphFixture f;
+    auto& w =
+        f.Open(Column({-1.797e308, 1.797e308}), Column({-1.797e308, 1.797e308}), false, 300, 200);
+    ASSERT_EQ(w.FullView, (TView{-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX}));
+    double x = 0, y = 0;
+    // The upper half of the plot, where the quotient alone passes the largest double.
+    EXPECT_TRUE(w.ClientToWorld({129, 100}, x, y));
+    EXPECT_NEAR(x / DBL_MAX, -0.25, 1e-12);
+    EXPECT_NEAR(y / DBL_MAX, 0.05, 1e-12);
+    // The margins lie beyond the doubles: they read as the largest ones.
+    EXPECT_TRUE(w.ClientToWorld({299, 0}, x, y));
+    EXPECT_EQ(x, DBL_MAX);
+    EXPECT_EQ(y, DBL_MAX);
+    TMouse m{w};
+    m.Move(129, 20);
+    EXPECT_FALSE(w.GetCaption().contains("inf")) << w.GetCaption().toStdString();
+    m.Drag({104, 20}, {204, 120});
+    EXPECT_FALSE(w.ZoomUndone);
+    EXPECT_NEAR(w.XMin / DBL_MAX, -0.5, 1e-12);
+    EXPECT_NEAR(w.XMax / DBL_MAX, 0.5, 1e-12);
+    // The top row lies beyond the doubles.
+    EXPECT_EQ(w.YMax, DBL_MAX);
+    EXPECT_NEAR(w.YMin / DBL_MAX, -0.25, 1e-12);
+    EXPECT_TRUE(std::isfinite(w.XScale) && w.XScale > 0);
+    EXPECT_TRUE(std::isfinite(w.YScale) && w.YScale < 0);
+}
+
+// Views set by hand at the edges of the doubles: every pixel, inside the window or far outside,
+// reads finite coordinates; a zoom either gives finite bounds or, when the view has no
+// coordinates to give, is refused and leaves everything as it was.
+TEST(Mouse, ExtremeViewsReadFiniteAndZoomFiniteOrNotAtAll) {
+    struct TCase {
+        const char* What;
+        TView View;
+        bool Zooms;
+    };
+    const TCase cases[] = {
+        {"every double", {-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX}, true},
+        {"every double, reversed", {DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX}, true},
+        {"the upper half", {0, 0, DBL_MAX, DBL_MAX}, true},
+        {"empty at the largest double", {DBL_MAX, -DBL_MAX, DBL_MAX, -DBL_MAX}, true},
+        {"the smallest doubles", {5e-324, -5e-324, 1e-323, 5e-324}, true},
+        {"an infinite upper bound", {0, 0, HUGE_VAL, HUGE_VAL}, false},
+        {"an infinite lower bound", {-HUGE_VAL, 0, 0, 1}, false},
+        {"infinite both ways", {-HUGE_VAL, -HUGE_VAL, HUGE_VAL, HUGE_VAL}, false},
+    };
+    const TPoint pixels[] = {{0, 0}, {54, 170}, {150, 100}, {299, 199}, {-4000, 9000}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TGraphFixture f;
+        auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
+        w.XMin = c.View.XMin;
+        w.YMin = c.View.YMin;
+        w.XMax = c.View.XMax;
+        w.YMax = c.View.YMax;
+        w.UpdateScales(300, 200);
+        TMouse m{w};
+        for (const TPoint& p : pixels) {
+            double x = NAN, y = NAN;
+            EXPECT_EQ(w.ClientToWorld(p, x, y), c.Zooms) << p.x << "," << p.y;
+            EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << p.x << "," << p.y;
+            m.Move(p.x, p.y);
+            const QString caption = w.GetCaption();
+            EXPECT_FALSE(caption.contains("nan") || caption.contains("inf"))
+                << caption.toStdString();
+        }
+        const TView before{w.XMin, w.YMin, w.XMax, w.YMax};
+        const TView previous = w.PrevView;
+        m.Drag({60, 20}, {-500, 600});
+        const TView after{w.XMin, w.YMin, w.XMax, w.YMax};
+        EXPECT_FALSE(w.Dragging);
+        if (c.Zooms) {
+            EXPECT_FALSE(w.ZoomUndone);
+            EXPECT_EQ(w.PrevView, before);
+            for (double bound : {after.XMin, after.YMin, after.XMax, after.YMax}) {
+                EXPECT_TRUE(std::isfinite(bound));
+            }
+            EXPECT_TRUE(std::isfinite(w.XScale) && std::isfinite(w.YScale));
+        } else {
+            EXPECT_TRUE(w.ZoomUndone);
+            EXPECT_EQ(w.PrevView, previous);
+            EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
+        }
+    }
 }
 
 }  // namespace
