@@ -45,6 +45,20 @@ class THintFilter : public QObject {
     const TControlBar& Bar;
 };
 
+// A window's entry in the window menu: its caption, cut after a menu's width of characters so
+// that a caption of any length costs no more than that each time the menu opens.
+QString MenuEntryText(const QString& caption) {
+    constexpr qsizetype limit = 80;
+    if (caption.size() <= limit) {
+        return caption;
+    }
+    qsizetype kept = limit - 1;
+    if (caption[kept - 1].isHighSurrogate()) {
+        --kept;
+    }
+    return caption.left(kept) + QChar(0x2026);
+}
+
 }  // namespace
 
 // ---- gadgets and decorations
@@ -188,7 +202,7 @@ void TDecoratedMDIFrame::FillWindowMenu(QMenu& menu) {
     int number = 1;
     for (TMDIChild* child : children) {
         const QString label = number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QString caption = child->GetCaption();
+        QString caption = MenuEntryText(child->GetCaption());
         caption.replace('&', QStringLiteral("&&"));
         QAction* a = menu.addAction(label.arg(number).arg(caption));
         a->setCheckable(true);

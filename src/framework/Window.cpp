@@ -191,10 +191,34 @@ void TWindow::SetCaption(const QString& caption) {
     }
 }
 
+namespace {
+// A title bar shows far fewer characters than this, and Qt lays out the whole title each time
+// it draws or measures it: a longer caption is shown with its middle left out, keeping its
+// beginning and its end (where a graph's read-out stands).
+constexpr qsizetype ShownTitleHead = 256;
+constexpr qsizetype ShownTitleTail = 767;
+
+QString ShownTitle(const QString& title) {
+    if (title.size() <= ShownTitleHead + 1 + ShownTitleTail) {
+        return title;
+    }
+    qsizetype head = ShownTitleHead;
+    qsizetype tail = title.size() - ShownTitleTail;
+    // Never half of a surrogate pair.
+    if (title[head - 1].isHighSurrogate()) {
+        --head;
+    }
+    if (title[tail].isLowSurrogate()) {
+        ++tail;
+    }
+    return title.left(head) + QChar(0x2026) + title.mid(tail);
+}
+}  // namespace
+
 void TWindow::ApplyCaption() {
     if (QWidget* outer = OuterWidget(); outer && !Title.isNull()) {
         // "[*]" is Qt's placeholder for the modified mark; doubled, it shows as itself.
-        QString shown = Title;
+        QString shown = ShownTitle(Title);
         shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
         outer->setWindowTitle(shown);
     }

@@ -153,4 +153,37 @@ TEST(Frame, QuitClosesTheMainWindow) {
     EXPECT_EQ(script.DialogsRun, 0);
 }
 
+// A column name of a million characters: the caption keeps it whole; what Qt lays out on every
+// paint and every menu opening is shortened, the read-out kept at the end.
+TEST(Frame, AHugeColumnNameIsKeptWholeAndShownShortened) {
+    const std::string name(1'000'000, 'n');
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("long.txt", "t " + name + "\n0 1\n1 2\n")});
+    const auto graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 1u);
+    TChildGraphWindow& w = *graphs[0];
+    EXPECT_EQ(w.GetCaption(), QString::fromStdString(name) + " / t");
+    const QString title = w.GetFrame()->windowTitle();
+    EXPECT_LE(title.size(), 1024);
+    EXPECT_TRUE(title.startsWith("nnnn")) << title.left(40).toStdString();
+    EXPECT_TRUE(title.endsWith("nnnn / t")) << title.right(40).toStdString();
+    w.EvMouseMove(0, {10, 10});
+    EXPECT_TRUE(w.GetCaption().startsWith(QString::fromStdString(name) + " / t   x="));
+    EXPECT_LE(w.GetFrame()->windowTitle().size(), 1024);
+    EXPECT_TRUE(w.GetFrame()->windowTitle().contains(" / t   x="));
+
+    QMenu* windows = nullptr;
+    for (QAction* a : plotix.Window().menuBar()->actions()) {
+        if (a->text() == QString::fromUtf8("Fenê&tres")) {
+            windows = a->menu();
+        }
+    }
+    ASSERT_NE(windows, nullptr);
+    emit windows->aboutToShow();
+    const QString entry = windows->actions().back()->text();
+    EXPECT_TRUE(entry.startsWith("&1 nnnn")) << entry.left(40).toStdString();
+    EXPECT_TRUE(entry.endsWith(QChar(0x2026))) << entry.right(40).toStdString();
+    EXPECT_LE(entry.size(), 90);
+}
+
 }  // namespace
