@@ -1,10 +1,16 @@
 // Start-up on a file of many columns: the time from the start of the application to its first
 // paint with every start-up window in place, the number of windows, and the peak memory.
-// One column count per process, so that the peak is that start-up's own.
-// Run: bench_startup_columns [columns] [rows]
+// One column count per process, so that the peak is that start-up's own. With a name length, the
+// first data column gets a name of that many characters, and an opening of the window menu is
+// timed too.
+// Run: bench_startup_columns [columns] [rows] [name length]
 #include <sys/resource.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
@@ -26,8 +32,9 @@ double PeakMegabytes() {
     return usage.ru_maxrss / 1024.0;
 }
 
-// Names c1, c2, ... and `rows` rows of small numbers.
-std::string WriteFile(const QTemporaryDir& dir, int columns, int rows) {
+// Names c1, c2, ... (the first `nameLength` characters long when not 0) and `rows` rows of
+// small numbers.
+std::string WriteFile(const QTemporaryDir& dir, int columns, int rows, std::size_t nameLength) {
     const std::string path = dir.filePath("columns.txt").toStdString();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
@@ -35,7 +42,12 @@ std::string WriteFile(const QTemporaryDir& dir, int columns, int rows) {
         std::exit(1);
     }
     std::fputs("t", f);
-    for (int c = 1; c < columns; ++c) {
+    if (nameLength > 0 && columns > 1) {
+        std::fputc(' ', f);
+        const std::string name(nameLength, 'n');
+        std::fwrite(name.data(), 1, name.size(), f);
+    }
+    for (int c = nameLength > 0 ? 2 : 1; c < columns; ++c) {
         std::fprintf(f, " c%d", c);
     }
     std::fputs("\n", f);
@@ -61,8 +73,9 @@ int main(int argc, char** argv) {
     QApplication qtApp(argc, argv);
     const int columns = argc > 1 ? std::atoi(argv[1]) : 10'000;
     const int rows = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::size_t nameLength = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 0;
     QTemporaryDir dir;
-    const std::string path = WriteFile(dir, columns, rows);
+    const std::string path = WriteFile(dir, columns, rows, nameLength);
     const double baseline = PeakMegabytes();
 
     TModule module(ProgramResources());
@@ -87,6 +100,20 @@ int main(int argc, char** argv) {
             "columns %d, rows %d: %zu start-up windows in %.2f s; peak memory %.0f MB "
             "above a baseline of %.0f MB\n",
             columns, rows, windows, seconds, PeakMegabytes() - baseline, baseline);
+        if (nameLength > 0) {
+            for (QAction* a : app.GetMainWindow()->GetMainWindow()->menuBar()->actions()) {
+                if (a->text() == QString::fromUtf8("Fenê&tres")) {
+                    const auto opened = std::chrono::steady_clock::now();
+                    emit a->menu()->aboutToShow();
+                    a->menu()->adjustSize();
+                    std::printf(
+                        "name of %zu characters: window menu filled and laid out in %.3f s\n",
+                        nameLength,
+                        std::chrono::duration<double>(std::chrono::steady_clock::now() - opened)
+                            .count());
+                }
+            }
+        }
     }
     TModule::SetDefault(nullptr);
     return 0;
