@@ -1,8 +1,8 @@
 // Start-up on a file of many columns: the time from the start of the application to its first
 // paint with every start-up window in place, the number of windows, and the peak memory.
-// One column count per process, so that the peak is that start-up's own. With a name length, the
-// first data column gets a name of that many characters, and an opening of the window menu is
-// timed too.
+// One column count per process, so that the peak is that start-up's own. Then an opening of the
+// window menu and closing every window. With a name length, the first data column gets a name of
+// that many characters.
 // Run: bench_startup_columns [columns] [rows] [name length]
 #include <sys/resource.h>
 
@@ -25,6 +25,10 @@
 #include "Resources.h"
 
 namespace {
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 double PeakMegabytes() {
     rusage usage{};
@@ -89,8 +93,7 @@ int main(int argc, char** argv) {
         app.InitInstance();
         // The first paint of the frame and its windows.
         QCoreApplication::processEvents();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = Since(start);
         if (app.StartupEnded()) {
             std::fprintf(stderr, "start-up failed\n");
             return 1;
@@ -100,20 +103,19 @@ int main(int argc, char** argv) {
             "columns %d, rows %d: %zu start-up windows in %.2f s; peak memory %.0f MB "
             "above a baseline of %.0f MB\n",
             columns, rows, windows, seconds, PeakMegabytes() - baseline, baseline);
-        if (nameLength > 0) {
-            for (QAction* a : app.GetMainWindow()->GetMainWindow()->menuBar()->actions()) {
-                if (a->text() == QString::fromUtf8("Fenê&tres")) {
-                    const auto opened = std::chrono::steady_clock::now();
-                    emit a->menu()->aboutToShow();
-                    a->menu()->adjustSize();
-                    std::printf(
-                        "name of %zu characters: window menu filled and laid out in %.3f s\n",
-                        nameLength,
-                        std::chrono::duration<double>(std::chrono::steady_clock::now() - opened)
-                            .count());
-                }
+        for (QAction* a : app.GetMainWindow()->GetMainWindow()->menuBar()->actions()) {
+            if (a->text() == QString::fromUtf8("Fenê&tres")) {
+                const auto opened = std::chrono::steady_clock::now();
+                emit a->menu()->aboutToShow();
+                a->menu()->adjustSize();
+                std::printf("window menu filled and laid out in %.3f s\n", Since(opened));
             }
         }
+        const auto closing = std::chrono::steady_clock::now();
+        app.GetMainWindow()->ExecuteCommand(24365);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        std::printf("all windows closed in %.3f s\n", Since(closing));
     }
     TModule::SetDefault(nullptr);
     return 0;
