@@ -1,8 +1,9 @@
 // Start-up on a file of many columns: the time from the start of the application to its first
 // paint with every start-up window in place, the number of windows, and the peak memory.
 // One column count per process, so that the peak is that start-up's own. Then an opening of the
-// window menu and closing every window. With a name length, the first data column gets a name of
-// that many characters.
+// window menu, tiling and closing every window. With a name length, the first data column gets a
+// name of that many characters.
+//
 // Run: bench_startup_columns [columns] [rows] [name length]
 #include <sys/resource.h>
 
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
                 std::printf("window menu filled and laid out in %.3f s\n", Since(opened));
             }
         }
+        const auto tiling = std::chrono::steady_clock::now();
+        app.GetMainWindow()->ExecuteCommand(24362);
+        QCoreApplication::processEvents();
+        std::printf("windows tiled and painted in %.3f s\n", Since(tiling));
         const auto closing = std::chrono::steady_clock::now();
         app.GetMainWindow()->ExecuteCommand(24365);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
