@@ -65,8 +65,8 @@ class TMdiFrame : public QMdiSubWindow {
         return QMdiSubWindow::eventFilter(object, event);
     }
 
-    // Then the frame's own: Qt activates only an enabled window, and reads no more than the
-    // flag for that.
+    // Then the frame's own showing, which activates too. Qt activates only an enabled window:
+    // the frame is marked disabled for this call alone, without the events of a real disabling.
     void showEvent(QShowEvent* event) override {
         if (!SkipShowActivation) {
             QMdiSubWindow::showEvent(event);
@@ -280,7 +280,7 @@ bool TMDIChild::CreateShown(bool activate) {
 QWidget* TMDIChild::MakeWidget(QWidget*) {
     auto* client = static_cast<TMDIClient*>(GetParent());
     QWidget* inner = TWindow::MakeWidget(nullptr);
-    auto* frame = new TMdiFrame;
+    auto* frame = new TMdiFrame(client->GetArea()->viewport());
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWidget(inner);
     if (!ActivateWhenShown) {
