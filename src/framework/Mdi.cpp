@@ -159,8 +159,38 @@ std::size_t TMDIClient::CreateChildren(const std::vector<TMDIChild*>& children,
 }
 
 void TMDIClient::CascadeChildren() {
-    if (GetArea()) {
-        GetArea()->cascadeSubWindows();
+    QMdiArea* area = GetArea();
+    if (!area) {
+        return;
+    }
+    // Bottom of the stack first, so that the window in front ends on the last step.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder)) {
+        if (sub->isVisible() && !sub->isMinimized() &&
+            dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub->widget()))) {
+            windows.push_back(sub);
+        }
+    }
+    if (windows.empty()) {
+        return;
+    }
+    for (QMdiSubWindow* sub : windows) {
+        if (sub->isMaximized()) {
+            sub->showNormal();
+        }
+    }
+    // One step is the height of a title bar with its frame: where the window's client area
+    // starts. Every window takes the same size, the client area less the room the steps need,
+    // so that the graphs keep their size however many windows there are; past the steps that
+    // fit in a third of the height the staircase starts again from the corner.
+    const QRect space = area->viewport()->rect();
+    const int step = std::max(1, windows.front()->widget()->mapTo(windows.front(), QPoint()).y());
+    const int steps = space.height() / (3 * step);
+    const QSize size(std::max(space.width() - step * steps, step),
+                     std::max(space.height() - step * steps, step));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const int offset = step * static_cast<int>(i % static_cast<std::size_t>(steps + 1));
+        windows[i]->setGeometry(QRect(QPoint(offset, offset), size));
     }
 }
 

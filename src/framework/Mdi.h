@@ -26,6 +26,8 @@ class TMDIClient : public TWindow {
     std::size_t CreateChildren(const std::vector<TMDIChild*>& children,
                                const std::function<bool(std::size_t)>& goOn = {});
 
+    // Each window one title height below and right of the one behind it, all of one size taken
+    // from the client area. Minimised children stay where they are.
     void CascadeChildren();
     // Side by side, as vertical tiling does: columns first, then rows where the columns would
     // become too narrow. Minimised children stay where they are.

@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -140,6 +142,39 @@ TEST(Frame, PointingAtAToolButtonShowsItsHint) {
     EXPECT_EQ(
         plotix.Window().statusBar()->currentMessage(),
         QStringLiteral("Sélectionne et affiche une courbe y=f(x) avec le temps comme paramètre"));
+}
+
+TEST(Frame, CascadeKeepsEveryGraphLargeAndStepsTheWindowsByOneTitleHeight) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("five.txt", "t a b c d\n0 1 2 3 4\n1 2 3 4 5\n")});
+    const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 4u);
+    const auto clientArea = [](TChildGraphWindow* graph) {
+        const QSize size = graph->GetHandle()->size();
+        return size.width() * size.height();
+    };
+    plotix.Command(24362);  // tile
+    std::vector<int> tiled;
+    for (TChildGraphWindow* graph : graphs) {
+        tiled.push_back(clientArea(graph));
+    }
+    plotix.Command(24361);  // cascade
+    const QList<QMdiSubWindow*> stack =
+        plotix.Client().GetArea()->subWindowList(QMdiArea::StackingOrder);
+    ASSERT_EQ(stack.size(), 4);
+    const int step = stack.front()->widget()->mapTo(stack.front(), QPoint()).y();
+    ASSERT_GT(step, 0);
+    for (qsizetype i = 0; i < stack.size(); ++i) {
+        EXPECT_EQ(stack[i]->pos(), QPoint(step * i, step * i)) << i;
+        EXPECT_EQ(stack[i]->size(), stack.front()->size()) << i;
+        EXPECT_TRUE(plotix.Client().GetArea()->viewport()->rect().contains(stack[i]->geometry()))
+            << i;
+    }
+    for (std::size_t i = 0; i < graphs.size(); ++i) {
+        EXPECT_GE(4 * clientArea(graphs[i]), tiled[i]) << i;
+    }
+    // The active window stays the one in front.
+    EXPECT_EQ(stack.back(), plotix.Client().GetArea()->activeSubWindow());
 }
 
 TEST(Frame, QuitClosesTheMainWindow) {
