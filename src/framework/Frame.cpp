@@ -126,6 +126,8 @@ QMainWindow* TDecoratedMDIFrame::GetMainWindow() const {
 
 QWidget* TDecoratedMDIFrame::MakeWidget(QWidget*) {
     auto* window = new TFrameWidget(*this);
+    // The main window's own menu would only offer to hide the tool bar, with no way back.
+    window->setContextMenuPolicy(Qt::NoContextMenu);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         window->resize(screen->availableGeometry().size() * 3 / 4);
     }

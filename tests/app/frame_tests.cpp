@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -9,6 +11,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "AppTestSupport.h"
@@ -175,6 +178,31 @@ TEST(Frame, CascadeKeepsEveryGraphLargeAndStepsTheWindowsByOneTitleHeight) {
     }
     // The active window stays the one in front.
     EXPECT_EQ(stack.back(), plotix.Client().GetArea()->activeSubWindow());
+}
+
+TEST(Frame, RightClickOnTheBarsOpensNoMenu) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plotix.Window()));
+    QToolBar* toolBar = plotix.Window().findChild<QToolBar*>();
+    ASSERT_NE(toolBar, nullptr);
+    for (QWidget* bar :
+         {static_cast<QWidget*>(toolBar), static_cast<QWidget*>(plotix.Window().menuBar())}) {
+        // A menu that opens all the same is recorded and closed, so that the test goes on.
+        bool opened = false;
+        QTimer::singleShot(0, [&opened] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = true;
+                popup->close();
+            }
+        });
+        const QPoint inside(bar->width() - 2, bar->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, inside, bar->mapToGlobal(inside));
+        QApplication::sendEvent(bar, &event);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened) << bar->metaObject()->className();
+    }
+    EXPECT_TRUE(toolBar->isVisible());
 }
 
 TEST(Frame, QuitClosesTheMainWindow) {
