@@ -1,7 +1,10 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMainWindow>
+#include <QPointer>
+#include <QTranslator>
 
 #include "Frame.h"
 #include "Module.h"
@@ -13,11 +16,29 @@ std::vector<std::string>& StoredCommandLine() {
     static std::vector<std::string> line;
     return line;
 }
+// Qt's own dialogs, buttons and window menus speak the program's language, French, whatever
+// the user's locale; without Qt's catalogue installed they stay in English.
+void InstallQtTranslations() {
+    static QPointer<QTranslator> installed;
+    if (installed || !QCoreApplication::instance()) {
+        return;
+    }
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_fr"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;
+    }
+}
+
 }  // namespace
 
 TApplication::TApplication(const char* name, TModule* module)
     : Name(name ? QString::fromUtf8(name) : QString()), Module(module) {
     Instance = this;
+    InstallQtTranslations();
 }
 
 TApplication::~TApplication() {

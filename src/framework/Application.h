@@ -12,7 +12,8 @@ class TModule;
 
 class TApplication {
   public:
-    // With no name, the application's name is the program file's full path.
+    // With no name, the application's name is the program file's full path. Qt's own texts
+    // are French from then on.
     explicit TApplication(const char* name = nullptr, TModule* module = nullptr);
     virtual ~TApplication();
     TApplication(const TApplication&) = delete;

@@ -4,17 +4,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
 #include "AppTestSupport.h"
+#include "ChooseColorDialog.h"
+#include "PrintDialog.h"
 
 namespace {
 
@@ -203,6 +207,47 @@ TEST(Frame, RightClickOnTheBarsOpensNoMenu) {
         EXPECT_FALSE(opened) << bar->metaObject()->className();
     }
     EXPECT_TRUE(toolBar->isVisible());
+}
+
+// The texts of a dialog's push buttons, mnemonics left out.
+QStringList ButtonTexts(QDialog& dialog) {
+    QStringList texts;
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        texts << button->text().remove('&');
+    }
+    return texts;
+}
+
+TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    QStringList print, colour;
+    {
+        TModalScript script({[&](QDialog& d) { print = ButtonTexts(d); }});
+        TPrintDialog::TData data;
+        data.OutputFileName = QString::fromStdString(dir.PathOf("page.pdf"));
+        TPrintDialog(&plotix.Client(), data).Execute();
+    }
+    {
+        TModalScript script({[&](QDialog& d) { colour = ButtonTexts(d); }});
+        TChooseColorDialog::TData data;
+        TChooseColorDialog(&plotix.Client(), data).Execute();
+    }
+    EXPECT_TRUE(print.contains(QStringLiteral("Imprimer"))) << print.join('|').toStdString();
+    EXPECT_TRUE(print.contains(QStringLiteral("Annuler"))) << print.join('|').toStdString();
+    EXPECT_TRUE(colour.contains(QStringLiteral("Annuler"))) << colour.join('|').toStdString();
+    for (const QStringList& texts : {print, colour}) {
+        for (const char* english : {"Print", "Cancel", "Properties", "Pick Screen Color"}) {
+            EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
+        }
+    }
+    ASSERT_NE(plotix.ActiveGraph(), nullptr);
+    QStringList menu;
+    for (const QAction* a : plotix.ActiveGraph()->GetFrame()->systemMenu()->actions()) {
+        menu << a->text().remove('&');
+    }
+    EXPECT_TRUE(menu.contains(QStringLiteral("Fermer"))) << menu.join('|').toStdString();
+    EXPECT_FALSE(menu.contains(QStringLiteral("Close"))) << menu.join('|').toStdString();
 }
 
 TEST(Frame, QuitClosesTheMainWindow) {
