@@ -696,7 +696,8 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
     const QString pdfA = Dir.Path("a.pdf"), pdfB = Dir.Path("b.pdf");
     {
         THook hook(Log, [&](QPrintDialog& d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Print"))
+            // Qt's own title, in the language of Qt's installed texts.
+            EXPECT_EQ(d.windowTitle(), QPrintDialog::tr("Print"))
                 << "printing shows the print dialog";
             PrintToFile(d, pdfA);
         });
