@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
+#include "DropDownList.h"
 #include "TextCodec.h"
 
 namespace {
@@ -181,11 +182,11 @@ TComboBox::TComboBox(TWindow* parent, int resourceId, uint /*textLimit*/, TModul
 }
 
 QWidget* TComboBox::MakeOwnWidget(QWidget* parentWidget) {
-    return new QComboBox(parentWidget);
+    return new TDropDownList(parentWidget);
 }
 
-QComboBox* TComboBox::Combo() const {
-    return qobject_cast<QComboBox*>(GetHandle());
+TDropDownList* TComboBox::Combo() const {
+    return dynamic_cast<TDropDownList*>(GetHandle());
 }
 
 void TComboBox::Attach() {
@@ -194,12 +195,15 @@ void TComboBox::Attach() {
 }
 
 int TComboBox::AddString(std::string_view text) {
+    const QString entry = DecodeText(text);
     Quietly(Programmatic, [&] {
         const int selection = Combo()->currentIndex();
-        Combo()->addItem(DecodeText(text));
+        Combo()->addItem(entry);
         // Adding to an empty box selects nothing, as a list without a selection should stay.
         Combo()->setCurrentIndex(selection);
     });
+    // The box shows its longest entry whole, in whatever font stands in for the template's.
+    TDialog::WidenControl(*Combo(), Combo()->WidthFor(entry));
     return Combo()->count() - 1;
 }
 

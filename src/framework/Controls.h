@@ -9,12 +9,12 @@
 #include "Dialog.h"
 #include "Window.h"
 
-class QComboBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
+class TDropDownList;
 
 class TControl : public TWindow {
   public:
@@ -115,7 +115,7 @@ class TComboBox : public TControl {
   protected:
     QWidget* MakeOwnWidget(QWidget* parentWidget) override;
     void Attach() override;
-    QComboBox* Combo() const;
+    TDropDownList* Combo() const;
 };
 
 // A single-selection list, never sorted. Raises LBN_SELCHANGE when the user selects an entry.

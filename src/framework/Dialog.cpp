@@ -1,7 +1,6 @@
 #include "Dialog.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -10,8 +9,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "Controls.h"
+#include "DropDownList.h"
 #include "Modal.h"
 #include "Module.h"
 
@@ -70,10 +73,112 @@ QWidget* MakeControl(const TControlTemplate& t, QWidget* parent, TModule& module
             return l;
         }
         case TControlClass::ComboBox:
-            return new QComboBox(parent);
+            return new TDropDownList(parent);
     }
     return nullptr;
 }
+
+// Where a control goes: its template rectangle, widened to the right where its text needs more
+// room in this font than the template's font did.
+void PlaceControl(const TDialog& dialog, const TControlTemplate& t, QWidget& w) {
+    QRect r = dialog.MapDialogRect(t.X, t.Y, t.Cx, t.Cy);
+    int needed = 0;
+    switch (t.Class) {
+        case TControlClass::ComboBox: {
+            // The template's height is the box's and its dropped list's together; the box
+            // takes its own, the list the rest. The entries widen it as they come.
+            auto& combo = static_cast<TDropDownList&>(w);
+            const int boxHeight = combo.sizeHint().height();
+            combo.SetListHeight(std::max(0, r.height() - boxHeight));
+            r.setHeight(boxHeight);
+            break;
+        }
+        case TControlClass::Static:
+            if (r.height() < 2 * w.fontMetrics().height()) {
+                // A one-line label keeps its whole text on its line.
+                static_cast<QLabel&>(w).setWordWrap(false);
+                needed = w.sizeHint().width();
+            }
+            break;
+        case TControlClass::PushButton: {
+            // The text and the button's margins; the style's minimum width for dialog buttons
+            // would widen every short button.
+            const QStyle* style = w.style();
+            const int margins = 2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, &w) +
+                                     style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &w));
+            const QString text = static_cast<QPushButton&>(w).text().remove('&');
+            needed = w.fontMetrics().horizontalAdvance(text) + margins;
+            break;
+        }
+        case TControlClass::RadioButton:
+            needed = w.sizeHint().width();
+            break;
+        case TControlClass::GroupBox:
+            needed = w.minimumSizeHint().width();
+            break;
+        case TControlClass::Edit:
+        case TControlClass::ListBox:
+        case TControlClass::StaticIcon:
+            break;
+    }
+    w.setGeometry(r);
+    TDialog::WidenControl(w, needed);
+    if (t.Class == TControlClass::GroupBox) {
+        w.lower();
+    }
+}
+
+// The tab order follows the template; a label with a mnemonic leads to the control after it.
+class TFocusChain {
+  public:
+    void Add(const TControlTemplate& t, QWidget& w) {
+        const bool focusable = t.Class != TControlClass::Static &&
+                               t.Class != TControlClass::StaticIcon &&
+                               t.Class != TControlClass::GroupBox;
+        if (!focusable) {
+            w.setFocusPolicy(Qt::NoFocus);
+            if (t.Class == TControlClass::Static && QString::fromUtf8(t.Text).contains('&')) {
+                // A mnemonic on a label moves the focus to the next control, as in Windows.
+                PendingBuddies.push_back(static_cast<QLabel*>(&w));
+            }
+            return;
+        }
+        w.setFocusPolicy((t.Style & CS_TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+        if (!Focusables.empty()) {
+            QWidget::setTabOrder(Focusables.back(), &w);
+        }
+        Focusables.push_back(&w);
+        for (QLabel* label : PendingBuddies) {
+            label->setBuddy(&w);
+        }
+        PendingBuddies.clear();
+    }
+
+    // A label with nothing focusable after it in the template leads to the control beside it,
+    // the nearest one to its right on its row: the one it names.
+    void LeadRemainingLabels() {
+        for (QLabel* label : PendingBuddies) {
+            QWidget* beside = nullptr;
+            const QRect l = label->geometry();
+            for (QWidget* w : Focusables) {
+                const QRect r = w->geometry();
+                const bool sameRow = r.top() <= l.bottom() && l.top() <= r.bottom();
+                if (sameRow && r.left() >= l.left() &&
+                    (!beside || r.left() < beside->geometry().left())) {
+                    beside = w;
+                }
+            }
+            if (beside) {
+                label->setBuddy(beside);
+            }
+        }
+        PendingBuddies.clear();
+    }
+
+  private:
+    std::vector<QWidget*> Focusables;
+    std::vector<QLabel*> PendingBuddies;
+};
 
 }  // namespace
 
@@ -118,53 +223,14 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
         dialog->move(parentWidget->window()->mapToGlobal(frame.topLeft()));
     }
 
-    std::vector<QWidget*> focusables;
-    QWidget* previousFocusable = nullptr;
-    std::vector<QLabel*> pendingBuddies;
+    TFocusChain focusChain;
     for (const TControlTemplate& t : Template->Controls) {
         QWidget* w = MakeControl(t, dialog, *GetModule());
         if (!w) {
             continue;
         }
-        QRect r = MapDialogRect(t.X, t.Y, t.Cx, t.Cy);
-        if (t.Class == TControlClass::ComboBox) {
-            // The template gives the dropped list's height; the closed box takes its own.
-            auto* combo = static_cast<QComboBox*>(w);
-            const int itemHeight = std::max(1, combo->fontMetrics().height());
-            combo->setMaxVisibleItems(std::max(1, r.height() / itemHeight - 1));
-            r.setHeight(combo->sizeHint().height());
-        }
-        if (t.Class == TControlClass::Static && r.height() < 2 * w->fontMetrics().height()) {
-            // A one-line label keeps its whole text even where this font is wider than the
-            // template's.
-            static_cast<QLabel*>(w)->setWordWrap(false);
-            r.setWidth(std::max(r.width(), w->sizeHint().width()));
-        }
-        w->setGeometry(r);
-        if (t.Class == TControlClass::GroupBox) {
-            w->lower();
-        }
-        const bool focusable = t.Class != TControlClass::Static &&
-                               t.Class != TControlClass::StaticIcon &&
-                               t.Class != TControlClass::GroupBox;
-        if (focusable) {
-            w->setFocusPolicy((t.Style & CS_TabStop) ? Qt::StrongFocus : Qt::ClickFocus);
-            if (previousFocusable) {
-                QWidget::setTabOrder(previousFocusable, w);
-            }
-            previousFocusable = w;
-            focusables.push_back(w);
-            for (QLabel* label : pendingBuddies) {
-                label->setBuddy(w);
-            }
-            pendingBuddies.clear();
-        } else {
-            w->setFocusPolicy(Qt::NoFocus);
-            if (t.Class == TControlClass::Static && QString::fromUtf8(t.Text).contains('&')) {
-                // A mnemonic on a label moves the focus to the next control, as in Windows.
-                pendingBuddies.push_back(static_cast<QLabel*>(w));
-            }
-        }
+        PlaceControl(*this, t, *w);
+        focusChain.Add(t, *w);
         if (t.Id != NoControlId) {
             TemplateControls[t.Id] = w;
             if (auto* button = qobject_cast<QPushButton*>(w)) {
@@ -174,24 +240,26 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
             }
         }
     }
-    // A label with nothing focusable after it in the template leads to the control beside it,
-    // the nearest one to its right on its row: the one it names.
-    for (QLabel* label : pendingBuddies) {
-        QWidget* beside = nullptr;
-        const QRect l = label->geometry();
-        for (QWidget* w : focusables) {
-            const QRect r = w->geometry();
-            const bool sameRow = r.top() <= l.bottom() && l.top() <= r.bottom();
-            if (sameRow && r.left() >= l.left() &&
-                (!beside || r.left() < beside->geometry().left())) {
-                beside = w;
-            }
-        }
-        if (beside) {
-            label->setBuddy(beside);
+    focusChain.LeadRemainingLabels();
+    return dialog;
+}
+
+void TDialog::WidenControl(QWidget& control, int width) {
+    auto* dialog = qobject_cast<QDialog*>(control.parentWidget());
+    const int margin = control.fontMetrics().averageCharWidth();
+    if (dialog) {
+        // A control never pushes its dialog past the screen's width.
+        if (const QScreen* screen = dialog->screen()) {
+            width = std::min(width, screen->availableGeometry().width() - control.x() - margin);
         }
     }
-    return dialog;
+    if (width <= control.width()) {
+        return;
+    }
+    control.resize(width, control.height());
+    if (dialog && control.geometry().right() + 1 + margin > dialog->width()) {
+        dialog->setFixedWidth(control.geometry().right() + 1 + margin);
+    }
 }
 
 void TDialog::SetupWindow() {

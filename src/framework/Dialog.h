@@ -38,6 +38,10 @@ class TDialog : public TWindow {
     // Pixels of a rectangle in dialog units, with this dialog's font.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
 
+    // Widens a control to the right to `width` pixels where it is narrower, and its dialog with
+    // it where it would stick out, both within the screen's width.
+    static void WidenControl(QWidget& control, int width);
+
     const TResponseEntry* Find(const TEventKey& key) const override;
 
   protected:

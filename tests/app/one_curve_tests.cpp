@@ -1,10 +1,12 @@
 // Commands 102, 110 and 103: the column dialogs, their errors, and the windows they open.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "AppTestSupport.h"
@@ -219,6 +221,40 @@ TEST_F(OneCurveCommands, KeyboardPickAndEnterOpenTheWindow) {
     });
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened.front()->GetCaption(), "x / t");
+}
+
+TEST(ColumnList, DropsToTheTemplatesHeightAndScrollsWithManyColumns) {
+    TDataDir dir;
+    std::string header = "t";
+    std::string row = "0";
+    for (int i = 1; i < 250; ++i) {
+        header += " c" + std::to_string(i);
+        row += " 1";
+    }
+    TStartedApp plotix({dir.Write("wide.txt", header + "\n" + row + "\n")});
+    bool checked = false;
+    TModalScript script({[&](QDialog& d) {
+        auto* dialog = dynamic_cast<TDialog*>(TWindow::FromHandle(&d));
+        QComboBox* combo = ComboOf(d, 102);
+        ASSERT_TRUE(dialog && combo);
+        ASSERT_EQ(combo->count(), 250);
+        // The template gives the box and its dropped list 85 units of height together.
+        const QRect box = dialog->MapDialogRect(75, 17, 67, 85);
+        combo->showPopup();
+        QWidget* popup = combo->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const int row = combo->view()->sizeHintForRow(0);
+        // Under the box, and no lower than the template's rectangle, to a row or two.
+        EXPECT_GE(popup->geometry().top(), combo->mapToGlobal(QPoint()).y());
+        const int bottom = d.mapFromGlobal(popup->geometry().bottomLeft()).y() + 1;
+        EXPECT_LE(bottom, box.bottom() + 1);
+        EXPECT_GT(bottom, box.bottom() + 1 - 2 * row);
+        EXPECT_TRUE(combo->view()->verticalScrollBar()->isVisible());
+        combo->hidePopup();
+        checked = true;
+    }});
+    plotix.Command(102);
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

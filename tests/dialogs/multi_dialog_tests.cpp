@@ -1,5 +1,7 @@
 // The multi-column selection dialog: the list mirrored into the caller's array through every
 // edit, with its add, remove and replace rules.
+#include <QScreen>
+
 #include "DialogTestSupport.h"
 #include "MultiDialog.h"
 
@@ -121,6 +123,25 @@ TEST(MultiDialog, ShowsEveryColumnUnderItsCaption) {
     });
     EXPECT_EQ(caption, QStringLiteral("Nouveau Multi Graphes ( en fonction du temps )"));
     EXPECT_EQ(columns, (QStringList{"c0", "c1", "c2", "c3"}));
+}
+
+TEST(MultiDialog, AColumnNameWiderThanTheScreenKeepsTheDialogOnIt) {
+    TColumnNames names(3);
+    names.Texts[2] = std::string(300, 'n');
+    TNameList longNames{10, 0, 0};
+    for (const std::string& text : names.Texts) {
+        longNames.Add(text.c_str());
+    }
+    TIntArray selection(3, 0);
+    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", &longNames, 3, &selection);
+    RunWith(dialog, [&](QDialog& d) {
+        QComboBox& combo = ComboOf(d, 102);
+        // As wide as the screen lets it be, and no wider.
+        const int screenWidth = d.screen()->availableGeometry().width();
+        EXPECT_GT(combo.width(), screenWidth / 2);
+        EXPECT_LE(d.width(), screenWidth);
+        EXPECT_TRUE(d.rect().contains(combo.geometry()));
+    });
 }
 
 }  // namespace

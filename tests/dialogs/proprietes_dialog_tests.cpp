@@ -2,6 +2,8 @@
 // dialog, each change replacing the window's pen at once and repainting the window.
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <functional>
 #include <memory>
 
@@ -133,6 +135,28 @@ TEST(ProprietesDialog, CurveChoiceShowsThatCurvesStyleAndStylesApplyToItAlone) {
     EXPECT_EQ(w.Pen(0), (TLogPen{PS_DOT, 1, TColor(1, 2, 3)}));
     EXPECT_EQ(w.Pen(1), (TLogPen{PS_SOLID, 1, TColor(4, 5, 6)}));
     EXPECT_EQ(w.Pen(2), (TLogPen{PS_NULL, 1, TColor(7, 8, 9)}));
+}
+
+// The room a closed combo box gives its text.
+int TextRoom(const QComboBox& combo) {
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    return combo.style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo)
+        .width();
+}
+
+TEST(ProprietesDialog, BoxesShowTheirLongestEntryWholeInsideTheDialog) {
+    TPenWindow w({TLogPen{PS_DASHDOTDOT, 1, TColor(1, 2, 3)}});
+    w.Run([&](QDialog& d) {
+        QComboBox& styles = ComboOf(d, 101);
+        EXPECT_EQ(styles.currentText(), QStringLiteral("Tirets-Point-Point"));
+        EXPECT_GE(TextRoom(styles), styles.fontMetrics().horizontalAdvance(styles.currentText()));
+        for (const QWidget* control : d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(d.rect().contains(control->geometry()))
+                << control->metaObject()->className();
+        }
+    });
 }
 
 std::vector<TColor> CustomColors() {
