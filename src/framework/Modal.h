@@ -22,5 +22,6 @@ int ExecModal(QDialog& dialog);
 
 // A modal message box owned by `owner`: text first, then caption, with an OK button and the icon
 // of `type` (MB_ICONHAND, MB_ICONEXCLAMATION). The text is also written to standard error, for
-// users who started the program from a terminal. Always plain text.
+// users who started the program from a terminal, exactly as given. Always plain text; in the box
+// a long run with no blank (a file name) wraps anywhere.
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, uint type);

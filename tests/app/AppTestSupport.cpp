@@ -100,7 +100,9 @@ void TStartedApp::Command(uint id) {
 TModalScript::TModalScript(std::vector<TStep> steps) : Steps(std::move(steps)) {
     SetModalHook([this](QDialog& dialog) {
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            Boxes.push_back({box->text(), box->windowTitle(), box->icon(), box->textFormat()});
+            // The text as read: the zero-width marks where a long name may wrap are not in it.
+            const QString text = box->text().remove(QChar(0x200B));
+            Boxes.push_back({text, box->windowTitle(), box->icon(), box->textFormat()});
             box->accept();
             return;
         }

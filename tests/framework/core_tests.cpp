@@ -6,11 +6,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "Controls.h"
@@ -335,6 +338,34 @@ TEST(Dialogs, MissingTemplateFailsWithoutShowingAnything) {
     EXPECT_EQ(client->GetModule()->ExecDialog(new TDialog(&*client, "NO_SUCH_DIALOG")), -1);
     SetModalHook({});
     EXPECT_FALSE(shown);
+}
+
+TEST(MessageBoxes, WrapANameWithNoBlanksInsideTheScreenAndShowTheirTextUnchanged) {
+    const QChar breakMark(0x200B);
+    struct TCase {
+        QString Text;
+        bool Breakable;
+    };
+    const TCase cases[] = {
+        {QStringLiteral("Mauvais format du fichier data.txt"), false},
+        {QStringLiteral("Fichier /données/") + QString(300, QChar('x')) +
+             QStringLiteral(" introuvable"),
+         true},
+    };
+    for (const TCase& c : cases) {
+        QString shown;
+        int width = 0;
+        SetModalHook([&](QDialog& d) {
+            auto& box = dynamic_cast<QMessageBox&>(d);
+            shown = box.text();
+            width = box.frameGeometry().width();
+        });
+        ShowMessageBox(nullptr, c.Text, QStringLiteral("Erreur de lecture"), MB_OK | MB_ICONHAND);
+        SetModalHook({});
+        EXPECT_EQ(shown.contains(breakMark), c.Breakable);
+        EXPECT_EQ(QString(shown).remove(breakMark), c.Text);
+        EXPECT_LE(width, QGuiApplication::primaryScreen()->availableGeometry().width());
+    }
 }
 
 }  // namespace

@@ -76,7 +76,9 @@ class THook {
     THook(TModalLog& log, std::function<void(QPrintDialog&)> print = {}) {
         SetModalHook([&log, print](QDialog& d) {
             if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-                log.Boxes.push_back({box->text(), box->windowTitle(), box->icon()});
+                // As read: without the zero-width marks where a long name may wrap.
+                log.Boxes.push_back(
+                    {box->text().remove(QChar(0x200B)), box->windowTitle(), box->icon()});
                 box->accept();
             } else if (auto* dialog = qobject_cast<QPrintDialog*>(&d)) {
                 ++log.PrintDialogs;
