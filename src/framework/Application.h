@@ -21,8 +21,8 @@ class TApplication {
 
     static TApplication* Current() { return Instance; }
 
-    // The command line as the process received it: the program's name, then the arguments,
-    // each as the bytes given.
+    // The command line the program works on: the program's name, then the arguments left once
+    // Qt has taken out its own options, each as the bytes given.
     static void SetCommandLine(int argc, const char* const* argv);
     static const std::vector<std::string>& CommandLine();
 

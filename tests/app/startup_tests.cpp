@@ -11,6 +11,7 @@
 #include <string>
 
 #include "AppTestSupport.h"
+#include "CommandLine.h"
 #include "Resources.h"
 
 namespace {
@@ -221,6 +222,28 @@ TEST(Startup, RefusedTokenIsNamedOnStandardError) {
     EXPECT_NE(errors.find("Mauvais format du fichier"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 3"), std::string::npos) << errors;
     EXPECT_NE(errors.find("3,5"), std::string::npos) << errors;
+}
+
+TEST(Startup, OnlyAnExactOptionAsksForHelpOrTheVersion) {
+    const std::pair<std::vector<std::string>, TStartMode> cases[] = {
+        {{"plotix"}, TStartMode::Plot},
+        {{"plotix", "data.txt"}, TStartMode::Plot},
+        {{"plotix", "--help"}, TStartMode::Help},
+        {{"plotix", "--version"}, TStartMode::Version},
+        {{"plotix", "data.txt", "--help"}, TStartMode::Help},
+        {{"plotix", "./--help"}, TStartMode::Plot},
+        {{"plotix", "--helpme"}, TStartMode::Plot},
+        {{"plotix", "-help"}, TStartMode::Plot},
+        {{"--help"}, TStartMode::Plot},  // the program's own name is no option
+    };
+    for (const auto& [line, mode] : cases) {
+        std::string joined;
+        for (const std::string& part : line) {
+            joined += part + ' ';
+        }
+        EXPECT_EQ(StartModeOf(line), mode) << joined;
+    }
+    EXPECT_EQ(VersionText(), "plotix 1.0\n");
 }
 
 }  // namespace

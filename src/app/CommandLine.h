@@ -1,0 +1,19 @@
+// plotix's own command-line options, answered before the windowing system starts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+enum class TStartMode {
+    Plot,     // the usual start: the arguments name the data file
+    Help,     // --help: the usage on standard output
+    Version,  // --version: the program's name and version on standard output
+};
+
+// What the command line asks for (the program's name first, then the arguments as given). An
+// argument is an option only when it is one exactly, so "./--help" is a file like any other.
+TStartMode StartModeOf(const std::vector<std::string>& commandLine);
+
+// The texts of --help and --version, each ending with a line end.
+std::string UsageText();
+std::string VersionText();
