@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "Mdi.h"
+#include "MenuAccessible.h"
 #include "Module.h"
 #include "ResourceTypes.h"
 
@@ -140,6 +141,7 @@ QAction* TDecoratedMDIFrame::CommandAction(uint id, const QString& text, QObject
         return existing;
     }
     auto* action = new QAction(text, owner);
+    ReadAsMenuItem(*action);
     if (TrackMenuSelection) {
         if (const char* hint = GetModule()->LoadString(id)) {
             action->setStatusTip(QString::fromUtf8(hint));

@@ -1,6 +1,7 @@
 // The main frame: command enabling, hints, the tool bar, and quitting.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -18,6 +19,7 @@
 
 #include "AppTestSupport.h"
 #include "ChooseColorDialog.h"
+#include "MenuAccessible.h"
 #include "PrintDialog.h"
 
 namespace {
@@ -248,6 +250,39 @@ TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     }
     EXPECT_TRUE(menu.contains(QStringLiteral("Fermer"))) << menu.join('|').toStdString();
     EXPECT_FALSE(menu.contains(QStringLiteral("Close"))) << menu.join('|').toStdString();
+}
+
+TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    const std::pair<uint, const char*> items[] = {
+        {24341, "Index"},
+        {11842, "Multi Graphes en fonction du temps avec ascenseurs"},
+        {106, "Multi Graphes Pas à pas"},
+        {24346, "A propos de ..."},
+    };
+    for (const auto& [id, name] : items) {
+        QAction* action = plotix.Frame().GetCommandAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        // As a screen reader finds it: through the menu that holds it.
+        QMenu* menu = nullptr;
+        for (QObject* o : action->associatedObjects()) {
+            menu = menu ? menu : qobject_cast<QMenu*>(o);
+        }
+        ASSERT_NE(menu, nullptr) << id;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu);
+        ASSERT_NE(list, nullptr);
+        QAccessibleInterface* item = list->child(static_cast<int>(menu->actions().indexOf(action)));
+        ASSERT_NE(item, nullptr) << id;
+        EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8(name)) << id;
+        EXPECT_EQ(item->role(), QAccessible::MenuItem) << id;
+        EXPECT_EQ(item->parent(), list) << id;
+    }
+    QAction* index = plotix.Frame().GetCommandAction(24341);
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(index);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->text(QAccessible::Accelerator), QStringLiteral("F1"));
+    EXPECT_EQ(AccessibleName(QStringLiteral("Noir && blanc")), QStringLiteral("Noir & blanc"));
 }
 
 TEST(Frame, QuitClosesTheMainWindow) {
