@@ -285,6 +285,25 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
     EXPECT_EQ(AccessibleName(QStringLiteral("Noir && blanc")), QStringLiteral("Noir & blanc"));
 }
 
+TEST(Frame, CtrlTabMovesToTheNextGraph) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plotix.Window()));
+    plotix.Window().activateWindow();
+    QMdiArea* area = plotix.Client().GetArea();
+    QMdiSubWindow* before = area->activeSubWindow();
+    ASSERT_NE(before, nullptr);
+    QWidget* focus = before->widget();
+    focus->setFocus();
+    QTest::keyPress(focus, Qt::Key_Control);
+    QTest::keyClick(focus, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(focus, Qt::Key_Control);
+    QMdiSubWindow* after = area->activeSubWindow();
+    EXPECT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(area->subWindowList().contains(after));
+}
+
 TEST(Frame, QuitClosesTheMainWindow) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
