@@ -202,13 +202,19 @@ int TComboBox::AddString(std::string_view text) {
         // Adding to an empty box selects nothing, as a list without a selection should stay.
         Combo()->setCurrentIndex(selection);
     });
-    // The box shows its longest entry whole, in whatever font stands in for the template's.
-    TDialog::WidenControl(*Combo(), Combo()->WidthFor(entry));
+    // The box shows its longest entry whole, in whatever font stands in for the template's;
+    // only a new widest entry can widen it.
+    const int textWidth = Combo()->fontMetrics().horizontalAdvance(entry);
+    if (textWidth > WidestEntry) {
+        WidestEntry = textWidth;
+        TDialog::WidenControl(*Combo(), Combo()->WidthFor(entry));
+    }
     return Combo()->count() - 1;
 }
 
 void TComboBox::ClearList() {
     Quietly(Programmatic, [&] { Combo()->clear(); });
+    WidestEntry = 0;
 }
 
 int TComboBox::GetCount() const {

@@ -116,6 +116,9 @@ class TComboBox : public TControl {
     QWidget* MakeOwnWidget(QWidget* parentWidget) override;
     void Attach() override;
     TDropDownList* Combo() const;
+
+  private:
+    int WidestEntry = 0;  // the text width of the widest entry so far, in pixels
 };
 
 // A single-selection list, never sorted. Raises LBN_SELCHANGE when the user selects an entry.
