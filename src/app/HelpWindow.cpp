@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QStyle>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -58,6 +61,25 @@ THelpWindow::THelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     connect(Browser, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
 
+    // Ctrl+F goes to the search field; Entrée goes to the next occurrence, from the top again
+    // after the last. Every occurrence in the page is marked.
+    bar->addSeparator();
+    Search = new QLineEdit(bar);
+    Search->setPlaceholderText(QStringLiteral("Chercher dans la page"));
+    Search->setClearButtonEnabled(true);
+    Search->setMaximumWidth(220);
+    bar->addWidget(Search);
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    connect(find, &QAction::triggered, this, [this] {
+        Search->setFocus(Qt::ShortcutFocusReason);
+        Search->selectAll();
+    });
+    addAction(find);
+    connect(Search, &QLineEdit::textEdited, this, [this] { FindInPage(false); });
+    connect(Search, &QLineEdit::returnPressed, this, [this] { FindInPage(true); });
+    connect(Browser, &QTextBrowser::sourceChanged, this, [this] { FindInPage(false); });
+
     auto* close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(close, &QAction::triggered, this, &QWidget::close);
@@ -83,6 +105,33 @@ void THelpWindow::Show(QWidget* owner, const QUrl& contents, const QUrl& page) {
 void THelpWindow::ShowPage(const QUrl& contents, const QUrl& page) {
     Contents = contents;
     Browser->setSource(page);
+}
+
+void THelpWindow::FindInPage(bool next) {
+    const QString text = Search->text();
+    QTextDocument* page = Browser->document();
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextCharFormat marked;
+    marked.setBackground(QColor(255, 230, 0));
+    for (QTextCursor at = page->find(text); !text.isEmpty() && !at.isNull();
+         at = page->find(text, at)) {
+        marks.append({at, marked});
+    }
+    Browser->setExtraSelections(marks);
+    if (marks.isEmpty()) {
+        return;
+    }
+    // While typing, the occurrence at the current one stays; Entrée moves past it.
+    QTextCursor from = Browser->textCursor();
+    if (!next) {
+        from.setPosition(from.selectionStart());
+    }
+    QTextCursor found = page->find(text, from);
+    if (found.isNull()) {
+        found = marks.front().cursor;
+    }
+    Browser->setTextCursor(found);
+    Browser->ensureCursorVisible();
 }
 
 QUrl THelpWindow::GetSource() const {

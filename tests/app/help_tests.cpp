@@ -5,11 +5,14 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
 #include <QToolBar>
+
+#include <set>
 
 #include "AppTestSupport.h"
 #include "HelpEngine.h"
@@ -99,6 +102,38 @@ TEST(Help, SommaireRetourAndSuivantNavigate) {
     ASSERT_TRUE(forward->isEnabled());
     forward->trigger();
     EXPECT_EQ(help->GetSource(), Contents);
+}
+
+TEST(Help, CtrlFSearchesThePageAndEnterGoesToTheNextOccurrence) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    plotix.Command(24341);
+    THelpWindow* help = THelpWindow::Current();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    help->activateWindow();
+    QTextBrowser* page = help->GetBrowser();
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* search = help->GetSearchField();
+    ASSERT_TRUE(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("ascenseurs"));
+    const int occurrences = static_cast<int>(page->extraSelections().size());
+    ASSERT_GE(occurrences, 2);
+    EXPECT_EQ(page->textCursor().selectedText(), QStringLiteral("ascenseurs"));
+    // Entrée walks through every occurrence in turn and comes back to the first.
+    const int first = page->textCursor().selectionStart();
+    std::set<int> visited{first};
+    for (int i = 0; i < occurrences; ++i) {
+        QTest::keyClick(search, Qt::Key_Return);
+        EXPECT_EQ(page->textCursor().selectedText(), QStringLiteral("ascenseurs"));
+        visited.insert(page->textCursor().selectionStart());
+    }
+    EXPECT_EQ(page->textCursor().selectionStart(), first);
+    EXPECT_EQ(static_cast<int>(visited.size()), occurrences);
+    // A text the page does not hold marks nothing.
+    QTest::keyClicks(search, QStringLiteral("introuvablexyz"));
+    EXPECT_TRUE(page->extraSelections().isEmpty());
 }
 
 TEST(Help, AMissingHelpFileIsReportedInTheHelpWindow) {
