@@ -16,6 +16,7 @@ std::vector<std::string>& StoredCommandLine() {
     static std::vector<std::string> line;
     return line;
 }
+
 // Qt's own dialogs, buttons and window menus speak the program's language, French, whatever
 // the user's locale; without Qt's catalogue installed they stay in English.
 void InstallQtTranslations() {

@@ -21,7 +21,8 @@ int TDropDownList::WidthFor(const QString& text) const {
 
 void TDropDownList::showPopup() {
     if (ListHeight > 0 && count() > 0) {
-        // The list's frame and margins take two rows' worth at most; whole rows fill the rest.
+        // Whole rows fill the height the list's frame and its container's leave, as a list box
+        // of whole rows does; the rest scrolls.
         const int row = std::max(1, view()->sizeHintForRow(0));
         const int frame =
             2 * view()->frameWidth() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
