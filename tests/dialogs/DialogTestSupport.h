@@ -68,7 +68,8 @@ struct TColumnNames {
 
     explicit TColumnNames(int count) {
         for (int i = 0; i < count; ++i) {
-            Texts.push_back("c" + std::to_string(i));
+            // Appended rather than concatenated: GCC 12 warns falsely on "c" + to_string.
+            Texts.push_back(std::to_string(i).insert(0, 1, 'c'));
             Names.Add(Texts.back().c_str());
         }
     }
