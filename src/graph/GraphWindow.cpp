@@ -169,17 +169,28 @@ void TChildGraphWindow::EvSize(uint sizeType, const TSize& size) {
     TMDIChild::EvSize(sizeType, size);
 }
 
+namespace {
+// The view of the same width starting `position` hundredths of it from `fullMin`. A view whose
+// bounds would not be finite (one as wide as the doubles reach has no room to move) is refused,
+// and the bounds stay as they were.
+void Scroll(double fullMin, int position, double& min, double& max) {
+    const double width = max - min;
+    const double newMin = fullMin + position * 0.01 * width;
+    const double newMax = newMin + width;
+    if (std::isfinite(newMin) && std::isfinite(newMax)) {
+        min = newMin;
+        max = newMax;
+    }
+}
+}  // namespace
+
 void TChildGraphWindow::HScrollNotify(uint) {
-    const double w = XMax - XMin;
-    XMin = FullView.XMin + HScrollBar->GetPosition() * 0.01 * w;
-    XMax = XMin + w;
+    Scroll(FullView.XMin, HScrollBar->GetPosition(), XMin, XMax);
     Invalidate(true);
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
-    const double h = YMax - YMin;
-    YMin = FullView.YMin + VScrollBar->GetPosition() * 0.01 * h;
-    YMax = YMin + h;
+    Scroll(FullView.YMin, VScrollBar->GetPosition(), YMin, YMax);
     Invalidate(true);
 }
 

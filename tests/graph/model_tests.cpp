@@ -111,6 +111,19 @@ TEST(Graph, ScrollBarsFollowTheViewAndPanIt) {
     EXPECT_EQ(w.FullView, (TView{0, 0, 200, 200}));
 }
 
+TEST(Graph, ScrollingAViewAsWideAsTheDoublesKeepsItFinite) {
+    TGraphFixture f;
+    auto& w = f.Open(Column({-DBL_MAX, DBL_MAX}), Column({-DBL_MAX, DBL_MAX}), true);
+    const TView full = w.FullView;
+    for (const int position : {0, 1, 50, 100}) {
+        w.HScrollBar->SetPosition(position);
+        w.HScrollNotify(SB_THUMBPOSITION);
+        w.VScrollBar->SetPosition(position);
+        w.VScrollNotify(SB_THUMBPOSITION);
+        EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), full) << "position " << position;
+    }
+}
+
 TEST(Graph, ScrollBarsNotifyTheWindowWhenTheUserMovesThem) {
     TGraphFixture f;
     auto& w = f.Open(Column({10, 150}), Column({10, 150}), true);
