@@ -25,10 +25,10 @@ inline int TruncToLogical(double v) {
     return static_cast<int>(v);
 }
 
-// Truncates toward zero in 64 bits, saturating far beyond any picture (+-2^62, so that a
-// difference of two results never overflows); NaN becomes 0.
+// Truncates toward zero in 64 bits, saturating far beyond any picture (+-2^61, so that a
+// difference of two results, 2^62 at most, never overflows); NaN becomes 0.
 inline std::int64_t TruncToInt64(double v) {
-    constexpr double limit = 4611686018427387904.0;  // 2^62
+    constexpr double limit = 2305843009213693952.0;  // 2^61
     if (!(v == v)) {
         return 0;
     }
@@ -49,5 +49,12 @@ struct TLogicalMapping {
 
     int X(double x) const { return SaturateToLogical(TruncToInt64(x * XScale) - BaseX); }
     int Y(double y) const { return SaturateToLogical(TruncToInt64(y * YScale) - BaseY); }
+    // The same with `pixels` added before truncating: a place a few pixels off a value.
+    int X(double x, double pixels) const {
+        return SaturateToLogical(TruncToInt64(x * XScale + pixels) - BaseX);
+    }
+    int Y(double y, double pixels) const {
+        return SaturateToLogical(TruncToInt64(y * YScale + pixels) - BaseY);
+    }
     TPoint ToLogical(double x, double y) const { return {X(x), Y(y)}; }
 };

@@ -34,10 +34,13 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
     const TRect client = GetClientRect();
     const double w = client.Width();
     const double h = client.Height();
-    const int x0 = TruncToLogical(XMin * XScale);
-    const int y0 = TruncToLogical(YMin * YScale);
-    const int x1 = TruncToLogical(XMax * XScale);
-    const int y1 = TruncToLogical(YMax * YScale);
+    // Every place goes through the curves' mapping, so that the axes stay with them however far
+    // the view lies from zero.
+    const TLogicalMapping map = PictureMapping();
+    const int x0 = map.X(XMin);
+    const int y0 = map.Y(YMin);
+    const int x1 = map.X(XMax);
+    const int y1 = map.Y(YMax);
     dc.SetWindowOrg({TruncToLogical(x0 - 0.18 * w), TruncToLogical(y0 - 0.85 * h)});
 
     dc.MoveTo(x1, y0);
@@ -48,7 +51,7 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     for (int i = 0; i <= 4; ++i) {
         const double v = Graduation(XMin, XMax, dx, i);
-        const int x = TruncToLogical(v * XScale);
+        const int x = map.X(v);
         dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
         dc.MoveTo(x, y0 + 6);
         dc.LineTo(x, y0);
@@ -56,11 +59,11 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
     const double dy = Quarter(YMin, YMax);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    const int tickLeft = TruncToLogical(XMin * XScale - 6);
+    const int tickLeft = map.X(XMin, -6);
     for (int i = 0; i <= 4; ++i) {
         const double v = Graduation(YMin, YMax, dy, i);
-        dc.TextOut(tickLeft, TruncToLogical(v * YScale - 8), FormatSignificant(v, 6));
-        const int y = TruncToLogical(v * YScale);
+        dc.TextOut(tickLeft, map.Y(v, -8), FormatSignificant(v, 6));
+        const int y = map.Y(v);
         dc.MoveTo(tickLeft, y);
         dc.LineTo(x0, y);
     }

@@ -149,8 +149,18 @@ bool TChildGraphWindow::ClientToWorld(const TPoint& p, double& x, double& y) con
     return hasX && hasY;
 }
 
+namespace {
+// The base of one axis: 0 while the view's corner lies well inside the logical range, so that
+// such a picture keeps its plain coordinates; otherwise the corner itself, so that a view far
+// from zero draws as the same view shifted to zero instead of being saturated flat.
+std::int64_t PictureBase(double min, double scale) {
+    const std::int64_t corner = TruncToInt64(min * scale);
+    return corner >= -LogicalLimit / 2 && corner <= LogicalLimit / 2 ? 0 : corner;
+}
+}  // namespace
+
 TLogicalMapping TChildGraphWindow::PictureMapping() const {
-    return {XScale, YScale, 0, 0};
+    return {XScale, YScale, PictureBase(XMin, XScale), PictureBase(YMin, YScale)};
 }
 
 void TChildGraphWindow::SetupWindow() {

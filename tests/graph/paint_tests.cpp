@@ -199,3 +199,71 @@ TEST(Paint, ExtremeRangesStillGiveFiniteScalesAndLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view two units wide over a time column that starts at `start`, 288 pixels wide so that every
+// sample falls on a whole pixel (truncation toward zero then goes the same way on both sides of
+// zero): the window's screen image and the axes' recorded lines, relative to the window origin.
+struct TFarPicture {
+    std::vector<QPoint> CurvePixels;
+    Lines Axes;
+};
+
+TFarPicture PaintTwoUnitsFrom(double start) {
+    TDdoubleColl t, v;
+    for (int i = 0; i <= 32; ++i) {
+        t.Add(start + i / 16.0);  // exact in binary at every start of the table
+        v.Add((i * 7) % 4 + 0.5);
+    }
+    TGraphFixture f;
+    auto& w = f.Open(std::move(t), std::move(v), false, 288, 200);
+    w.XMin = start;
+    w.XMax = start + 2;
+    w.YMin = 0;
+    w.YMax = 4;
+    w.UpdateScales(288, 200);
+    w.Invalidate(true);
+    w.UpdateWindow();
+    TFarPicture picture;
+    const QImage image = w.GetWindowImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == qRgb(0, 0, 255)) {
+                picture.CurvePixels.emplace_back(x, y);
+            }
+        }
+    }
+    TMetaFileDC dc(w.GetClientRect());
+    TRect none;
+    w.Paint(dc, true, none);
+    TPoint origin;
+    for (const TGdiRecord& r : dc.Records()) {
+        if (auto* o = std::get_if<Gdi::SetWindowOrg>(&r)) {
+            origin = o->Origin;
+        } else if (auto* m = std::get_if<Gdi::MoveTo>(&r); m && picture.Axes.size() < 3) {
+            picture.Axes.push_back(std::to_string(m->Point.x - origin.x) + " " +
+                                   std::to_string(m->Point.y - origin.y));
+        } else if (auto* l = std::get_if<Gdi::LineTo>(&r); l && picture.Axes.size() < 3) {
+            picture.Axes.push_back(std::to_string(l->Point.x - origin.x) + " " +
+                                   std::to_string(l->Point.y - origin.y));
+        }
+    }
+    return picture;
+}
+
+TEST(Paint, ViewsFarFromZeroDrawAsTheSameViewAtZero) {
+    const TFarPicture atZero = PaintTwoUnitsFrom(0);
+    ASSERT_GT(atZero.CurvePixels.size(), 200u);
+    // The axes' corner at 18 % and 85 % of the client area, their ends two thirds further.
+    ASSERT_EQ(atZero.Axes, (Lines{"243 170", "51 170", "51 37"}));
+    for (const double start : {1e7, -1e7, 1e9, 1e11}) {
+        SCOPED_TRACE(start);
+        const TFarPicture far = PaintTwoUnitsFrom(start);
+        EXPECT_EQ(far.Axes, atZero.Axes);
+        EXPECT_TRUE(far.CurvePixels == atZero.CurvePixels)
+            << far.CurvePixels.size() << " curve pixels instead of " << atZero.CurvePixels.size();
+    }
+}
+
+}  // namespace
