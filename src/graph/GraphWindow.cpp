@@ -1,8 +1,11 @@
 #include "GraphWindow.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <string>
 
 #include "ClientDc.h"
 #include "Controls.h"
@@ -12,16 +15,28 @@
 
 namespace {
 
+// 10^k for k from 0 to 308, each the double nearest to it: read from its decimal text, since
+// repeated multiplication by 10 drifts from about 1e23 on.
+const std::array<double, 309>& PowersOfTen() {
+    static const std::array<double, 309> powers = [] {
+        std::array<double, 309> table{};
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            const std::string text = "1e" + std::to_string(k);
+            std::from_chars(text.data(), text.data() + text.size(), table[k]);
+        }
+        return table;
+    }();
+    return powers;
+}
+
 // One bound widened outward to a whole decimal step.
 double WidenBound(double v, bool upper) {
     if (v < -1.0 || v > 1.0) {
-        const double n = std::trunc(v);
-        // p: 10 to the number of decimal digits of |n| minus one.
-        const double magnitude = std::fabs(n);
-        double p = 1.0;
-        while (p * 10.0 <= magnitude) {
-            p *= 10.0;
-        }
+        // p: 10 to the number of decimal digits of |trunc(v)| minus one.
+        const double magnitude = std::fabs(std::trunc(v));
+        const std::array<double, 309>& powers = PowersOfTen();
+        const auto above = std::upper_bound(powers.begin(), powers.end(), magnitude);
+        const double p = *(above - 1);
         const double q = std::trunc(v / p);
         const double widened = upper ? (q + 1.0) * p : (q - 1.0) * p;
         // Beyond the largest double the step cannot be taken.

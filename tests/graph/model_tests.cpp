@@ -32,6 +32,12 @@ TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
         // Beyond 32-bit integers the rule still holds.
         {{-3.5e12, 7.2e15}, -4e12, 8e15},
         {{-1.7e308, 1.7e308}, -DBL_MAX, DBL_MAX},
+        // The step is an exact power of ten at every magnitude, with no rounding piled up.
+        {{1e49}, 0, 2e49},
+        {{1e100}, 0, 2e100},
+        {{1e300}, 0, 2e300},
+        {{-1e300}, -2e300, 0},
+        {{9.5e22, 1.5e23}, 8e22, 2e23},
     };
     TGraphFixture f;
     for (const TCase& c : cases) {
@@ -41,8 +47,8 @@ TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
             y.Add(v);
         }
         auto& w = f.Open(Column({0, 1}), std::move(y));
-        EXPECT_DOUBLE_EQ(w.YMin, c.Low);
-        EXPECT_DOUBLE_EQ(w.YMax, c.High);
+        EXPECT_EQ(w.YMin, c.Low);
+        EXPECT_EQ(w.YMax, c.High);
         EXPECT_EQ(w.FullView, (TView{0, c.Low, 1, c.High}));
         EXPECT_EQ(w.PrevView, w.FullView);
     }
