@@ -11,6 +11,7 @@ packages=(
     xvfb xdotool xclip x11-utils imagemagick libwmf-bin
     fonts-urw-base35  # libwmf only recommends them, and without a font it converts nothing
     desktop-file-utils appstream man-db dpkg-dev file
+    inkscape
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,9 +26,10 @@ bool TClipboard::SetClipboardData(uint format, const TMetaFilePict& picture) {
     }
     Pending = std::make_unique<QMimeData>();
     const TSize size = picture.Size();
-    // The calls as recorded, with no window extent: readers then show the picture at its own
-    // size instead of stretching it onto a viewport of their choosing.
-    const std::vector<std::uint8_t> wmf = WriteWmf(recording->Records());
+    // With the map mode and the window extent of the client size, so that a reader that fits
+    // the picture to a frame (LibreOffice) takes the whole client area, from the window origin
+    // on; a METAFILEPICT's metafile carries no placeable header.
+    const std::vector<std::uint8_t> wmf = WriteWmf(recording->Records(), size);
     const QByteArray bytes(reinterpret_cast<const char*>(wmf.data()),
                            static_cast<qsizetype>(wmf.size()));
     Pending->setData(QString::fromLatin1(WmfMime), bytes);

@@ -1,17 +1,14 @@
 #include "DiskMetaFile.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstdint>
 #include <span>
 
 #include <fcntl.h>
-#include <locale.h>
 #include <string.h>
 #include <unistd.h>
 
-#include "Application.h"
 #include "Modal.h"
 #include "TextCodec.h"
 #include "Window.h"
@@ -19,11 +16,31 @@
 
 namespace {
 
-// The system's message for an error number in English, whatever the user's locale: the
-// framework's messages are English.
-std::string EnglishError(int error) {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return c ? strerror_l(error, c) : "error " + std::to_string(error);
+// Why a file could not be written, in French for the common causes; otherwise the system's own
+// message for the error number.
+QString WriteFailure(int error) {
+    switch (error) {
+        case ENOSPC:
+            return QStringLiteral("le disque est plein");
+        case EDQUOT:
+            return QStringLiteral("le quota du disque est atteint");
+        case EROFS:
+            return QStringLiteral("le système de fichiers est en lecture seule");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("permission refusée");
+        case EISDIR:
+            return QStringLiteral("un répertoire porte ce nom");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("le répertoire n'existe pas");
+        case ENAMETOOLONG:
+            return QStringLiteral("le nom est trop long");
+        case EIO:
+            return QStringLiteral("erreur d'entrée-sortie");
+        default:
+            return QString::fromLocal8Bit(strerror(error));
+    }
 }
 
 // A name beside `path` for the new content: hidden, with a random part.
@@ -56,11 +73,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 // Replaces the file at `path` with `bytes` so that no reader ever sees it half-written: a new
 // file created exclusively beside it, flushed, then renamed over the name. A symbolic link at
-// `path` is itself replaced, never written through. Returns the reason of a failure, in English,
-// or an empty string.
-std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+// `path` is itself replaced, never written through. Returns the error number of a failure, or 0.
+int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (path.empty()) {
-        return EnglishError(ENOENT);
+        return ENOENT;
     }
     std::string temporary;
     int fd = -1;
@@ -69,11 +85,11 @@ std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> b
         temporary = TemporaryName(path);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
-            return EnglishError(errno);
+            return errno;
         }
     }
     if (fd < 0) {
-        return EnglishError(EEXIST);
+        return EEXIST;
     }
     int error = 0;
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
@@ -87,9 +103,8 @@ std::string ReplaceFile(const std::string& path, std::span<const std::uint8_t> b
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        return EnglishError(error);
     }
-    return {};
+    return error;
 }
 
 }  // namespace
@@ -100,12 +115,11 @@ TDiskMetaFileDC::TDiskMetaFileDC(std::string fileName, const TRect& clientRect)
       ClientSize{clientRect.Width(), clientRect.Height()} {}
 
 TMetaFilePict TDiskMetaFileDC::Close(TWindow* owner) {
-    const std::string error = ReplaceFile(FileName, WriteWmf(Records()));
-    if (!error.empty()) {
-        const TApplication* app = TApplication::Current();
-        const QString caption = app ? app->GetName() : QCoreApplication::applicationName();
-        const QString text = QStringLiteral("Cannot write the metafile ") + DecodeText(FileName) +
-                             QStringLiteral(": ") + QString::fromUtf8(error);
+    const int error = ReplaceFile(FileName, WritePlaceableWmf(Records(), ClientSize));
+    if (error != 0) {
+        const QString caption = QStringLiteral("Erreur d'écriture");
+        const QString text = QStringLiteral("Impossible d'écrire le fichier ") +
+                             DecodeText(FileName) + QStringLiteral(" : ") + WriteFailure(error);
         if (owner) {
             owner->MessageBox(text, caption, MB_OK | MB_ICONHAND);
         } else {

@@ -208,3 +208,50 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
     std::copy(header.begin(), header.end(), bytes.begin());
     return bytes;
 }
+
+namespace {
+// The first window origin in written metafile bytes, (0, 0) when there is none.
+TPoint FirstWrittenOrigin(std::span<const std::uint8_t> bytes) {
+    const auto word = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+    };
+    std::size_t at = Wmf::HeaderWords * 2;
+    while (at + 6 <= bytes.size()) {
+        const std::size_t size = (word(at) | std::size_t(word(at + 2)) << 16) * 2;
+        const std::uint16_t function = word(at + 4);
+        if (function == Wmf::META_EOF || size < 6 || size > bytes.size() - at) {
+            break;
+        }
+        if (function == Wmf::META_SETWINDOWORG && size >= 10) {
+            return {static_cast<std::int16_t>(word(at + 8)),
+                    static_cast<std::int16_t>(word(at + 6))};
+        }
+        at += size;
+    }
+    return {};
+}
+}  // namespace
+
+std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records,
+                                            TSize windowExtent) {
+    const std::vector<std::uint8_t> body = WriteWmf(records, windowExtent);
+    const TPoint origin = FirstWrittenOrigin(body);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(Wmf::PlaceableBytes + body.size());
+    TWriter out(bytes);
+    out.DWord(Wmf::PlaceableKey);
+    out.Word(0);  // HWmf
+    out.Short(SaturateToInt16(i64(origin.x)));
+    out.Short(SaturateToInt16(i64(origin.y)));
+    out.Short(SaturateToInt16(i64(origin.x) + windowExtent.cx));
+    out.Short(SaturateToInt16(i64(origin.y) + windowExtent.cy));
+    out.Word(Wmf::PixelsPerInch);
+    out.DWord(0);  // Reserved
+    std::uint16_t checksum = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+        checksum ^= static_cast<std::uint16_t>(bytes[i] | bytes[i + 1] << 8);
+    }
+    out.Word(checksum);
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}

@@ -29,6 +29,11 @@ enum : std::uint16_t {
 enum : std::uint16_t { MEMORYMETAFILE = 1, DISKMETAFILE = 2 };
 inline constexpr std::uint16_t HeaderWords = 9;
 inline constexpr std::uint16_t Version3 = 0x0300;
+// The placeable header in front of a metafile file (META_PLACEABLE).
+inline constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
+inline constexpr std::size_t PlaceableBytes = 22;
+// Logical units per inch in that header: one unit is a screen pixel at 96 dots per inch.
+inline constexpr std::uint16_t PixelsPerInch = 96;
 }  // namespace Wmf
 
 // The metafile of the records. With a window extent (the client size), the picture starts by
@@ -41,3 +46,9 @@ inline constexpr std::uint16_t Version3 = 0x0300;
 // are written in Windows-1252, at most 32767 bytes each.
 std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
                                    std::optional<TSize> windowExtent = std::nullopt);
+
+// The file form of WriteWmf(records, windowExtent): a placeable header in front, whose bounding
+// box is the window extent from the first window origin written on. Readers of files that find
+// no such header (Inkscape among them) guess the picture's frame from what it draws.
+std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records,
+                                            TSize windowExtent);

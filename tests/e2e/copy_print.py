@@ -35,8 +35,9 @@ def copy_by_keyboard(session):
         check(time.monotonic() < deadline, "no %s after the copy" % picture)
         time.sleep(0.05)
     with open(picture, "rb") as f:
-        header = f.read(18)
-    check(header[:6] == b"\x01\x00\x09\x00\x00\x03", "not a Windows Metafile: %r" % header)
+        header = f.read(22 + 18)
+    check(header[:4] == b"\xd7\xcd\xc6\x9a", "no placeable header: %r" % header)
+    check(header[22:28] == b"\x01\x00\x09\x00\x00\x03", "not a Windows Metafile: %r" % header)
 
     targets = b""
     while b"image/png" not in targets.split():
@@ -48,8 +49,9 @@ def copy_by_keyboard(session):
         check(form in forms, "clipboard targets %r, no %s" % (targets, form.decode()))
     png = clipboard(session, "image/png") or b""
     check(png.startswith(b"\x89PNG\r\n\x1a\n"), "the clipboard's image/png is no PNG")
+    # The clipboard's metafile is the file's without its placeable header.
     with open(picture, "rb") as f:
-        check(clipboard(session, "image/x-wmf") == f.read(), "the clipboard's metafile differs")
+        check(clipboard(session, "image/x-wmf") == f.read()[22:], "the clipboard's metafile differs")
 
     session.focus(frame)
     quit_by_keyboard(session)

@@ -36,11 +36,30 @@ std::optional<TWmfFile> ReadWmf(std::span<const std::uint8_t> bytes, std::string
         error = std::move(message);
         return std::nullopt;
     };
+    TWmfFile file;
+    if (bytes.size() >= 4 && TCursor(bytes).DWord(0) == Wmf::PlaceableKey) {
+        if (bytes.size() < Wmf::PlaceableBytes) {
+            return fail("placeable header too short");
+        }
+        const TCursor head(bytes);
+        std::uint16_t checksum = 0;
+        for (std::size_t at = 0; at < 20; at += 2) {
+            checksum ^= head.Word(at);
+        }
+        if (head.Word(4) != 0 || head.DWord(16) != 0) {
+            return fail("placeable header: HWmf or Reserved not 0");
+        }
+        if (head.Word(20) != checksum) {
+            return fail("placeable header: bad checksum");
+        }
+        file.Placeable = TWmfPlaceable{
+            TRect{head.Short(6), head.Short(8), head.Short(10), head.Short(12)}, head.Word(14)};
+        bytes = bytes.subspan(Wmf::PlaceableBytes);
+    }
     const TCursor in(bytes);
     if (bytes.size() < 18 || bytes.size() % 2) {
         return fail("file too short or of an odd size");
     }
-    TWmfFile file;
     file.Type = in.Word(0);
     if (file.Type != Wmf::MEMORYMETAFILE && file.Type != Wmf::DISKMETAFILE) {
         return fail("bad type");

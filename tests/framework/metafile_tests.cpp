@@ -256,6 +256,18 @@ TEST(Wmf, RoundTripGivesBackTheRecords) {
     ASSERT_TRUE(framed.WindowExtent);
     EXPECT_EQ(*framed.WindowExtent, (TSize{Width, Height}));
     EXPECT_EQ(framed.Records, file.Records);
+    EXPECT_FALSE(framed.Placeable);
+
+    // The file form: the same metafile behind a placeable header framing the client area from
+    // the window origin on.
+    const std::vector<std::uint8_t> placeable =
+        WritePlaceableWmf(recorded.Records(), TSize{Width, Height});
+    const TWmfFile placed = Read(placeable);
+    ASSERT_TRUE(placed.Placeable);
+    EXPECT_EQ(placed.Placeable->Bounds, (TRect{-54, -170, Width - 54, Height - 170}));
+    EXPECT_EQ(placed.Placeable->Inch, 96);
+    EXPECT_EQ(std::vector<std::uint8_t>(placeable.begin() + 22, placeable.end()),
+              WriteWmf(recorded.Records(), TSize{Width, Height}));
 }
 
 TEST(Wmf, BytesFollowTheFormat) {
@@ -289,6 +301,16 @@ TEST(Wmf, BytesFollowTheFormat) {
         0x03, 0x00, 0x00, 0x00, 0x00, 0x00,                                      // EOF
     };
     EXPECT_EQ(WriteWmf(records), expected);
+
+    // The placeable header: key, HWmf, the bounding box from the origin, units per inch,
+    // Reserved, and the XOR of the ten words before the checksum.
+    const std::vector<std::uint8_t> header = {
+        0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0xFE, 0xFF, 0x03, 0x00,  // key, HWmf, left, top
+        0x2A, 0x01, 0xCB, 0x00, 0x60, 0x00, 0x00, 0x00, 0x00, 0x00,  // right, bottom, inch
+        0x6D, 0xA9,                                                  // checksum
+    };
+    const std::vector<std::uint8_t> file = WritePlaceableWmf(records, TSize{300, 200});
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 22), header);
 }
 
 TEST(Wmf, TextsAreWrittenInWindows1252) {
@@ -331,6 +353,10 @@ TEST(Wmf, CoordinatesBeyond16BitsKeepThePicture) {
     EXPECT_EQ(file.Records[0], TGdiRecord(Gdi::SetWindowOrg{{0, 0}}));
     EXPECT_EQ(file.Records[1], TGdiRecord(Gdi::MoveTo{{10, 10}}));
     EXPECT_EQ(Played(file.Records), DrawnDirectly(paint));
+    // The placeable header frames the picture where it is written.
+    const TWmfFile placed = Read(WritePlaceableWmf(recorded.Records(), TSize{Width, Height}));
+    ASSERT_TRUE(placed.Placeable);
+    EXPECT_EQ(placed.Placeable->Bounds, (TRect{0, 0, Width, Height}));
 
     // Beyond even that, coordinates saturate.
     const TWmfFile far = Read(WriteWmf(Records{Gdi::MoveTo{{INT_MAX, INT_MIN}}}));
@@ -375,6 +401,14 @@ TEST(Wmf, ReaderRefusesMalformedFiles) {
         std::vector<std::uint8_t> bytes = good;
         c.Corrupt(bytes);
         EXPECT_FALSE(ReadWmf(bytes, error)) << c.What;
+    }
+    const std::vector<std::uint8_t> placeable =
+        WritePlaceableWmf(RecordGraphLike(false).Records(), TSize{Width, Height});
+    ASSERT_TRUE(ReadWmf(placeable, error)) << error;
+    for (const std::size_t at : {4u, 6u, 16u, 20u}) {  // HWmf, a bound, Reserved, the checksum
+        std::vector<std::uint8_t> bytes = placeable;
+        bytes[at] ^= 1;
+        EXPECT_FALSE(ReadWmf(bytes, error)) << "placeable header byte " << at;
     }
 }
 

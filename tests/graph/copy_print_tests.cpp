@@ -488,14 +488,21 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
         const TWmfFile parsed = ParseWmf(file);
         EXPECT_EQ(Script(parsed.Records), Script(screen));
         EXPECT_TRUE(parsed.Records == screen);
-        // Only the calls Paint made: no mapping mode or extent that readers would stretch by.
-        EXPECT_EQ(parsed.MapMode, std::nullopt);
-        EXPECT_EQ(parsed.WindowExtent, std::nullopt);
+        // The frame readers fit the picture by: the client area from the window origin on, as
+        // map mode and window extent and, in the file, as its placeable header.
+        EXPECT_EQ(parsed.MapMode, MM_ANISOTROPIC);
+        EXPECT_EQ(parsed.WindowExtent, (TSize{300, 200}));
+        ASSERT_TRUE(parsed.Placeable);
+        const TPoint origin = std::get<Gdi::SetWindowOrg>(screen.front()).Origin;
+        EXPECT_EQ(parsed.Placeable->Bounds,
+                  (TRect{origin.x, origin.y, origin.x + 300, origin.y + 200}));
 
+        // The clipboard's metafile, a METAFILEPICT's, is the file's without that header.
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
         ASSERT_TRUE(clip);
-        EXPECT_EQ(clip->data(TClipboard::WmfMime), file);
-        EXPECT_EQ(clip->data(TClipboard::OfficeWmfMime), file);
+        EXPECT_EQ(clip->data(TClipboard::WmfMime), file.mid(22));
+        EXPECT_EQ(clip->data(TClipboard::OfficeWmfMime), file.mid(22));
+        EXPECT_FALSE(ParseWmf(clip->data(TClipboard::WmfMime)).Placeable);
         QSvgRenderer svg(clip->data(TClipboard::SvgMime));
         EXPECT_TRUE(svg.isValid());
         EXPECT_EQ(svg.viewBox(), QRect(0, 0, 300, 200));
@@ -571,14 +578,14 @@ TEST_F(CopyPrint, AFileThatCannotBeWrittenIsReportedAndTheClipboardStillGetsTheP
     };
     const TCase cases[] = {
         // The name taken by a directory, which a file can't replace.
-        {"directory", [] { return QDir().mkdir(PictureFile); }, "Is a directory"},
+        {"directory", [] { return QDir().mkdir(PictureFile); }, "un répertoire porte ce nom"},
         // The current directory removed while the program runs in it.
         {"removed directory",
          [this] {
              return QDir().mkdir("gone") && QDir::setCurrent(Dir.Path("gone")) &&
                     QDir().rmdir(Dir.Path("gone"));
          },
-         "No such file or directory"},
+         "le répertoire n'existe pas"},
         // Write permission: meaningless for the superuser, who writes anywhere.
         {"read-only directory",
          [this] {
@@ -586,7 +593,7 @@ TEST_F(CopyPrint, AFileThatCannotBeWrittenIsReportedAndTheClipboardStillGetsTheP
                     QFile::setPermissions(Dir.Path("ro"), QFile::ReadOwner | QFile::ExeOwner) &&
                     QDir::setCurrent(Dir.Path("ro"));
          },
-         "Permission denied"},
+         "permission refusée"},
     };
     THook hook(Log);
     for (const TCase& c : cases) {
@@ -600,8 +607,9 @@ TEST_F(CopyPrint, AFileThatCannotBeWrittenIsReportedAndTheClipboardStillGetsTheP
         w.Dispatch(TEventKey::Command(24323));
         ASSERT_EQ(Log.Boxes.size(), 1u);
         EXPECT_EQ(Log.Boxes[0].Text,
-                  QStringLiteral("Cannot write the metafile z$$$$$.WMF: ") + c.Reason);
-        EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("plotix"));
+                  QStringLiteral("Impossible d'écrire le fichier z$$$$$.WMF : ") +
+                      QString::fromUtf8(c.Reason));
+        EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Erreur d'écriture"));
         EXPECT_EQ(Log.Boxes[0].Icon, QMessageBox::Critical);
         const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
         ASSERT_TRUE(clip);

@@ -18,14 +18,15 @@
 
 namespace {
 
-// Copies the window's picture; what the file holds, which the clipboard holds too.
+// Copies the window's picture; what the file holds, which the clipboard holds too, without the
+// file's placeable header.
 std::vector<TGdiRecord> Copy(TWindow& w) {
     EXPECT_TRUE(w.Dispatch(TEventKey::Command(24323)));
     QFile file("z$$$$$.WMF");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
     const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
-    EXPECT_TRUE(clip && clip->data(TClipboard::WmfMime) == data);
+    EXPECT_TRUE(clip && clip->data(TClipboard::WmfMime) == data.mid(22));
     const std::vector<std::uint8_t> bytes(data.begin(), data.end());
     std::string error;
     const std::optional<TWmfFile> wmf = ReadWmf(bytes, error);
