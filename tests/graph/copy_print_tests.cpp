@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -539,6 +540,65 @@ TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     EXPECT_TRUE(FileContent(Dir.Path("picture.svg")).contains("<svg"));
+}
+
+// The bounding box of the curve's blue, as fractions of the image; null when there is none.
+QRectF BlueBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            // Smoothed edges included: clearly more blue than red or green.
+            if (c.blue() > c.red() + 96 && c.blue() > c.green() + 96) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return QRectF(double(box.left()) / image.width(), double(box.top()) / image.height(),
+                  double(box.width()) / image.width(), double(box.height()) / image.height());
+}
+
+TEST_F(CopyPrint, InkscapeShowsTheFileWholeAndInProportion) {
+    const QString inkscape = QStandardPaths::findExecutable("inkscape");
+    if (inkscape.isEmpty()) {
+        GTEST_SKIP() << "inkscape is not installed";
+    }
+    // A zoomed view, whose curve crosses the margins: a reader that misplaces the frame cuts
+    // or shrinks it.
+    TChildGraphWindow& w = Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}));
+    w.XMin = 0.5;
+    w.XMax = 3.5;
+    w.YMin = 0.5;
+    w.YMax = 3.5;
+    w.UpdateScales(300, 200);
+    w.Dispatch(TEventKey::Command(24323));
+    const QImage clip =
+        qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
+    ASSERT_EQ(clip.size(), QSize(300, 200));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", Dir.Path("home"));  // its preferences stay in the scratch dir
+    process.setProcessEnvironment(environment);
+    process.start(inkscape, {"--export-type=png", "--export-filename=" + Dir.Path("picture.png"),
+                             Dir.Path(PictureFile)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    QImage shown(Dir.Path("picture.png"));
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 1.5, 0.02) << "the client area's shape";
+    // Transparent where nothing is drawn: on white, as the clipboard's image.
+    QImage onWhite(shown.size(), QImage::Format_RGB32);
+    onWhite.fill(Qt::white);
+    QPainter(&onWhite).drawImage(0, 0, shown);
+
+    const QRectF expected = BlueBox(clip);
+    const QRectF got = BlueBox(onWhite);
+    ASSERT_GT(expected.width(), 0.5);
+    EXPECT_NEAR(got.left(), expected.left(), 0.02);
+    EXPECT_NEAR(got.top(), expected.top(), 0.02);
+    EXPECT_NEAR(got.right(), expected.right(), 0.02);
+    EXPECT_NEAR(got.bottom(), expected.bottom(), 0.02);
 }
 
 TEST_F(CopyPrint, CopyReplacesAPlantedLinkAndNeverWritesThroughIt) {
