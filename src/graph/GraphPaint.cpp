@@ -1,5 +1,8 @@
 // The picture of a one-curve window: L-shaped axes with five graduations each, the two names,
 // and the curve.
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 #include "CurveDrawing.h"
@@ -7,6 +10,7 @@
 #include "Geometry.h"
 #include "GraphWindow.h"
 #include "NumberText.h"
+#include "TextCodec.h"
 
 namespace {
 // A quarter of the range low..high, also when the range is wider than the largest double.
@@ -17,13 +21,52 @@ double Quarter(double low, double high) {
 
 // Graduation i of five: low + i * step, taken from both ends where that sum would overflow.
 double Graduation(double low, double high, double step, int i) {
+    if (i == 0) {
+        return low;  // also when the step is not finite
+    }
     const double v = low + i * step;
     if (std::isinf(v) && std::isfinite(low) && std::isfinite(high)) {
         return low * (1 - i * 0.25) + high * (i * 0.25);
     }
     return v;
 }
+// The most characters of a name ever measured: wider than any plot, so that a huge name costs
+// no more than that to elide.
+constexpr qsizetype MeasuredCharacters = 4096;
+
+// `start`, the beginning of a text that goes on when `cut`, elided with "…" to `width` pixels.
+QString Elided(const QString& start, bool cut, int width) {
+    const QFontMetricsF metrics(QGuiApplication::font());
+    const QString ellipsis(QChar(0x2026));
+    if (!cut) {
+        return metrics.elidedText(start, Qt::ElideRight, width);
+    }
+    const QString elided =
+        metrics.elidedText(start, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
+    return elided == start ? start + ellipsis : elided;
+}
 }  // namespace
+
+const std::string& TChildGraphWindow::DrawnName(TDrawnName& drawn, const char* name, int width) {
+    if (drawn.Source != name) {
+        const QString decoded = DecodeText(name);
+        qsizetype count = std::min(decoded.size(), MeasuredCharacters);
+        if (count < decoded.size() && decoded[count - 1].isHighSurrogate()) {
+            --count;
+        }
+        drawn.Source = name;
+        drawn.Start = decoded.left(count);
+        drawn.Cut = count < decoded.size();
+        drawn.Width = -1;
+    }
+    if (drawn.Width != width) {
+        const QString elided = Elided(drawn.Start, drawn.Cut, width);
+        drawn.Width = width;
+        drawn.Text =
+            elided == drawn.Start && !drawn.Cut ? std::string(name) : elided.toUtf8().toStdString();
+    }
+    return drawn.Text;
+}
 
 void TChildGraphWindow::Paint(TDC& dc, bool, TRect&) {
     DrawAxes(dc);
@@ -49,8 +92,13 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
     const double dx = Quarter(XMin, XMax);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
+    // A graduation whose value is not a finite number (a bound typed beyond the largest double)
+    // is left out: it has no place, and no label but "nan" or "inf".
     for (int i = 0; i <= 4; ++i) {
         const double v = Graduation(XMin, XMax, dx, i);
+        if (!std::isfinite(v)) {
+            continue;
+        }
         const int x = map.X(v);
         dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
         dc.MoveTo(x, y0 + 6);
@@ -62,16 +110,22 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
     const int tickLeft = map.X(XMin, -6);
     for (int i = 0; i <= 4; ++i) {
         const double v = Graduation(YMin, YMax, dy, i);
+        if (!std::isfinite(v)) {
+            continue;
+        }
         dc.TextOut(tickLeft, map.Y(v, -8), FormatSignificant(v, 6));
         const int y = map.Y(v);
         dc.MoveTo(tickLeft, y);
         dc.LineTo(x0, y);
     }
 
+    // A name is at most as wide as the plot: a long one is elided rather than drawn across the
+    // picture. The whole name stays in the caption and the dialogs.
+    const int nameWidth = static_cast<int>(w * 2 / 3);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(x1 + 1, y0 - 8, XName);
+    dc.TextOut(x1 + 1, y0 - 8, DrawnName(DrawnXName, XName, nameWidth));
     dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
-    dc.TextOut(x0, y1 - 8, YName);
+    dc.TextOut(x0, y1 - 8, DrawnName(DrawnYName, YName, nameWidth));
 }
 
 void TChildGraphWindow::DrawCurve(TDC& dc) {

@@ -3,6 +3,7 @@
 // curve, line options, mouse read-out, zoom and unzoom.
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -98,4 +99,17 @@ class TChildGraphWindow : public TMDIChild {
     void SetView(const TView& view);
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
+
+  private:
+    // A column name as DrawAxes writes it, at most `Width` pixels wide in the application's
+    // font: decoded once, elided again only when the width changes.
+    struct TDrawnName {
+        const char* Source = nullptr;
+        QString Start;     // the decoded name's first characters
+        bool Cut = false;  // the name goes on beyond Start
+        int Width = -1;
+        std::string Text;  // what is drawn: the name's own bytes when it fits
+    };
+    const std::string& DrawnName(TDrawnName& drawn, const char* name, int width);
+    TDrawnName DrawnXName, DrawnYName;
 };

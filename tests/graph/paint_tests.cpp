@@ -2,9 +2,14 @@
 // coordinates, checked on the recording device context.
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <limits>
+
 #include "GraphTestSupport.h"
 #include "MetaFile.h"
 #include "RecordScript.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -263,6 +268,92 @@ TEST(Paint, ViewsFarFromZeroDrawAsTheSameViewAtZero) {
         EXPECT_EQ(far.Axes, atZero.Axes);
         EXPECT_TRUE(far.CurvePixels == atZero.CurvePixels)
             << far.CurvePixels.size() << " curve pixels instead of " << atZero.CurvePixels.size();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Paint, BoundsBeyondTheLargestDoubleLeaveOutTheirGraduations) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct TCase {
+        double Min, Max;
+        Lines XLabels;  // the labels that remain, at either axis
+    };
+    const TCase cases[] = {
+        {-inf, inf, {}},
+        {0, inf, {"0"}},
+        {inf, inf, {}},
+        {-inf, 0, {}},
+    };
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Min << " to " << c.Max);
+        w.XMin = w.YMin = c.Min;
+        w.XMax = w.YMax = c.Max;
+        w.UpdateScales(300, 200);
+        Lines labels;
+        for (const auto& l : Only(Record(w), "text")) {
+            labels.push_back(l.substr(l.rfind(' ') + 1));
+        }
+        Lines expected = c.XLabels;
+        expected.insert(expected.end(), c.XLabels.begin(), c.XLabels.end());
+        expected.insert(expected.end(), {"t", "v"});
+        EXPECT_EQ(labels, expected);
+    }
+}
+
+TEST(Paint, ANameIsElidedToThePlotsWidth) {
+    const std::string longUtf8 = [] {
+        std::string s;
+        for (int i = 0; i < 3000; ++i) {
+            s += "\xC3\xA9t\xC3\xA9 ";  // "été ", UTF-8
+        }
+        return s;
+    }();
+    struct TCase {
+        const char* Name;
+        std::string Column;
+        std::string Drawn;  // empty: elided, checked by its width and its start
+    };
+    const TCase cases[] = {
+        {"short", "temps", "temps"},
+        {"short, Windows-1252, kept as its bytes", "temp\xE9rature", "temp\xE9rature"},
+        // Far longer than any plot, past the characters ever measured; not megabytes, which the
+        // MDI frame elides slowly in its own title.
+        {"twenty kilobytes", std::string(20 << 10, 'x'), ""},
+        {"long UTF-8", longUtf8, ""},
+    };
+    const QFontMetricsF metrics(QGuiApplication::font());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGraphFixture f;
+        TDdoubleColl x = Column({1.5, 3.7}), y = Column({1.5, 3.7});
+        f.X = std::move(x);
+        f.Y = std::move(y);
+        auto* w =
+            new TChildGraphWindow(*f.Client, c.Column.c_str(), c.Column.c_str(), &f.X, &f.Y, false);
+        w->Create();
+        TTestClient::SetClientSize(*w, 300, 200);
+        EXPECT_EQ(w->Caption, c.Column + " / " + c.Column) << "the whole name in the caption";
+        for (int pass = 0; pass < 2; ++pass) {  // the second from what the first kept
+            const Lines texts = Only(Record(*w), "text");
+            ASSERT_GE(texts.size(), 2u);
+            for (const std::string& line : {texts[texts.size() - 2], texts.back()}) {
+                const std::string drawn = line.substr(line.find(' ', line.find(' ', 5) + 1) + 1);
+                if (!c.Drawn.empty()) {
+                    EXPECT_EQ(drawn, c.Drawn);
+                    continue;
+                }
+                const QString shown = DecodeText(drawn);
+                EXPECT_LE(metrics.horizontalAdvance(shown), 200.0);
+                EXPECT_GT(shown.size(), 10);
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << drawn;
+                EXPECT_TRUE(DecodeText(c.Column).startsWith(shown.chopped(1)));
+            }
+        }
     }
 }
 
