@@ -1,6 +1,8 @@
 // Paint of a one-curve window showing 2,000,000 points on a 1920 x 1080 image, against a bare
-// QPainter::drawLines of the same segments. Run: QT_QPA_PLATFORM=offscreen bench_paint
+// QPainter::drawLines of the same segments; and of a window with huge names. Run:
+// QT_QPA_PLATFORM=offscreen bench_paint
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "BenchWindows.h"
@@ -66,7 +68,28 @@ void BM_BareDrawLines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * Points);
 }
 
+// A window whose two names are 10 MB each: its paint elides what it kept, without decoding or
+// measuring the names again. The names are given after the window is shown, since the MDI
+// frame's own title bar takes minutes to elide such a caption.
+void BM_PaintWithHugeNames(benchmark::State& state) {
+    static const std::string name(10 << 20, 'n');
+    TBenchClient client(QSize(Width + 100, Height + 100));
+    TDdoubleColl x, y;
+    x.Add(0);
+    x.Add(1);
+    y.Add(0);
+    y.Add(1);
+    auto* window = new TChildGraphWindow(*client, "t", "x", &x, &y, false);
+    TBenchClient::Open(*window, Width, Height);
+    window->XName = window->YName = name.c_str();
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        PaintOn(*window, image);
+    }
+}
+
 BENCHMARK(BM_WindowPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintWithHugeNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDrawLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,6 +30,7 @@ double Graduation(double low, double high, double step, int i) {
     }
     return v;
 }
+
 // The most characters of a name ever measured: wider than any plot, so that a huge name costs
 // no more than that to elide.
 constexpr qsizetype MeasuredCharacters = 4096;
