@@ -134,7 +134,8 @@ TEST_P(DialogControl, MatchesItsTemplateRow) {
 INSTANTIATE_TEST_SUITE_P(resources, DialogControl, testing::ValuesIn(ControlCases),
                          [](const testing::TestParamInfo<ControlCase>& info) {
                              std::string name = info.param.Dialog;
-                             name += "_" + std::to_string(info.param.TabIndex);
+                             name += '_';
+                             name += std::to_string(info.param.TabIndex);
                              return name;
                          });
 
