@@ -13,7 +13,23 @@
 #include "TextCodec.h"
 
 namespace {
+
 const QString ReadErrorCaption = QStringLiteral("Erreur de lecture");
+
+// What the user is told when the file's bytes could not be had.
+QString ReadFailureText(TLoadStatus status, const QString& fileName) {
+    switch (status) {
+        case TLoadStatus::NotFound:
+            return QStringLiteral("Fichier ") + fileName + QStringLiteral(" introuvable");
+        case TLoadStatus::Changed:
+            return QStringLiteral("Le fichier ") + fileName +
+                   QStringLiteral(" a changé pendant la lecture");
+        case TLoadStatus::Unreadable:
+        default:
+            return QStringLiteral("Impossible de lire le fichier ") + fileName;
+    }
+}
+
 }  // namespace
 
 TMDIGraphWindow::TMDIGraphWindow() = default;
@@ -83,12 +99,12 @@ bool TMDIGraphWindow::LoadDataFile() {
         return false;
     }
     if (result.Status != TLoadStatus::Ok) {
-        if (result.Status == TLoadStatus::NotFound) {
-            MessageBox(QStringLiteral("Fichier ") + fileName + QStringLiteral(" introuvable"),
-                       ReadErrorCaption, MB_OK | MB_ICONHAND);
-            EndStartup();
-        } else {
+        if (result.Status == TLoadStatus::BadFormat) {
             ReportBadFormat();
+        } else {
+            MessageBox(ReadFailureText(result.Status, fileName), ReadErrorCaption,
+                       MB_OK | MB_ICONHAND);
+            EndStartup();
         }
         // Why the file was refused, for the user who started the program from a terminal.
         if (!result.Detail.empty()) {

@@ -88,12 +88,24 @@ bool TFileSource::ReadAll(std::string& bytes) {
             done += static_cast<std::size_t>(got);
         } else if (got == 0) {
             bytes.resize(done);
+            if (done < Length) {
+                Failure = kFileShrank;
+                return false;
+            }
             return true;
         } else if (errno != EINTR) {
             Failure = errno;
             return false;
         }
     }
+}
+
+TLoadStatus TFileSource::FailureStatus() const {
+    const int failure = Failure;
+    if (failure == ENOENT || failure == ENOTDIR) {
+        return TLoadStatus::NotFound;
+    }
+    return failure == kFileShrank ? TLoadStatus::Changed : TLoadStatus::Unreadable;
 }
 
 std::string TFileSource::FailureDetail(std::string_view reason) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "Loader.h"
+
 // Random access to a file image for the parallel loader. Read is safe from several threads.
 class TByteSource {
   public:
@@ -40,8 +42,11 @@ class TFileSource final : public TByteSource {
     bool IsOpen() const { return Descriptor >= 0; }
     std::uint64_t Size() const override { return Length; }
     bool Read(std::uint64_t offset, std::span<char> buffer, std::string_view& bytes) const override;
-    // Reads the file to its end, however long it has become since it was opened.
+    // Reads the file to its end, however long it has become since it was opened; a file
+    // shorter than it was at opening is a failure.
     bool ReadAll(std::string& bytes);
+    // What the first failure means for the load: NotFound, Unreadable or Changed.
+    TLoadStatus FailureStatus() const;
     // Why opening or reading failed, for the load result: the failure met here, or the reason
     // given by the caller when there is one.
     std::string FailureDetail(std::string_view reason = {}) const;

@@ -1,5 +1,7 @@
 #include "Loader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -9,8 +11,8 @@
 
 namespace {
 
-TLoadResult NotFound(const TFileSource& file) {
-    return {TLoadStatus::NotFound, {}, file.FailureDetail()};
+TLoadResult FileFailure(const TFileSource& file) {
+    return {file.FailureStatus(), {}, file.FailureDetail()};
 }
 
 }  // namespace
@@ -23,14 +25,19 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
                            const TLoaderTuning& tuning) {
     TFileSource file(path);
     if (!file.IsOpen()) {
-        return NotFound(file);
+        return FileFailure(file);
     }
-    if (file.Size() < tuning.ParallelFrom) {
+    // A file that tells no size (as procfs files do) may still hold bytes: read it to its end.
+    if (file.Size() < std::max<std::uint64_t>(tuning.ParallelFrom, 1)) {
         std::string bytes;
-        return file.ReadAll(bytes) ? ParseColumnTextSequential(bytes) : NotFound(file);
+        return file.ReadAll(bytes) ? ParseColumnTextSequential(bytes) : FileFailure(file);
     }
     TLoadResult result = ParseBlocks(file, options, tuning.BlockSize);
-    if (result.Status == TLoadStatus::NotFound) {
+    if (result.Status == TLoadStatus::Unreadable) {
+        // A read failed: the file says whether it was an error or the file shrinking.
+        return FileFailure(file);
+    }
+    if (result.Status == TLoadStatus::Changed) {
         result.Detail = file.FailureDetail(result.Detail);
     }
     return result;
@@ -40,7 +47,7 @@ TLoadResult LoadColumnFileSequential(const std::string& path) {
     TFileSource file(path);
     std::string bytes;
     if (!file.IsOpen() || !file.ReadAll(bytes)) {
-        return NotFound(file);
+        return FileFailure(file);
     }
     return ParseColumnTextSequential(bytes);
 }

@@ -11,7 +11,10 @@
 // separated by white space, dealt to the columns in turn. Text-mode rules apply: CR bytes
 // vanish wherever they stand and a Ctrl-Z byte ends the file.
 
-enum class TLoadStatus { Ok, NotFound, BadFormat, Cancelled };
+// NotFound: no file of that name. Unreadable: the name is there but its bytes cannot be read
+// (permission, not a regular file, a read error). Changed: the file shrank or was rewritten
+// while it was read, so what was read is no file that ever was.
+enum class TLoadStatus { Ok, NotFound, Unreadable, Changed, BadFormat, Cancelled };
 
 // Store holds the names and columns when Status is Ok and is empty otherwise. Detail says what
 // went wrong, in English: `line 7: "1,5" is not a number` (the token shortened to 40 bytes and

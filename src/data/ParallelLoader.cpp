@@ -448,10 +448,10 @@ std::uint64_t TBlockLoader::ReportedDone() const {
 
 TLoadResult TBlockLoader::Failed() const {
     if (ReadFailed) {
-        return {TLoadStatus::NotFound, {}, {}};
+        return {TLoadStatus::Unreadable, {}, {}};
     }
     if (Changed) {
-        return {TLoadStatus::NotFound, {}, "the file changed while it was read"};
+        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
     }
     return {TLoadStatus::Cancelled, {}, "loading cancelled"};
 }

@@ -1,5 +1,7 @@
 // Start-up: the command line, loading the data file, the start-up graphs and the frame's caption.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -9,6 +11,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <string>
+#include <filesystem>
+#include <iterator>
+#include <vector>
 
 #include "AppTestSupport.h"
 #include "CommandLine.h"
@@ -169,6 +174,10 @@ int RunToExit(const std::vector<std::string>& arguments, bool& mainWindowShown) 
     return status;
 }
 
+// A regular file that opens and fails to read: this process's memory at the unmapped address 0.
+const std::string kReadError = "/proc/self/mem";
+const std::string kShrinking = "/sys/devices/system/cpu/online";
+
 TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
     TDataDir dir;
     const std::string good = dir.Write("good.txt", "t x\n0 1\n");
@@ -178,6 +187,10 @@ TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
     const std::string blank = dir.Write("blank.txt", "  \t \r\n0 1\n");
     const std::string late = dir.Write("late.txt", "\nt x\n0 1\n");
     const std::string comma = dir.Write("comma.txt", "t x\n0 1,5\n");
+    const std::string fifo = dir.PathOf("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string locked = dir.Write("locked.txt", "t x\n0 1\n");
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_write);
     const QString call = QStringLiteral("Pas assez d'arguments en ligne de commande");
     const auto q = [](const std::string& s) { return QString::fromStdString(s); };
     const TFailureCase cases[] = {
@@ -187,7 +200,15 @@ TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
          {missing},
          "Fichier " + q(missing) + " introuvable",
          "Erreur de lecture"},
-        {"a directory", {folder}, "Fichier " + q(folder) + " introuvable", "Erreur de lecture"},
+        {"a directory",
+         {folder},
+         "Impossible de lire le fichier " + q(folder),
+         "Erreur de lecture"},
+        {"a FIFO", {fifo}, "Impossible de lire le fichier " + q(fifo), "Erreur de lecture"},
+        {"a read error",
+         {kReadError},
+         "Impossible de lire le fichier " + q(kReadError),
+         "Erreur de lecture"},
         {"an empty file", {empty}, "Mauvais format du fichier " + q(empty), "Erreur de lecture"},
         {"a blank header", {blank}, "Mauvais format du fichier " + q(blank), "Erreur de lecture"},
         {"names on the second line",
@@ -196,7 +217,24 @@ TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
          "Erreur de lecture"},
         {"a decimal comma", {comma}, "Mauvais format du fichier " + q(comma), "Erreur de lecture"},
     };
-    for (const TFailureCase& c : cases) {
+    std::vector<TFailureCase> all(std::begin(cases), std::end(cases));
+    // Permission bits do not stop root.
+    if (::geteuid() != 0) {
+        all.push_back({"no read permission",
+                       {locked},
+                       "Impossible de lire le fichier " + q(locked),
+                       "Erreur de lecture"});
+    }
+    // A sysfs attribute tells a size of a page and holds a few bytes: to a reader, a file that
+    // became shorter while it was read.
+    if (std::filesystem::is_regular_file(kShrinking) &&
+        std::filesystem::file_size(kShrinking) > 64) {
+        all.push_back({"a file changed while read",
+                       {kShrinking},
+                       "Le fichier " + q(kShrinking) + " a changé pendant la lecture",
+                       "Erreur de lecture"});
+    }
+    for (const TFailureCase& c : all) {
         SCOPED_TRACE(c.What);
         TModalScript script;
         bool shown = true;

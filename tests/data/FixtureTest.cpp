@@ -1,7 +1,11 @@
 // Whole files as they come: fixtures on every loader, and file names good and bad.
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "LoaderTesting.h"
@@ -51,21 +55,55 @@ INSTANTIATE_TEST_SUITE_P(dataFixtures, LoaderFixture, testing::ValuesIn(kFixture
 struct TPathCase {
     std::string Name;
     std::string (*Path)();
-    std::string Reason;  // why the file is not found; empty when it loads
+    TLoadStatus Status;  // Ok: the file loads
+    std::string Reason;  // why it does not
+    bool WithoutAccessOverride = false;
 };
 
 void PrintTo(const TPathCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
+// Takes from this thread, for its lifetime, the capabilities that let root read any file, so
+// that permission bits count even when the tests run as root; threads started meanwhile inherit
+// the restriction.
+class TWithoutAccessOverride {
+  public:
+    TWithoutAccessOverride() {
+        Header.version = _LINUX_CAPABILITY_VERSION_3;
+        if (::syscall(SYS_capget, &Header, Saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
+        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        Restore = ::syscall(SYS_capset, &Header, reduced) == 0;
+    }
+    ~TWithoutAccessOverride() {
+        if (Restore) {
+            ::syscall(SYS_capset, &Header, Saved);
+        }
+    }
+    TWithoutAccessOverride(const TWithoutAccessOverride&) = delete;
+    TWithoutAccessOverride& operator=(const TWithoutAccessOverride&) = delete;
+
+  private:
+    __user_cap_header_struct Header{};
+    __user_cap_data_struct Saved[2]{};
+    bool Restore = false;
+};
+
 class LoaderPath : public testing::TestWithParam<TPathCase> {};
 
 TEST_P(LoaderPath, GivesTheSameResultOnEveryFileLoader) {
     const std::string path = GetParam().Path();
     const TLoadResult expected =
-        GetParam().Reason.empty()
+        GetParam().Status == TLoadStatus::Ok
             ? Loaded({"t"}, {{1}})
-            : TLoadResult{TLoadStatus::NotFound, {}, "\"" + path + "\": " + GetParam().Reason};
+            : TLoadResult{GetParam().Status, {}, "\"" + path + "\": " + GetParam().Reason};
+    std::optional<TWithoutAccessOverride> restricted;
+    if (GetParam().WithoutAccessOverride) {
+        restricted.emplace();
+    }
     ExpectSameResult(LoadColumnFile(path), expected);
     ExpectSameResult(LoadColumnFile(path, {2, {}}, {1, 0}), expected);
     ExpectSameResult(LoadColumnFileSequential(path), expected);
@@ -82,13 +120,16 @@ const TPathCase kPaths[] = {
                                     std::filesystem::copy_options::overwrite_existing);
          return path.string();
      },
-     ""},
-    {"Missing", [] { return (TempDirectory() / "missing.txt").string(); },
+     TLoadStatus::Ok, ""},
+    {"Missing", [] { return (TempDirectory() / "missing.txt").string(); }, TLoadStatus::NotFound,
      "No such file or directory"},
-    {"Directory", [] { return TempDirectory().string(); }, "Is a directory"},
+    {"UnderAFile", [] { return WriteTempFile("t\n1\n").string() + "/data.txt"; },
+     TLoadStatus::NotFound, "Not a directory"},
     // The bytes before the NUL name a real file, which must not be opened instead.
     {"NulInName", [] { return WriteTempFile("t\n1\n").string() + std::string("\0.txt", 5); },
-     "No such file or directory"},
+     TLoadStatus::NotFound, "No such file or directory"},
+    {"Directory", [] { return TempDirectory().string(); }, TLoadStatus::Unreadable,
+     "Is a directory"},
     // Opening a FIFO with no writer must neither hang nor read it.
     {"Fifo",
      [] {
@@ -96,7 +137,26 @@ const TPathCase kPaths[] = {
          ::mkfifo(path.c_str(), 0600);
          return path;
      },
-     "not a regular file"},
+     TLoadStatus::Unreadable, "not a regular file"},
+    {"SymbolicLinkLoop",
+     [] {
+         const std::filesystem::path path = TempDirectory() / "loop";
+         std::error_code ignored;
+         std::filesystem::create_symlink(path.filename(), path, ignored);
+         return path.string();
+     },
+     TLoadStatus::Unreadable, "Too many levels of symbolic links"},
+    {"NoReadPermission",
+     [] {
+         const std::filesystem::path path = WriteTempFile("t\n1\n");
+         std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+         return path.string();
+     },
+     TLoadStatus::Unreadable, "Permission denied", true},
+    // A regular file that opens and then fails to read: this process's memory, read from the
+    // unmapped address 0.
+    {"ReadError", [] { return std::string("/proc/self/mem"); }, TLoadStatus::Unreadable,
+     "Input/output error"},
 };
 
 INSTANTIATE_TEST_SUITE_P(dataPaths, LoaderPath, testing::ValuesIn(kPaths), CaseName<TPathCase>);

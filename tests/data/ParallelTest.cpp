@@ -3,6 +3,8 @@
 #include <atomic>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -347,12 +349,13 @@ TEST_P(LoaderSource, ReportsReadFailuresAndChanges) {
     ExpectSameResult(ParseBlocks(source, {1, {}}, 1024), c.Expected);
 }
 
-const TLoadResult kChanged{TLoadStatus::NotFound, {}, "the file changed while it was read"};
+const TLoadResult kChanged{TLoadStatus::Changed, {}, "the file changed while it was read"};
+const TLoadResult kReadFailed{TLoadStatus::Unreadable, {}, {}};
 
 const TSourceCase kSources[] = {
-    {"ReadFailsInTheHeader", "t\n1 2\n", "", 1, 0, {TLoadStatus::NotFound, {}, {}}},
-    {"ReadFailsWhileCounting", "t\n1 2\n", "", 1, 1, {TLoadStatus::NotFound, {}, {}}},
-    {"ReadFailsWhileParsing", "t\n1 2\n", "", 1, 2, {TLoadStatus::NotFound, {}, {}}},
+    {"ReadFailsInTheHeader", "t\n1 2\n", "", 1, 0, kReadFailed},
+    {"ReadFailsWhileCounting", "t\n1 2\n", "", 1, 1, kReadFailed},
+    {"ReadFailsWhileParsing", "t\n1 2\n", "", 1, 2, kReadFailed},
     {"MoreTokensOnTheSecondRead", "t\n1111 2222\n", "t\n1 1 1 2 2\n", 2, 99, kChanged},
     {"FewerTokensOnTheSecondRead", "t\n1 1 1 2 2\n", "t\n1111 2222\n", 2, 99, kChanged},
     // Only a change in the number of tokens shows; the values then are those read last.
@@ -361,5 +364,61 @@ const TSourceCase kSources[] = {
 
 INSTANTIATE_TEST_SUITE_P(dataSources, LoaderSource, testing::ValuesIn(kSources),
                          CaseName<TSourceCase>);
+
+// A real file changed by the progress callback after the first block is counted: cut short,
+// or rewritten in place with fewer tokens than were counted in that block.
+struct TChangeCase {
+    std::string Name;
+    void (*Change)(const std::string& path, const std::string& text);
+    std::string Reason;
+};
+
+void PrintTo(const TChangeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class LoaderFileChange : public testing::TestWithParam<TChangeCase> {};
+
+TEST_P(LoaderFileChange, GivesChanged) {
+    std::string text = "t\n";
+    for (int i = 0; i < 200; ++i) {
+        text += "1 1 1 1 ";
+    }
+    const std::string path = WriteTempFile(text);
+    for (const unsigned threads : {1u, 4u}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        std::ofstream(path, std::ios::binary) << text;
+        bool changed = false;
+        const TLoadOptions options{threads, [&](std::uint64_t, std::uint64_t) {
+                                       if (!changed) {
+                                           GetParam().Change(path, text);
+                                           changed = true;
+                                       }
+                                       return true;
+                                   }};
+        ExpectSameResult(LoadColumnFile(path, options, {64, 0}),
+                         {TLoadStatus::Changed, {}, "\"" + path + "\": " + GetParam().Reason});
+    }
+}
+
+const TChangeCase kChanges[] = {
+    {"CutShort",
+     [](const std::string& path, const std::string& text) {
+         std::filesystem::resize_file(path, text.size() / 2);
+     },
+     "the file became shorter while it was read"},
+    {"RewrittenWithFewerTokens",
+     [](const std::string& path, const std::string& text) {
+         std::string fewer = "t\n";
+         while (fewer.size() < text.size()) {
+             fewer += "111 111 ";
+         }
+         std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << fewer;
+     },
+     "the file changed while it was read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(dataChanges, LoaderFileChange, testing::ValuesIn(kChanges),
+                         CaseName<TChangeCase>);
 
 }  // namespace
