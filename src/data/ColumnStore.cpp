@@ -1,31 +1,244 @@
 #include "ColumnStore.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Below this, a block comes from the heap: huge pages would not pay for the mapping.
+constexpr std::size_t kMapFrom = 2 * kHugePage;
+
+std::size_t RoundUp(std::size_t n, std::size_t step) {
+    return (n + step - 1) / step * step;
+}
+
+std::size_t PageSize() {
+    static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return size;
+}
+
+// Marks a block whose summary the parallel fill left to FinishFill: no real block has Min > Max,
+// as values are never NaN.
+constexpr TValueRange kUnsummarised = {std::numeric_limits<double>::infinity(),
+                                       -std::numeric_limits<double>::infinity()};
+
+// Ties keep the earlier value, as a walk from the first value to the last does.
+inline void Merge(TValueRange& range, double value) {
+    range.Min = value < range.Min ? value : range.Min;
+    range.Max = value > range.Max ? value : range.Max;
+}
+
+inline TValueRange Combine(const TValueRange& before, const TValueRange& after) {
+    return {after.Min < before.Min ? after.Min : before.Min,
+            after.Max > before.Max ? after.Max : before.Max};
+}
+
+TValueRange Scan(const double* first, const double* last) {
+    TValueRange range{*first, *first};
+    for (const double* p = first + 1; p < last; ++p) {
+        Merge(range, *p);
+    }
+    return range;
+}
+
+// The extremes of [first, last), not empty, and whether it never decreases.
+TValueRange ScanSorted(const double* first, const double* last, bool& sorted) {
+    TValueRange range{*first, *first};
+    bool ordered = true;
+    for (const double* p = first + 1; p < last; ++p) {
+        Merge(range, *p);
+        ordered &= p[0] >= p[-1];
+    }
+    sorted = sorted && ordered;
+    return range;
+}
+
+}  // namespace
+
+void* AllocateColumnMemory(std::size_t bytes) {
+    if (bytes < kMapFrom) {
+        return ::operator new(bytes);
+    }
+    // Mapped with a huge page's worth to spare, then trimmed to a 2-MiB aligned start.
+    const std::size_t length = RoundUp(bytes, PageSize());
+    const std::size_t reserved = length + kHugePage;
+    void* const mapping =
+        ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapping == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    const auto base = reinterpret_cast<std::uintptr_t>(mapping);
+    const std::uintptr_t start = RoundUp(base, kHugePage);
+    if (start > base) {
+        ::munmap(mapping, start - base);
+    }
+    if (base + reserved > start + length) {
+        ::munmap(reinterpret_cast<void*>(start + length), base + reserved - (start + length));
+    }
+#ifdef MADV_HUGEPAGE
+    // Only the huge pages the block fills: a partly used last one would cost its whole 2 MiB.
+    ::madvise(reinterpret_cast<void*>(start), bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(start);
+}
+
+void FreeColumnMemory(void* memory, std::size_t bytes) noexcept {
+    if (bytes < kMapFrom) {
+        ::operator delete(memory);
+    } else {
+        ::munmap(memory, RoundUp(bytes, PageSize()));
+    }
+}
 
 void TDdoubleColl::Add(double value) {
-    if (Items.empty()) {
+    const std::size_t i = Items.size();
+    Items.push_back(value);
+    if (i == 0) {
         Summary = {value, value};
     } else {
-        Summary.Min = std::min(Summary.Min, value);
-        Summary.Max = std::max(Summary.Max, value);
-        NonDecreasing = NonDecreasing && value >= Items.back();
+        Merge(Summary, value);
+        NonDecreasing = NonDecreasing && value >= Items[i - 1];
     }
-    Items.push_back(value);
+    if (i % kBlock == 0) {
+        Blocks.push_back({value, value});
+    } else {
+        Merge(Blocks.back(), value);
+    }
+    if (i % kGroup == 0) {
+        Groups.push_back({value, value});
+    } else {
+        Merge(Groups.back(), value);
+    }
+    if ((i + 1) % kGroup == 0) {
+        AddSpans();
+    }
+}
+
+// Called when group Groups.size() - 1 has just completed: adds every span that ends with it.
+void TDdoubleColl::AddSpans() {
+    const std::size_t complete = Groups.size();
+    for (std::size_t k = 1; (std::size_t{1} << k) <= complete; ++k) {
+        if (Spans.size() < k) {
+            Spans.emplace_back();
+        }
+        const std::vector<TValueRange>& below = k == 1 ? Groups : Spans[k - 2];
+        const std::size_t i = complete - (std::size_t{1} << k);
+        Spans[k - 1].push_back(Combine(below[i], below[i + (std::size_t{1} << (k - 1))]));
+    }
+}
+
+// The whole groups [first, last), not empty: two spans that overlap.
+TValueRange TDdoubleColl::GroupExtremes(std::size_t first, std::size_t last) const {
+    const std::size_t k = std::bit_width(last - first) - 1;
+    if (k == 0) {
+        return Groups[first];
+    }
+    const std::vector<TValueRange>& spans = Spans[k - 1];
+    return Combine(spans[first], spans[last - (std::size_t{1} << k)]);
 }
 
 TValueRange TDdoubleColl::RangeExtremes(std::size_t first, std::size_t last) const {
-    const auto [min, max] = std::minmax_element(Items.begin() + static_cast<std::ptrdiff_t>(first),
-                                                Items.begin() + static_cast<std::ptrdiff_t>(last));
-    return {*min, *max};
+    const double* const values = Items.data();
+    if (last - first <= 2 * kBlock) {
+        return Scan(values + first, values + last);
+    }
+    // The whole blocks [b0, b1) and the whole groups [g0, g1) among them; a range this long
+    // holds at least one whole block.
+    const std::size_t b0 = (first + kBlock - 1) / kBlock;
+    const std::size_t b1 = last / kBlock;
+    constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
+    const std::size_t g0 = (b0 + kBlocksPerGroup - 1) / kBlocksPerGroup;
+    const std::size_t g1 = b1 / kBlocksPerGroup;
+    TValueRange range =
+        first < b0 * kBlock ? Scan(values + first, values + b0 * kBlock) : Blocks[b0];
+    const auto addBlocks = [&](std::size_t from, std::size_t to) {
+        for (std::size_t b = from; b < to; ++b) {
+            range = Combine(range, Blocks[b]);
+        }
+    };
+    if (g0 < g1) {
+        addBlocks(b0, g0 * kBlocksPerGroup);
+        range = Combine(range, GroupExtremes(g0, g1));
+        addBlocks(g1 * kBlocksPerGroup, b1);
+    } else {
+        addBlocks(b0, b1);
+    }
+    if (b1 * kBlock < last) {
+        range = Combine(range, Scan(values + b1 * kBlock, values + last));
+    }
+    return range;
 }
 
-void TDdoubleColl::FinishFill() {
-    if (Items.empty()) {
-        Summary = {};
-        NonDecreasing = true;
-        return;
+std::span<double> TDdoubleColl::ResizeForFill(std::size_t count) {
+    Items.resize(count);
+    Blocks.assign((count + kBlock - 1) / kBlock, kUnsummarised);
+    Groups.clear();
+    Spans.clear();
+    return Items;
+}
+
+bool TDdoubleColl::SummariseFill(std::size_t first, std::size_t last) {
+    bool sorted = true;
+    if (first >= last) {
+        return sorted;
     }
-    const auto [min, max] = std::minmax_element(Items.begin(), Items.end());
-    Summary = {*min, *max};
-    NonDecreasing = std::is_sorted(Items.begin(), Items.end());
+    const double* const values = Items.data();
+    const std::size_t size = Items.size();
+    // The blocks wholly inside the range, the column's short last block included.
+    const std::size_t b0 = (first + kBlock - 1) / kBlock;
+    const std::size_t b1 = last == size ? (last + kBlock - 1) / kBlock : last / kBlock;
+    if (b0 >= b1) {
+        ScanSorted(values + first, values + last, sorted);
+        return sorted;
+    }
+    if (first < b0 * kBlock) {
+        ScanSorted(values + first, values + b0 * kBlock + 1, sorted);
+    }
+    for (std::size_t b = b0; b < b1; ++b) {
+        const std::size_t end = std::min(size, (b + 1) * kBlock);
+        Blocks[b] = ScanSorted(values + b * kBlock, values + end, sorted);
+        // The pair across the block's end.
+        sorted = sorted && (end == last || values[end] >= values[end - 1]);
+    }
+    if (b1 * kBlock < last) {
+        ScanSorted(values + b1 * kBlock, values + last, sorted);
+    }
+    return sorted;
+}
+
+void TDdoubleColl::FinishFill(bool rangesNonDecreasing) {
+    const std::size_t size = Items.size();
+    NonDecreasing = rangesNonDecreasing;
+    for (std::size_t b = 0; b < Blocks.size(); ++b) {
+        if (Blocks[b].Min > Blocks[b].Max) {
+            Blocks[b] = ScanSorted(Items.data() + b * kBlock,
+                                   Items.data() + std::min(size, (b + 1) * kBlock), NonDecreasing);
+        }
+        // Every block in order, and each one's largest at most the next one's smallest.
+        NonDecreasing = NonDecreasing && (b == 0 || Blocks[b - 1].Max <= Blocks[b].Min);
+    }
+    constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
+    Groups.clear();
+    Spans.clear();
+    for (std::size_t b = 0; b < Blocks.size(); ++b) {
+        if (b % kBlocksPerGroup == 0) {
+            Groups.push_back(Blocks[b]);
+        } else {
+            Groups.back() = Combine(Groups.back(), Blocks[b]);
+        }
+        const std::size_t end = std::min(size, (b + 1) * kBlock);
+        if (end % kGroup == 0) {
+            AddSpans();
+        }
+    }
+    Summary = {};
+    for (std::size_t g = 0; g < Groups.size(); ++g) {
+        Summary = g == 0 ? Groups[0] : Combine(Summary, Groups[g]);
+    }
 }

@@ -8,19 +8,30 @@
 #include <utility>
 #include <vector>
 
+// Large blocks straight from the kernel, 2-MiB aligned and marked for transparent huge pages:
+// a column of hundreds of megabytes then costs a few hundred page faults, not a few hundred
+// thousand. Small blocks come from the ordinary heap.
+void* AllocateColumnMemory(std::size_t bytes);
+void FreeColumnMemory(void* memory, std::size_t bytes) noexcept;
+
 // Value-initialising a freshly sized column would touch every page on one thread before the
 // parallel fill writes it: this allocator default-initialises instead, so doubles stay untouched.
 template <class T>
-class TDefaultInitAllocator : public std::allocator<T> {
+class TColumnAllocator {
   public:
-    template <class U>
-    struct rebind {
-        using other = TDefaultInitAllocator<U>;
-    };
+    using value_type = T;
 
-    TDefaultInitAllocator() noexcept = default;
+    TColumnAllocator() noexcept = default;
     template <class U>
-    TDefaultInitAllocator(const TDefaultInitAllocator<U>&) noexcept {}
+    TColumnAllocator(const TColumnAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T)) {
+            throw std::bad_array_new_length();
+        }
+        return static_cast<T*>(AllocateColumnMemory(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { FreeColumnMemory(p, n * sizeof(T)); }
 
     template <class U>
     void construct(U* p) noexcept {
@@ -29,6 +40,11 @@ class TDefaultInitAllocator : public std::allocator<T> {
     template <class U, class... Args>
     void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+
+    template <class U>
+    friend bool operator==(const TColumnAllocator&, const TColumnAllocator<U>&) noexcept {
+        return true;
     }
 };
 
@@ -42,8 +58,15 @@ struct TValueRange {
 // One column: contiguous doubles growing geometrically at its end, with a summary that the
 // windows read instead of walking every value: the column's extremes, whether it never decreases,
 // and the extremes of any range of it.
+//
+// The range summary holds the extremes of every run of kBlock values, of every run of kGroup
+// values, and of every power-of-two span of whole groups, so that any range costs at most two
+// partial blocks of values, two partial groups of blocks and two spans: about 1 % of the column.
 class TDdoubleColl {
   public:
+    static constexpr std::size_t kBlock = 256;
+    static constexpr std::size_t kGroup = 64 * kBlock;
+
     void Add(double value);
     std::size_t GetItemsInContainer() const { return Items.size(); }
     double operator[](std::size_t i) const { return Items[i]; }
@@ -56,19 +79,27 @@ class TDdoubleColl {
     // The smallest and largest value of the values [first, last); needs first < last <= size.
     TValueRange RangeExtremes(std::size_t first, std::size_t last) const;
 
-    // Sizes the column once for the parallel fill; the new values are uninitialised and the
-    // caller writes every one of them through the returned span, then calls FinishFill.
-    std::span<double> ResizeForFill(std::size_t count) {
-        Items.resize(count);
-        return Items;
-    }
-    // Computes the summary of the values written since ResizeForFill.
-    void FinishFill();
+    // The parallel fill. ResizeForFill sizes the column once; the new values are uninitialised
+    // and the callers write every one of them through the returned span. Each caller then hands
+    // the range it wrote to SummariseFill, which may run on several threads at once for disjoint
+    // ranges, and says whether the range never decreases. FinishFill completes the summary once
+    // every value is written, told whether every range handed over never decreased.
+    std::span<double> ResizeForFill(std::size_t count);
+    bool SummariseFill(std::size_t first, std::size_t last);
+    void FinishFill(bool rangesNonDecreasing);
 
   private:
-    std::vector<double, TDefaultInitAllocator<double>> Items;
+    void AddSpans();
+    TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
+
+    std::vector<double, TColumnAllocator<double>> Items;
     TValueRange Summary;
     bool NonDecreasing = true;
+    std::vector<TValueRange> Blocks;  // entry i: values [i * kBlock, (i + 1) * kBlock)
+    std::vector<TValueRange> Groups;  // entry i: values [i * kGroup, (i + 1) * kGroup)
+    // Spans[k - 1][i]: the whole groups [i, i + 2^k), for k >= 1; entries are added as groups
+    // complete, so the last, growing group is in none.
+    std::vector<std::vector<TValueRange>> Spans;
 };
 
 struct TColumnStore {

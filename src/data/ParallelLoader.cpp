@@ -1,10 +1,5 @@
 #include "ParallelLoader.h"
 
-#ifdef __linux__
-#include <pthread.h>
-#include <sched.h>
-#endif
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -15,33 +10,15 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "BlockScan.h"
 #include "FastFromChars.h"
 #include "TextRules.h"
+#include "WorkerPool.h"
 
 namespace {
-
-// Keeps a new helper off the processor its creator runs on: Linux may start it there and leave
-// the two sharing it for many milliseconds while other processors idle, so that a two-thread
-// load runs at one-thread speed. A helper lives for one pass, so the restriction ends with it.
-void KeepOffThisProcessor([[maybe_unused]] std::thread& helper) {
-#ifdef __linux__
-    cpu_set_t allowed;
-    const int here = sched_getcpu();
-    if (here < 0 || pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) != 0) {
-        return;
-    }
-    CPU_CLR(here, &allowed);
-    if (CPU_COUNT(&allowed) > 0) {
-        pthread_setaffinity_np(helper.native_handle(), sizeof allowed, &allowed);
-    }
-#endif
-}
 
 // Tokens crossing a block's end are read on in pieces of this size.
 constexpr std::size_t kContinuationPiece = 4096;
@@ -110,7 +87,7 @@ class TBlockLoader {
     bool ReadHeader(std::vector<std::string>& names);
     std::pair<std::uint64_t, std::uint64_t> BlockRange(std::size_t block) const;
     template <class Job>
-    void RunPass(std::size_t blocks, const Job& job);
+    void RunPass(TWorkerPool& pool, std::size_t blocks, const Job& job);
     void LowerHorizon(std::size_t limit);
     void ScanOne(std::size_t block, TScratch& scratch);
     std::uint64_t PlanBlocks();
@@ -131,7 +108,10 @@ class TBlockLoader {
     std::vector<TBlockScan> Scans;
     std::vector<TBlockPlan> Plans;
     std::uint64_t Values = 0;
-    std::vector<double*> Columns;
+    std::vector<TDdoubleColl*> Columns;
+    std::vector<double*> Targets;  // Columns[j]'s values
+    // Whether every range of column j summarised so far never decreases.
+    std::unique_ptr<std::atomic<bool>[]> Sorted;
 
     std::atomic<std::size_t> NextBlock{0};
     std::atomic<std::size_t> Horizon{0};  // blocks from here on are not needed
@@ -155,14 +135,15 @@ TLoadResult TBlockLoader::Load() {
     }
     const std::uint64_t bodyBytes = BodyEnd - BodyStart;
     Scans.resize(static_cast<std::size_t>((bodyBytes + BlockSize - 1) / BlockSize));
-    unsigned threads = Options.Threads != 0 ? Options.Threads : std::thread::hardware_concurrency();
+    unsigned threads = Options.Threads != 0 ? Options.Threads : UsableProcessors();
     threads = static_cast<unsigned>(
         std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
-    while (Scratches.size() < threads) {
+    TWorkerPool pool(threads - 1);
+    while (Scratches.size() < pool.Size()) {
         Scratches.emplace_back(BlockSize);
     }
 
-    RunPass(Scans.size(),
+    RunPass(pool, Scans.size(),
             [this](std::size_t block, TScratch& scratch) { ScanOne(block, scratch); });
     if (Stop) {
         return Failed();
@@ -170,12 +151,15 @@ TLoadResult TBlockLoader::Load() {
     Values = PlanBlocks();
     const std::size_t columns = store.Names.size();
     store.Columns.resize(columns);
+    Sorted = std::make_unique<std::atomic<bool>[]>(columns);
     for (std::size_t j = 0; j < columns; ++j) {
         const std::uint64_t count = Values / columns + (j < Values % columns);
-        Columns.push_back(store.Columns[j].ResizeForFill(count).data());
+        Columns.push_back(&store.Columns[j]);
+        Targets.push_back(store.Columns[j].ResizeForFill(count).data());
+        Sorted[j] = true;
     }
 
-    RunPass(Plans.size(),
+    RunPass(pool, Plans.size(),
             [this](std::size_t block, TScratch& scratch) { ParseOne(block, scratch); });
     if (Stop) {
         return Failed();
@@ -187,11 +171,10 @@ TLoadResult TBlockLoader::Load() {
         }
         return BadToken(lineFeeds + 1, FirstBad->Token, FirstBad->Status);
     }
-    if (Options.Progress && !Options.Progress(Source.Size(), Source.Size())) {
+    RunPass(pool, columns,
+            [this](std::size_t column, TScratch&) { Columns[column]->FinishFill(Sorted[column]); });
+    if (Stop || (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
         return Failed();
-    }
-    for (TDdoubleColl& column : store.Columns) {
-        column.FinishFill();
     }
     return {TLoadStatus::Ok, std::move(store), {}};
 }
@@ -240,21 +223,21 @@ std::pair<std::uint64_t, std::uint64_t> TBlockLoader::BlockRange(std::size_t blo
     return {begin, std::min<std::uint64_t>(begin + BlockSize, BodyEnd)};
 }
 
-// Every thread, the calling one included, takes the next block until none is left; only the
+// Every worker, the calling thread included, takes the next item until none is left; only the
 // calling thread reports progress, so the callback needs no locking.
 template <class Job>
-void TBlockLoader::RunPass(std::size_t blocks, const Job& job) {
+void TBlockLoader::RunPass(TWorkerPool& pool, std::size_t items, const Job& job) {
     NextBlock = 0;
-    Horizon = blocks;
-    const auto work = [&](TScratch& scratch, bool reports) {
+    Horizon = items;
+    pool.Run([&](unsigned worker) {
         try {
             while (!Stop) {
-                const std::size_t block = NextBlock.fetch_add(1);
-                if (block >= Horizon) {
+                const std::size_t item = NextBlock.fetch_add(1);
+                if (item >= Horizon) {
                     return;
                 }
-                job(block, scratch);
-                if (reports && Options.Progress &&
+                job(item, Scratches[worker]);
+                if (worker == 0 && Options.Progress &&
                     !Options.Progress(ReportedDone(), Source.Size())) {
                     Stop = true;
                 }
@@ -266,21 +249,7 @@ void TBlockLoader::RunPass(std::size_t blocks, const Job& job) {
             }
             Stop = true;
         }
-    };
-    std::vector<std::thread> helpers;
-    helpers.reserve(Scratches.size() - 1);
-    try {
-        for (std::size_t i = 1; i < Scratches.size(); ++i) {
-            helpers.emplace_back(work, std::ref(Scratches[i]), false);
-            KeepOffThisProcessor(helpers.back());
-        }
-    } catch (const std::system_error&) {
-        // No more threads to be had: those running, and this one, still do every block.
-    }
-    work(Scratches[0], true);
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
+    });
     if (Exception) {
         std::rethrow_exception(Exception);
     }
@@ -371,7 +340,7 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
         if (index == stop) {
             break;
         }
-        Columns[column][row] = value;
+        Targets[column][row] = value;
         ++index;
         if (++column == columns) {
             column = 0;
@@ -382,6 +351,17 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     if (index != stop || p != last) {
         Changed = true;
         Stop = true;
+        return;
+    }
+    // The block's values of each column, while they are still in the cache.
+    const std::uint64_t first = Plans[block].First;
+    for (std::size_t j = 0; j < columns; ++j) {
+        const auto rowOf = [&](std::uint64_t i) {
+            return static_cast<std::size_t>(i / columns + (j < i % columns));
+        };
+        if (!Columns[j]->SummariseFill(rowOf(first), rowOf(stop))) {
+            Sorted[j].store(false, std::memory_order_relaxed);
+        }
     }
     Done += end - begin;
 }

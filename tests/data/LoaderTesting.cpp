@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -46,6 +47,34 @@ testing::AssertionResult SameValues(const TDdoubleColl& actual, const TDdoubleCo
 
 }  // namespace
 
+TValueRange PlainExtremes(std::span<const double> values) {
+    const auto [min, max] = std::minmax_element(values.begin(), values.end());
+    return {*min, *max};
+}
+
+testing::AssertionResult SummaryAgrees(const TDdoubleColl& column) {
+    const std::span<const double> values = column.Values();
+    const std::size_t n = values.size();
+    const TValueRange whole = n == 0 ? TValueRange{} : PlainExtremes(values);
+    if (!(column.Extremes() == whole)) {
+        return testing::AssertionFailure()
+               << "extremes " << column.Extremes().Min << ", " << column.Extremes().Max
+               << ", expected " << whole.Min << ", " << whole.Max;
+    }
+    if (column.IsNonDecreasing() != std::is_sorted(values.begin(), values.end())) {
+        return testing::AssertionFailure() << "IsNonDecreasing is " << column.IsNonDecreasing();
+    }
+    // The whole column, and ranges cut short by one value at each end.
+    for (const auto& [first, last] :
+         {std::pair<std::size_t, std::size_t>{0, n}, {n > 1, n - (n > 1)}, {n / 3, n - n / 3}}) {
+        if (first < last && !(column.RangeExtremes(first, last) ==
+                              PlainExtremes(values.subspan(first, last - first)))) {
+            return testing::AssertionFailure() << "RangeExtremes(" << first << ", " << last << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
 void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected) {
     EXPECT_EQ(actual.Status, expected.Status);
     EXPECT_EQ(actual.Detail, expected.Detail);
@@ -54,6 +83,7 @@ void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected) {
     for (std::size_t j = 0; j < actual.Store.Columns.size(); ++j) {
         EXPECT_TRUE(SameValues(actual.Store.Columns[j], expected.Store.Columns[j]))
             << "in column " << j;
+        EXPECT_TRUE(SummaryAgrees(actual.Store.Columns[j])) << "in column " << j;
     }
 }
 

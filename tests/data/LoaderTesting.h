@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,14 @@
 TLoadResult Loaded(std::vector<std::string> names, const std::vector<std::vector<double>>& columns);
 TLoadResult Refused(std::string detail);
 
-// Equal status, detail, names and values, bit for bit (so -0.0 differs from 0.0).
+// Equal status, detail, names and values, bit for bit (so -0.0 differs from 0.0); and the
+// columns' summaries of `actual` agree with a plain walk over its values.
 void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected);
+
+// The extremes of values [first, last), not empty, the slow way.
+TValueRange PlainExtremes(std::span<const double> values);
+// Extremes, IsNonDecreasing and a few ranges' extremes against a plain walk.
+testing::AssertionResult SummaryAgrees(const TDdoubleColl& column);
 
 // The loaders under test, each given the file's bytes: the sequential reference, the parallel
 // path with tiny blocks, and both through files, the public entry's choice among them included.

@@ -1,0 +1,159 @@
+// A column's summary, built value by value and by the parallel fill, against a plain walk:
+// its extremes, whether it never decreases, and the extremes of ranges.
+#include <algorithm>
+#include <cfloat>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "LoaderTesting.h"
+
+namespace {
+
+constexpr std::size_t kBlock = TDdoubleColl::kBlock;
+constexpr std::size_t kGroup = TDdoubleColl::kGroup;
+
+struct TColumnShape {
+    std::string Name;
+    std::size_t Size;
+    std::vector<double> (*Make)(std::size_t size, TRandom& random);
+};
+
+void PrintTo(const TColumnShape& shape, std::ostream* out) {
+    *out << shape.Name;
+}
+
+std::vector<double> Random(std::size_t size, TRandom& random) {
+    std::vector<double> values(size);
+    for (double& v : values) {
+        v = std::uniform_real_distribution<double>(-1e6, 1e6)(random);
+    }
+    return values;
+}
+
+std::vector<double> Constant(std::size_t size, TRandom&) {
+    return std::vector<double>(size, -2.5);
+}
+
+std::vector<double> Sorted(std::size_t size, TRandom& random) {
+    std::vector<double> values = Random(size, random);
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+// Sorted but for one value, at a block's end: only the pair across the boundary is out of order.
+std::vector<double> SortedButOne(std::size_t size, TRandom& random) {
+    std::vector<double> values = Sorted(size, random);
+    const std::size_t i = std::min(size - 1, 3 * kBlock);
+    values[i] = values[i - 1] - 1;
+    return values;
+}
+
+// Small values with rare spikes at the limits of double, subnormals and signed zeros among them.
+std::vector<double> Spikes(std::size_t size, TRandom& random) {
+    constexpr double kSpikes[] = {DBL_MAX, -DBL_MAX, DBL_TRUE_MIN, -DBL_TRUE_MIN, DBL_MIN, -0.0};
+    std::vector<double> values(size);
+    for (double& v : values) {
+        v = Pick(random, 97) == 0 ? kSpikes[Pick(random, std::size(kSpikes))]
+                                  : static_cast<double>(Pick(random, 5)) * 1e-300;
+    }
+    return values;
+}
+
+const TColumnShape kColumnShapes[] = {
+    {"One", 1, Random},
+    {"TwoBlocksLessOne", 2 * kBlock - 1, Random},
+    {"TwoBlocksAndOne", 2 * kBlock + 1, Spikes},
+    {"GroupLessOne", kGroup - 1, Random},
+    {"Group", kGroup, Sorted},
+    {"GroupAndOne", kGroup + 1, Spikes},
+    {"ConstantGroups", 3 * kGroup + 7, Constant},
+    {"RandomGroups", 5 * kGroup + kBlock / 2, Random},
+    {"SortedGroups", 9 * kGroup - 3, Sorted},
+    {"SortedButOne", 4 * kGroup, SortedButOne},
+    {"SpikeGroups", 17 * kGroup + 1, Spikes},
+};
+
+// The parallel fill's calls, on cuts at random places, some of them a few values apart.
+TDdoubleColl Filled(const std::vector<double>& values, TRandom& random) {
+    TDdoubleColl column;
+    std::copy(values.begin(), values.end(), column.ResizeForFill(values.size()).begin());
+    std::vector<std::size_t> cuts = {0, values.size()};
+    for (std::size_t i = 0; i < values.size() / 500 + 3; ++i) {
+        cuts.push_back(Pick(random, values.size() + 1));
+        cuts.push_back(std::min(values.size(), cuts.back() + Pick(random, 4)));
+    }
+    // And on block boundaries, where no range sees the pair across.
+    for (std::size_t cut = 3 * kBlock; cut < values.size(); cut += 7 * kBlock) {
+        cuts.push_back(cut);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    bool sorted = true;
+    // Out of order, as the workers finish.
+    std::vector<std::size_t> order(cuts.size() - 1);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::shuffle(order.begin(), order.end(), random);
+    for (const std::size_t i : order) {
+        sorted = column.SummariseFill(cuts[i], cuts[i + 1]) && sorted;
+    }
+    column.FinishFill(sorted);
+    return column;
+}
+
+TDdoubleColl Added(const std::vector<double>& values) {
+    TDdoubleColl column;
+    for (const double v : values) {
+        column.Add(v);
+    }
+    return column;
+}
+
+class ColumnSummary : public testing::TestWithParam<TColumnShape> {};
+
+TEST_P(ColumnSummary, EqualsAPlainWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const std::size_t n = values.size();
+    const TDdoubleColl added = Added(values);
+    const TDdoubleColl filled = Filled(values, random);
+    // Random ranges, short and long, and ranges ending next to block and group boundaries.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t a = Pick(random, n);
+        const std::size_t length = 1 + Pick(random, i % 2 ? n - a : std::min(n - a, 3 * kBlock));
+        ranges.emplace_back(a, a + length);
+    }
+    for (const std::size_t step : {kBlock, kGroup}) {
+        // Block edges in the first groups only, where ranges stay short enough to walk.
+        const std::size_t stop = step == kBlock ? std::min(n, 2 * kGroup) : n;
+        for (std::size_t edge = step; edge < stop; edge += step) {
+            for (const std::size_t e : {edge - 1, edge, edge + 1}) {
+                if (e >= n) {
+                    continue;
+                }
+                const std::size_t a = Pick(random, e);
+                ranges.emplace_back(a, std::min(n, e + 1));
+                ranges.emplace_back(e, std::min(n, e + 1 + Pick(random, n - e)));
+            }
+        }
+    }
+    for (const TDdoubleColl* column : {&added, &filled}) {
+        SCOPED_TRACE(column == &added ? "added" : "filled");
+        ASSERT_TRUE(SummaryAgrees(*column));
+        for (const auto& [first, last] : ranges) {
+            const TValueRange want =
+                PlainExtremes(std::span<const double>(values).subspan(first, last - first));
+            const TValueRange got = column->RangeExtremes(first, last);
+            ASSERT_TRUE(got == want) << "[" << first << ", " << last << "): " << got.Min << ", "
+                                     << got.Max << ", expected " << want.Min << ", " << want.Max;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(dataColumns, ColumnSummary, testing::ValuesIn(kColumnShapes),
+                         CaseName<TColumnShape>);
+
+}  // namespace
