@@ -2,8 +2,9 @@
 FILE ?= examples/oscillator.txt
 JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test build build-test bench deps clean
+.PHONY: run test build build-test bench fuzz deps clean
 
 deps:
 	@tools/deps.sh
@@ -31,6 +32,10 @@ install: build
 
 package: build
 	@cd build/release && cpack -G DEB
+
+# The loader's fuzz target on every core for FUZZ_SECONDS, from the corpus in tests/data/fuzz_corpus.
+fuzz: deps
+	@tests/data/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(shell nproc)
 
 clean:
 	rm -rf build

@@ -32,7 +32,7 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
         std::string bytes;
         return file.ReadAll(bytes) ? ParseColumnTextSequential(bytes) : FileFailure(file);
     }
-    TLoadResult result = ParseBlocks(file, options, tuning.BlockSize);
+    TLoadResult result = ParseBlocks(file, options, tuning.BlockSize, tuning.Pool);
     if (result.Status == TLoadStatus::Unreadable) {
         // A read failed: the file says whether it was an error or the file shrinking.
         return FileFailure(file);
@@ -61,5 +61,5 @@ TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
     if (bytes.size() < tuning.ParallelFrom) {
         return ParseColumnTextSequential(bytes);
     }
-    return ParseBlocks(TMemorySource(bytes), options, tuning.BlockSize);
+    return ParseBlocks(TMemorySource(bytes), options, tuning.BlockSize, tuning.Pool);
 }

@@ -7,6 +7,8 @@
 
 #include "Loader.h"
 
+class TWorkerPool;
+
 // Internal knobs of the parallel loader, exposed so that tests and the fuzz target can force
 // the parallel path on small inputs and make every token straddle block boundaries.
 struct TLoaderTuning {
@@ -15,6 +17,10 @@ struct TLoaderTuning {
     std::size_t BlockSize = 256 * 1024;
     // Inputs smaller than this take the sequential path.
     std::uint64_t ParallelFrom = 1024 * 1024;
+    // Helpers to load with, all of them, instead of a pool started for the load: the fuzz
+    // target loads thousands of tiny inputs a second, where starting threads would cost more
+    // than the loading.
+    TWorkerPool* Pool = nullptr;
 };
 
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,

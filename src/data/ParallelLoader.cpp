@@ -20,6 +20,9 @@
 
 namespace {
 
+// Values from which the summaries are completed on every worker.
+constexpr std::uint64_t kParallelFinishFrom = std::uint64_t{1} << 20;
+
 // Tokens crossing a block's end are read on in pieces of this size.
 constexpr std::size_t kContinuationPiece = 4096;
 
@@ -76,8 +79,12 @@ const char* ParseInPlace(const char* p, const char* last, double& value) {
 
 class TBlockLoader {
   public:
-    TBlockLoader(const TByteSource& source, const TLoadOptions& options, std::size_t blockSize)
-        : Source(source), Options(options), BlockSize(std::max<std::size_t>(blockSize, 1)) {}
+    TBlockLoader(const TByteSource& source, const TLoadOptions& options, std::size_t blockSize,
+                 TWorkerPool* pool)
+        : Source(source),
+          Options(options),
+          BlockSize(std::max<std::size_t>(blockSize, 1)),
+          GivenPool(pool) {}
 
     TLoadResult Load();
 
@@ -102,6 +109,7 @@ class TBlockLoader {
     const TByteSource& Source;
     const TLoadOptions& Options;
     const std::size_t BlockSize;
+    TWorkerPool* const GivenPool;
     std::uint64_t BodyStart = 0;
     std::uint64_t BodyEnd = 0;
     std::vector<TScratch> Scratches;
@@ -138,7 +146,11 @@ TLoadResult TBlockLoader::Load() {
     unsigned threads = Options.Threads != 0 ? Options.Threads : UsableProcessors();
     threads = static_cast<unsigned>(
         std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
-    TWorkerPool pool(threads - 1);
+    std::optional<TWorkerPool> ownPool;
+    if (GivenPool == nullptr) {
+        ownPool.emplace(threads - 1);
+    }
+    TWorkerPool& pool = GivenPool != nullptr ? *GivenPool : *ownPool;
     while (Scratches.size() < pool.Size()) {
         Scratches.emplace_back(BlockSize);
     }
@@ -171,8 +183,18 @@ TLoadResult TBlockLoader::Load() {
         }
         return BadToken(lineFeeds + 1, FirstBad->Token, FirstBad->Status);
     }
-    RunPass(pool, columns,
-            [this](std::size_t column, TScratch&) { Columns[column]->FinishFill(Sorted[column]); });
+    // Completing the summaries walks a few values per block of each column: worth waking the
+    // helpers for only when there are many.
+    const auto finish = [this](std::size_t column, TScratch&) {
+        Columns[column]->FinishFill(Sorted[column]);
+    };
+    if (Values >= kParallelFinishFrom) {
+        RunPass(pool, columns, finish);
+    } else {
+        for (std::size_t j = 0; j < columns; ++j) {
+            finish(j, Scratches[0]);
+        }
+    }
     if (Stop || (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
         return Failed();
     }
@@ -439,6 +461,6 @@ TLoadResult TBlockLoader::Failed() const {
 }  // namespace
 
 TLoadResult ParseBlocks(const TByteSource& source, const TLoadOptions& options,
-                        std::size_t blockSize) {
-    return TBlockLoader(source, options, blockSize).Load();
+                        std::size_t blockSize, TWorkerPool* pool) {
+    return TBlockLoader(source, options, blockSize, pool).Load();
 }

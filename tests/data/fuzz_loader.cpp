@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string_view>
 
 #include "FastFromChars.h"
 #include "Loader.h"
 #include "LoaderTuning.h"
 #include "TextRules.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -95,9 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {2, 7, "2 threads, blocks of 7"},
         {4, 64, "4 threads, blocks of 64"},
     };
-    for (const TConfig& config : kConfigs) {
-        ExpectSame(ParseColumnText(bytes, {config.Threads, {}}, {config.BlockSize, 0}), reference,
-                   config.Name);
+    // Pools kept from one input to the next: starting threads for each would cost several
+    // times the rest of the run.
+    static TWorkerPool pools[] = {TWorkerPool(0), TWorkerPool(2), TWorkerPool(1), TWorkerPool(3)};
+    for (std::size_t i = 0; i < std::size(kConfigs); ++i) {
+        const TConfig& config = kConfigs[i];
+        ExpectSame(ParseColumnText(bytes, {config.Threads, {}}, {config.BlockSize, 0, &pools[i]}),
+                   reference, config.Name);
     }
     return 0;
 }
