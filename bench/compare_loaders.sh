@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Side by side, on one generated file of 2,000,000 rows x 5 columns: plotix's loader with 1, 2,
-# 4 and 8 threads against numpy.loadtxt. Reports throughput, speed-ups and peak memory above
-# each process's baseline, against the targets. Each figure is the best of RUNS runs (3).
+# Side by side, on one generated file of ROWS rows x 5 columns (2,000,000): plotix's loader with
+# 1, 2, 4 and 8 threads and on every usable core, also under `taskset -c 0,1`, against
+# numpy.loadtxt and against reading the file from the page cache with cat. Reports throughput,
+# speed-ups and peak memory above each process's baseline, against the targets. Each figure is
+# the best of RUNS runs (3). The all-core target is meant for ROWS=20000000.
 # Usage: bench/compare_loaders.sh [BUILD_DIR]   (a Release build; default build/release)
 set -euo pipefail
 build=${1:-build/release}
 runs=${RUNS:-3}
+rows=${ROWS:-2000000}
 tool="$build/bench/data/bench_load_file"
 if [ ! -x "$tool" ]; then
     echo "missing $tool: build it with cmake --build $build --target bench_load_file" >&2
@@ -21,11 +24,10 @@ for candidate in ${PYTHON:-} $(type -ap python3); do
     fi
 done
 if [ -z "$python" ]; then
-    echo "no python3 with numpy found (apt-get install python3-numpy)" >&2
-    exit 1
+    echo "no python3 with numpy found (apt-get install python3-numpy): numpy left out" >&2
 fi
 
-file=$("$tool" --make-bench-file)
+file=$("$tool" --make-bench-file "$rows")
 bytes=$(stat -c %s "$file")
 field() { sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<<"$2"; }
 
@@ -43,6 +45,14 @@ best() {
     echo "$best_line"
 }
 
+cat_read() {
+    local start end
+    start=$(date +%s.%N)
+    cat "$file" >/dev/null
+    end=$(date +%s.%N)
+    awk -v s="$start" -v e="$end" 'BEGIN { printf "seconds=%.4f\n", e - s }'
+}
+
 numpy_load() {
     # OpenBLAS tuning variables slow numpy on some processors and play no part in loadtxt.
     env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE "$python" - "$file" <<'PY'
@@ -58,32 +68,55 @@ print(f"rows={table.shape[0]} columns={table.shape[1]} seconds={seconds:.4f} "
 PY
 }
 
-declare -A seconds extra
+declare -A seconds extra values
 report() {
-    local name=$1 line=$2 values peak baseline
+    local name=$1 line=$2 peak baseline
     seconds[$name]=$(field seconds "$line")
-    values=$(field values "$line")
+    values[$name]=$(field values "$line")
     peak=$(field peak_kib "$line")
     baseline=$(field baseline_kib "$line")
     extra[$name]=$((peak - baseline))
-    awk -v n="$name" -v s="${seconds[$name]}" -v b="$bytes" -v e="${extra[$name]}" -v v="$values" \
+    awk -v n="$name" -v s="${seconds[$name]}" -v b="$bytes" -v e="${extra[$name]}" -v v="${values[$name]}" \
         'BEGIN { printf "%-16s %8.3f s %9.1f MB/s   peak above baseline %8.1f MiB = %.3f x the store\n",
                  n, s, b / s / 1e6, e / 1024, e * 1024 / (v * 8) }'
 }
 
 echo "file: $file ($bytes bytes), best of $runs runs"
-report numpy "$(best numpy_load)"
-for threads in 1 2 4 8; do
-    report "plotix $threads" "$(best "$tool" --threads "$threads" "$file")"
+cat "$file" >/dev/null  # into the page cache
+page_cache=$(field seconds "$(best cat_read)")
+awk -v s="$page_cache" -v b="$bytes" \
+    'BEGIN { printf "%-16s %8.3f s %9.1f MB/s\n", "cat (page cache)", s, b / s / 1e6 }'
+if [ -n "$python" ]; then
+    report numpy "$(best numpy_load)"
+fi
+for threads in 1 2 4 8 0; do
+    name="plotix $threads"
+    [ "$threads" = 0 ] && name="plotix all"
+    report "$name" "$(best "$tool" --threads "$threads" "$file")"
 done
+pinned=$(best taskset -c 0,1 "$tool" --threads 0 "$file")
+report "plotix on 0,1" "$pinned"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 check() { awk -v r="$1" -v t="$2" 'BEGIN { print (r >= t ? "met" : "NOT met") }'; }
-single=$(ratio "${seconds[numpy]}" "${seconds[plotix 1]}")
+checkAtMost() { awk -v r="$1" -v t="$2" 'BEGIN { print (r <= t ? "met" : "NOT met") }'; }
+if [ -n "$python" ]; then
+    single=$(ratio "${seconds[numpy]}" "${seconds[plotix 1]}")
+fi
 two=$(ratio "${seconds[plotix 1]}" "${seconds[plotix 2]}")
 eight=$(ratio "${seconds[plotix 1]}" "${seconds[plotix 8]}")
+cache=$(ratio "$page_cache" "${seconds[plotix all]}")
+perValue=$(ratio "$((${extra[plotix 1]} * 1024))" "${values[plotix 1]}")
+allStore=$(ratio "$((${extra[plotix all]} * 1024))" "$((${values[plotix all]} * 8))")
 echo
-echo "1 thread vs numpy:   ${single} x  (target >= 3: $(check "$single" 3))"
+if [ -n "$python" ]; then
+    echo "1 thread vs numpy:   ${single} x  (target >= 3: $(check "$single" 3))"
+else
+    echo "1 thread vs numpy:   not measured (target >= 3)"
+fi
 echo "2 threads vs 1:      ${two} x  (target >= 1.8: $(check "$two" 1.8))"
 echo "8 threads vs 1:      ${eight} x  (target >= 5: $(check "$eight" 5))"
-echo "peak memory target:  <= 1.1 x the store above baseline (see the last column)"
+echo "all cores vs cat:    ${cache} x  (target >= 0.33: $(check "$cache" 0.33))"
+echo "threads on 0,1:      $(field threads "$pinned")  (target 2)"
+echo "1 thread memory:     ${perValue} bytes per value  (target <= 8.1: $(checkAtMost "$perValue" 8.1))"
+echo "all cores memory:    ${allStore} x the store above baseline  (target <= 1.1: $(checkAtMost "$allStore" 1.1))"

@@ -1,5 +1,6 @@
 // bench_load_file: loads one file once and prints what it took, for compare_loaders.sh.
-//   bench_load_file --make-bench-file        makes the benchmark file if absent, prints its path
+//   bench_load_file --make-bench-file [ROWS] makes the benchmark file of ROWS rows (2,000,000)
+//                                            if absent, prints its path
 //   bench_load_file [--threads N] FILE       loads FILE with N threads (0: all cores)
 //   bench_load_file --sequential FILE        loads FILE with the reference loader
 #include <sys/resource.h>
@@ -11,6 +12,7 @@
 
 #include "BenchFile.h"
 #include "Loader.h"
+#include "WorkerPool.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ long PeakRssKib() {
 
 int Usage() {
     std::fputs(
-        "usage: bench_load_file --make-bench-file\n"
+        "usage: bench_load_file --make-bench-file [ROWS]\n"
         "       bench_load_file [--threads N | --sequential] FILE\n",
         stderr);
     return 2;
@@ -31,8 +33,12 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == "--make-bench-file") {
-        std::printf("%s\n", EnsureBenchFile().c_str());
+    if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--make-bench-file") {
+        const int rows = argc == 3 ? std::atoi(argv[2]) : 2'000'000;
+        if (rows <= 0) {
+            return Usage();
+        }
+        std::printf("%s\n", EnsureBenchFile(rows).c_str());
         return 0;
     }
     unsigned threads = 0;
@@ -64,8 +70,11 @@ int main(int argc, char** argv) {
     for (const TDdoubleColl& column : result.Store.Columns) {
         values += column.GetItemsInContainer();
     }
-    std::printf("rows=%zu columns=%zu seconds=%.4f values=%zu peak_kib=%ld baseline_kib=%ld\n",
-                result.Store.Columns[0].GetItemsInContainer(), result.Store.Columns.size(), seconds,
-                values, peak, baseline);
+    // The threads the loader starts from: as asked, or as many as the process may run on.
+    const unsigned used = sequential ? 1 : threads != 0 ? threads : UsableProcessors();
+    std::printf(
+        "rows=%zu columns=%zu seconds=%.4f values=%zu peak_kib=%ld baseline_kib=%ld threads=%u\n",
+        result.Store.Columns[0].GetItemsInContainer(), result.Store.Columns.size(), seconds, values,
+        peak, baseline, used);
     return 0;
 }
