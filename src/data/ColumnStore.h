@@ -61,10 +61,10 @@ struct TValueRange {
 //
 // The range summary holds the extremes of every run of kBlock values, of every run of kGroup
 // values, and of every power-of-two span of whole groups, so that any range costs at most two
-// partial blocks of values, two partial groups of blocks and two spans: about 1 % of the column.
+// partial blocks of values, two partial groups of blocks and two spans: 0.4 % of the column.
 class TDdoubleColl {
   public:
-    static constexpr std::size_t kBlock = 256;
+    static constexpr std::size_t kBlock = 512;
     static constexpr std::size_t kGroup = 64 * kBlock;
 
     void Add(double value);
