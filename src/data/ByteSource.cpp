@@ -13,6 +13,11 @@ namespace {
 // Failure reasons beside errno values, which are positive.
 constexpr int kNotRegularFile = -1;
 constexpr int kFileShrank = -2;
+constexpr int kFileChanged = -3;
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
 
 }  // namespace
 
@@ -46,6 +51,8 @@ TFileSource::TFileSource(const std::string& path) : Path(path) {
     }
     Descriptor = descriptor;
     Length = static_cast<std::uint64_t>(status.st_size);
+    Modified = status.st_mtim;
+    StatusChanged = status.st_ctim;
 }
 
 TFileSource::~TFileSource() {
@@ -100,18 +107,36 @@ bool TFileSource::ReadAll(std::string& bytes) {
     }
 }
 
+bool TFileSource::Unchanged() {
+    struct stat status {};
+    if (::fstat(Descriptor, &status) != 0) {
+        int none = 0;
+        Failure.compare_exchange_strong(none, errno);
+        return false;
+    }
+    if (static_cast<std::uint64_t>(status.st_size) != Length ||
+        !SameTime(status.st_mtim, Modified) || !SameTime(status.st_ctim, StatusChanged)) {
+        int none = 0;
+        Failure.compare_exchange_strong(none, kFileChanged);
+        return false;
+    }
+    return true;
+}
+
 TLoadStatus TFileSource::FailureStatus() const {
     const int failure = Failure;
     if (failure == ENOENT || failure == ENOTDIR) {
         return TLoadStatus::NotFound;
     }
-    return failure == kFileShrank ? TLoadStatus::Changed : TLoadStatus::Unreadable;
+    return failure == kFileShrank || failure == kFileChanged ? TLoadStatus::Changed
+                                                             : TLoadStatus::Unreadable;
 }
 
 std::string TFileSource::FailureDetail(std::string_view reason) const {
     const int failure = Failure;
     const std::string met = failure == kNotRegularFile ? "not a regular file"
                             : failure == kFileShrank   ? "the file became shorter while it was read"
+                            : failure == kFileChanged  ? "the file changed while it was read"
                                                        : std::generic_category().message(failure);
     return "\"" + Path + "\": " + (reason.empty() ? met : std::string(reason));
 }

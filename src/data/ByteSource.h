@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <atomic>
 #include <cstdint>
 #include <span>
@@ -45,6 +47,10 @@ class TFileSource final : public TByteSource {
     // Reads the file to its end, however long it has become since it was opened; a file
     // shorter than it was at opening is a failure.
     bool ReadAll(std::string& bytes);
+    // Whether the file still has the size and the modification and change times it had when
+    // opened; if not, that is a failure. A write to the file moves its times, even one that
+    // keeps its size and the count of its numbers.
+    bool Unchanged();
     // What the first failure means for the load: NotFound, Unreadable or Changed.
     TLoadStatus FailureStatus() const;
     // Why opening or reading failed, for the load result: the failure met here, or the reason
@@ -55,6 +61,8 @@ class TFileSource final : public TByteSource {
     std::string Path;
     int Descriptor = -1;
     std::uint64_t Length = 0;
+    struct timespec Modified {};
+    struct timespec StatusChanged {};
     // An errno value or one of the reasons below; the first failure is kept.
     mutable std::atomic<int> Failure{0};
 };

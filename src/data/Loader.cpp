@@ -30,7 +30,10 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
     // A file that tells no size (as procfs files do) may still hold bytes: read it to its end.
     if (file.Size() < std::max<std::uint64_t>(tuning.ParallelFrom, 1)) {
         std::string bytes;
-        return file.ReadAll(bytes) ? ParseColumnTextSequential(bytes) : FileFailure(file);
+        if (!file.ReadAll(bytes) || !file.Unchanged()) {
+            return FileFailure(file);
+        }
+        return ParseColumnTextSequential(bytes);
     }
     TLoadResult result = ParseBlocks(file, options, tuning.BlockSize, tuning.Pool);
     if (result.Status == TLoadStatus::Unreadable) {
@@ -39,6 +42,9 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
     }
     if (result.Status == TLoadStatus::Changed) {
         result.Detail = file.FailureDetail(result.Detail);
+    } else if (result.Status != TLoadStatus::Cancelled && !file.Unchanged()) {
+        // Rewritten without changing the count of its numbers: what was read mixes two files.
+        return FileFailure(file);
     }
     return result;
 }
@@ -46,7 +52,7 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
 TLoadResult LoadColumnFileSequential(const std::string& path) {
     TFileSource file(path);
     std::string bytes;
-    if (!file.IsOpen() || !file.ReadAll(bytes)) {
+    if (!file.IsOpen() || !file.ReadAll(bytes) || !file.Unchanged()) {
         return FileFailure(file);
     }
     return ParseColumnTextSequential(bytes);

@@ -1,7 +1,9 @@
 // The parallel loader against the sequential reference on generated files, its progress
 // reports and cancellation, and sources that fail or change while they are read.
+#include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -366,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(dataSources, LoaderSource, testing::ValuesIn(kSources),
                          CaseName<TSourceCase>);
 
 // A real file changed by the progress callback after the first block is counted: cut short,
-// or rewritten in place with fewer tokens than were counted in that block.
+// or rewritten in place with fewer tokens than were counted in that block, or with as many.
 struct TChangeCase {
     std::string Name;
     void (*Change)(const std::string& path, const std::string& text);
@@ -388,6 +390,9 @@ TEST_P(LoaderFileChange, GivesChanged) {
     for (const unsigned threads : {1u, 4u}) {
         SCOPED_TRACE(std::to_string(threads) + " threads");
         std::ofstream(path, std::ios::binary) << text;
+        // An hour back, so that the change shows in the times whatever their granularity.
+        std::filesystem::last_write_time(
+            path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
         bool changed = false;
         const TLoadOptions options{threads, [&](std::uint64_t, std::uint64_t) {
                                        if (!changed) {
@@ -414,6 +419,14 @@ const TChangeCase kChanges[] = {
              fewer += "111 111 ";
          }
          std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << fewer;
+     },
+     "the file changed while it was read"},
+    // The same count of numbers in the same places: only the file's times tell.
+    {"RewrittenWithOtherValues",
+     [](const std::string& path, const std::string& text) {
+         std::string other = text;
+         std::replace(other.begin() + 2, other.end(), '1', '2');
+         std::fstream(path, std::ios::binary | std::ios::in | std::ios::out) << other;
      },
      "the file changed while it was read"},
 };
