@@ -65,6 +65,9 @@ void* AllocateColumnMemory(std::size_t bytes) {
     if (bytes < kMapFrom) {
         return ::operator new(bytes);
     }
+    if (bytes > std::numeric_limits<std::size_t>::max() - 2 * kHugePage) {
+        throw std::bad_alloc();
+    }
     // Mapped with a huge page's worth to spare, then trimmed to a 2-MiB aligned start.
     const std::size_t length = RoundUp(bytes, PageSize());
     const std::size_t reserved = length + kHugePage;
