@@ -30,7 +30,7 @@ struct TLoadResult {
 using TLoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
 struct TLoadOptions {
-    unsigned Threads = 0;  // 0: hardware_concurrency
+    unsigned Threads = 0;  // 0: as many as the process may run on (its CPU affinity)
     TLoadProgress Progress;
 };
 
