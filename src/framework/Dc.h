@@ -26,12 +26,6 @@ class TPen {
     TLogPen Log;
 };
 
-// One line of a batch: drawn as MoveTo(a), LineTo(b).
-struct TSegment {
-    TPoint a;
-    TPoint b;
-};
-
 class TDC {
   public:
     virtual ~TDC() = default;
@@ -62,14 +56,23 @@ class TDC {
     // The area that drawing may reach, in logical coordinates.
     virtual TRect GetClipBox() const = 0;
 
-    // Draws the segments in order, as MoveTo(a) and LineTo(b) each would; back ends that can
-    // draw a batch faster override it.
-    virtual void DrawSegments(std::span<const TSegment> segments) {
-        for (const TSegment& s : segments) {
-            MoveTo(s.a.x, s.a.y);
-            LineTo(s.b.x, s.b.y);
+    // Draws the lines p0 -> p1 -> ... in order, as MoveTo(p0) and a LineTo to each next point
+    // would, and leaves the current position at the last point; back ends that can record or
+    // draw a connected line faster override it.
+    virtual void Polyline(std::span<const TPoint> points) {
+        if (points.empty()) {
+            return;
+        }
+        MoveTo(points[0].x, points[0].y);
+        for (const TPoint& p : points.subspan(1)) {
+            LineTo(p.x, p.y);
         }
     }
+
+    // Whether lines drawn now may be joined where they light the same pixels: a solid pen of one
+    // pixel drawing over the picture, so that neither a style's rhythm, a width nor an inverting
+    // raster operation tells overlapping lines apart.
+    virtual bool CanJoinLines() const { return false; }
 
     void MoveTo(const TPoint& p) { MoveTo(p.x, p.y); }
     void LineTo(const TPoint& p) { LineTo(p.x, p.y); }

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "PainterDc.h"
-#include "Segments.h"
 
 namespace {
 
@@ -102,24 +101,8 @@ void TMetaFileDC::TextOut(int x, int y, std::string_view text) {
     RecordList.emplace_back(Gdi::TextOut{{x, y}, std::string(text)});
 }
 
-void TMetaFileDC::DrawSegments(std::span<const TSegment> segments) {
-    // The picture, not the number of points, decides the size of a copy: a curve of millions of
-    // points keeps a line per pixel column where that draws the same.
-    const bool joinable =
-        SelectedPen.Style == PS_SOLID && SelectedPen.Width <= 1 && Rop == R2_COPYPEN;
-    if (!joinable || segments.empty()) {
-        TDC::DrawSegments(segments);
-        return;
-    }
-    TPoint end;
-    ForEachJoinedLine(segments, [&](const TPoint& a, const TPoint& b) {
-        MoveTo(a.x, a.y);
-        LineTo(b.x, b.y);
-        end = b;
-    });
-    if (end != segments.back().b) {
-        MoveTo(segments.back().b.x, segments.back().b.y);
-    }
+bool TMetaFileDC::CanJoinLines() const {
+    return SelectedPen.Style == PS_SOLID && SelectedPen.Width <= 1 && Rop == R2_COPYPEN;
 }
 
 void TMetaFileDC::SetPixel(int x, int y, TColor color) {

@@ -98,9 +98,7 @@ class TMetaFileDC : public TDC {
     uint SetTextAlign(uint flags) override;
     void TextOut(int x, int y, std::string_view text) override;
     void SetPixel(int x, int y, TColor color) override;
-    // Records connected vertical segments of one column as one line where that draws the same:
-    // a solid one-pixel pen over the picture.
-    void DrawSegments(std::span<const TSegment> segments) override;
+    bool CanJoinLines() const override;
     // Records the creation and selection of a pen, then the deletion of the pen it replaces.
     void SelectObject(const TPen& pen) override;
     // Records a default pen (black, solid, width 1) put in place of the selected one, as a GDI

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "Segments.h"
 #include "TextCodec.h"
 
 namespace {
@@ -325,19 +324,10 @@ void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
     }
 }
 
-void TPainterDC::DrawSegments(std::span<const TSegment> segments) {
-    // Joined lines light the same pixels, on raster devices, and cover the same stretches on
+bool TPainterDC::CanJoinLines() const {
+    // Joined lines light the same pixels on raster devices and cover the same stretches on
     // vector ones, unless a style's rhythm or an inverting raster operation tells them apart.
-    const bool joinable = !WidePen && Style.empty() && Rop == R2_COPYPEN && LogPen.Style != PS_NULL;
-    if (!joinable || segments.empty()) {
-        TDC::DrawSegments(segments);
-        return;
-    }
-    ForEachJoinedLine(segments, [this](const TPoint& a, const TPoint& b) {
-        MoveTo(a.x, a.y);
-        LineTo(b.x, b.y);
-    });
-    Position = segments.back().b;
+    return !WidePen && Style.empty() && Rop == R2_COPYPEN && LogPen.Style != PS_NULL;
 }
 
 uint TPainterDC::SetTextAlign(uint flags) {

@@ -39,9 +39,7 @@ class TPainterDC : public TDC {
     uint SetTextAlign(uint flags) override;
     void TextOut(int x, int y, std::string_view text) override;
     void SetPixel(int x, int y, TColor color) override;
-    // Joins connected vertical segments of one pixel column into one line where that draws the
-    // same: a solid one-pixel pen drawing over the picture.
-    void DrawSegments(std::span<const TSegment> segments) override;
+    bool CanJoinLines() const override;
     void SelectObject(const TPen& pen) override;
     void RestorePen() override;
     int SetROP2(int mode) override;

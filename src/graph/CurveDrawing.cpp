@@ -1,7 +1,8 @@
 #include "CurveDrawing.h"
 
 #include <algorithm>
-#include <array>
+
+#include "Segments.h"
 
 void DrawClippedCurve(TDC& dc, const TRect& clip, std::span<const double> xs,
                       std::span<const double> ys, const TLogicalMapping& mapping, bool points) {
@@ -10,9 +11,8 @@ void DrawClippedCurve(TDC& dc, const TRect& clip, std::span<const double> xs,
         return;
     }
     auto point = [&](std::size_t i) { return mapping.ToLogical(xs[i], ys[i]); };
-    // Segments go out in batches, without an allocation per paint or per segment.
-    std::array<TSegment, 1024> batch;
-    std::size_t count = 0;
+    TCurvePolyline line(dc, !points && dc.CanJoinLines());
+    bool chain = false;  // whether the pair before was drawn
     TPoint a = point(0);
     bool aInside = clip.Contains(a);
     for (std::size_t i = 1; i < n; ++i) {
@@ -22,17 +22,18 @@ void DrawClippedCurve(TDC& dc, const TRect& clip, std::span<const double> xs,
             if (points) {
                 dc.SetPixel(a.x, a.y, TColor(0, 0, 0));
             } else {
-                batch[count++] = {a, b};
-                if (count == batch.size()) {
-                    dc.DrawSegments({batch.data(), count});
-                    count = 0;
+                if (!chain) {
+                    line.Start(a);
                 }
+                line.Next(b);
             }
+            chain = true;
+        } else if (chain) {
+            line.End();
+            chain = false;
         }
         a = b;
         aInside = bInside;
     }
-    if (count > 0) {
-        dc.DrawSegments({batch.data(), count});
-    }
+    line.End();
 }

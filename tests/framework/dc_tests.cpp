@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <climits>
 #include <cmath>
@@ -13,10 +14,12 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "PainterDc.h"
+#include "Segments.h"
 #include "TextCodec.h"
 
 namespace {
@@ -287,22 +290,46 @@ std::string Repeat(const std::string& unit, std::size_t length) {
     return s.substr(0, length);
 }
 
-// A batch of segments lights the same pixels as the same segments drawn one by one, whether the
-// back end joins them (solid pens) or not (styled pens, inverting).
-TEST(PainterDcLine, SegmentBatchesLightWhatSingleLinesLight) {
-    std::mt19937 random(7);
+// Chains of points with a few breaks: mostly vertical runs in one column, zero-length lines,
+// steps to the next column.
+std::vector<std::vector<TPoint>> RandomChains(unsigned seed) {
+    std::mt19937 random(seed);
     std::uniform_int_distribution<int> dy(-30, 30), jump(0, 9);
-    std::vector<TSegment> segments;
-    TPoint p{5, 100};
+    std::vector<std::vector<TPoint>> chains{{{5, 100}}};
     for (int i = 0; i < 4000; ++i) {
-        // Mostly vertical runs in one column, with steps to the next column and a few breaks.
-        TPoint q{p.x + (jump(random) == 0 ? 1 : 0), std::clamp(p.y + dy(random), 0, 199)};
+        const TPoint p = chains.back().back();
+        const TPoint q{p.x + (jump(random) == 0 ? 1 : 0),
+                       std::clamp(p.y + (jump(random) < 2 ? 0 : dy(random)), 0, 199)};
         if (jump(random) == 0 && jump(random) < 3) {
-            p = {q.x, q.y / 2};
+            chains.push_back({{q.x, q.y / 2}});
         }
-        segments.push_back({p, q});
-        p = q;
+        chains.back().push_back(q);
     }
+    return chains;
+}
+
+void DrawChains(TDC& dc, const std::vector<std::vector<TPoint>>& chains, bool joined) {
+    TCurvePolyline line(dc, dc.CanJoinLines());
+    for (const auto& chain : chains) {
+        if (joined) {
+            line.Start(chain[0]);
+            for (const TPoint& p : std::span(chain).subspan(1)) {
+                line.Next(p);
+            }
+        } else {
+            dc.MoveTo(chain[0]);
+            for (const TPoint& p : std::span(chain).subspan(1)) {
+                dc.LineTo(p);
+            }
+        }
+    }
+    line.End();
+}
+
+// A curve's joined polylines light the same pixels as its lines drawn one by one, whether the
+// device context joins them (solid pens) or not (styled pens, inverting).
+TEST(PainterDcLine, JoinedChainsLightWhatSingleLinesLight) {
+    const auto chains = RandomChains(7);
     const struct {
         int Style;
         int Rop;
@@ -315,17 +342,105 @@ TEST(PainterDcLine, SegmentBatchesLightWhatSingleLinesLight) {
             dc.SetWindowOrg({-3, 0});
             dc.SelectObject(TPen(TColor(0, 0, 255), 1, c.Style));
             dc.SetROP2(c.Rop);
-            if (image == &joined) {
-                dc.DrawSegments(segments);
-            } else {
-                for (const TSegment& s : segments) {
-                    dc.MoveTo(s.a);
-                    dc.LineTo(s.b);
-                }
-            }
+            DrawChains(dc, chains, image == &joined);
             dc.LineTo(590, 10);
         }
         EXPECT_EQ(joined, single) << "style " << c.Style << ", raster operation " << c.Rop;
+    }
+}
+
+// A paint device that keeps the lines it is given, as a vector back end (printer, SVG) would
+// draw them.
+class TLineCapture : public QPaintDevice {
+  public:
+    std::vector<QLineF> Lines;
+
+    QPaintEngine* paintEngine() const override { return &Engine; }
+
+  protected:
+    int metric(PaintDeviceMetric metric) const override {
+        switch (metric) {
+            case PdmWidth:
+            case PdmHeight:
+            case PdmWidthMM:
+            case PdmHeightMM:
+                return 1000;
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmNumColors:
+                return INT_MAX;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
+        }
+    }
+
+  private:
+    class TEngine : public QPaintEngine {
+      public:
+        explicit TEngine(std::vector<QLineF>& lines) : Lines(lines) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawLines(const QLineF* lines, int count) override {
+            Lines.insert(Lines.end(), lines, lines + count);
+        }
+        Type type() const override { return User; }
+
+      private:
+        std::vector<QLineF>& Lines;
+    };
+    mutable TEngine Engine{Lines};
+};
+
+// On a back end that isn't pixel-exact a curve is one connected line: every line starts where
+// the one before ended, however many points its columns hold and whichever way they run.
+TEST(PainterDcLine, JoinedCurvesStayConnectedOnVectorDevices) {
+    const struct {
+        const char* Name;
+        std::vector<TPoint> Points;
+    } cases[] = {
+        {"rising", {{10, 50}, {10, 40}, {10, 30}, {11, 25}, {11, 20}, {11, 10}, {12, 5}}},
+        {"falling", {{10, 5}, {10, 20}, {10, 30}, {11, 35}, {11, 36}, {11, 60}, {12, 70}}},
+        {"zig-zag",
+         {{10, 20},
+          {10, 40},
+          {10, 10},
+          {10, 30},
+          {11, 30},
+          {11, 5},
+          {11, 50},
+          {11, 20},
+          {12, 20},
+          {12, 20},
+          {12, 35},
+          {13, 10}}},
+    };
+    for (const auto& c : cases) {
+        TLineCapture device;
+        QPainter painter(&device);
+        TPainterDC dc(painter, TRect{0, 0, 200, 200});
+        ASSERT_TRUE(dc.CanJoinLines());
+        DrawChains(dc, {c.Points}, true);
+        painter.end();
+        ASSERT_FALSE(device.Lines.empty()) << c.Name;
+        EXPECT_EQ(device.Lines.front().p1(), QPointF(10.5, c.Points.front().y + 0.5)) << c.Name;
+        EXPECT_EQ(device.Lines.back().p2(),
+                  QPointF(c.Points.back().x + 0.5, c.Points.back().y + 0.5))
+            << c.Name;
+        for (std::size_t i = 1; i < device.Lines.size(); ++i) {
+            EXPECT_EQ(device.Lines[i].p1(), device.Lines[i - 1].p2()) << c.Name << ", line " << i;
+            EXPECT_NE(device.Lines[i].p1(), device.Lines[i].p2()) << c.Name << ", line " << i;
+        }
     }
 }
 

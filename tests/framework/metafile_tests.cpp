@@ -22,6 +22,7 @@
 
 #include "MetaFile.h"
 #include "PainterDc.h"
+#include "Segments.h"
 #include "TextCodec.h"
 #include "Wmf.h"
 #include "WmfReader.h"
@@ -112,6 +113,13 @@ Records WithTextsAsRead(Records records) {
     return records;
 }
 
+// The lines the records draw, counted as the points they go to.
+std::size_t LinePoints(const Records& records) {
+    return std::count_if(records.begin(), records.end(), [](const TGdiRecord& r) {
+        return std::holds_alternative<Gdi::LineTo>(r);
+    });
+}
+
 TWmfFile Read(const std::vector<std::uint8_t>& bytes) {
     std::string error;
     const std::optional<TWmfFile> file = ReadWmf(bytes, error);
@@ -176,19 +184,22 @@ TEST(MetaFileDc, ReplayedPictureEqualsTheDirectDrawing) {
     EXPECT_EQ(RenderRecordsToImage(RecordGraphLike(false), QSize()).size(), QSize(1, 1));
 }
 
-// A dense curve keeps a line per column in the recording, and the picture stays the same.
+// A dense curve keeps a few lines per column in the recording, and the picture stays the same.
 TEST(MetaFileDc, DenseCurvesAreJoinedWithoutChangingThePicture) {
-    std::vector<TSegment> segments;
-    TPoint p{10, 100};
+    std::vector<TPoint> curve{{10, 100}};
     for (int i = 0; i < 3000; ++i) {
-        const TPoint q{10 + i / 100, 20 + (i * 37) % 160};
-        segments.push_back({p, q});
-        p = q;
+        curve.push_back({10 + i / 100, 20 + (i * 37) % 160});
     }
     for (int style : {PS_SOLID, PS_DASH}) {
         TMetaFileDC dc(TRect{0, 0, Width, Height});
         dc.SelectObject(TPen(TColor(255, 0, 0), 1, style));
-        dc.DrawSegments(segments);
+        {
+            TCurvePolyline line(dc, dc.CanJoinLines());
+            for (const TPoint& p : curve) {
+                line.Next(p);
+            }
+            line.End();
+        }
         dc.LineTo(250, 180);
         QImage replayed(Width, Height, QImage::Format_RGB32), direct = replayed;
         for (QImage* image : {&replayed, &direct}) {
@@ -199,22 +210,15 @@ TEST(MetaFileDc, DenseCurvesAreJoinedWithoutChangingThePicture) {
                 dc.PlayOn(target);
             } else {
                 target.SelectObject(TPen(TColor(255, 0, 0), 1, style));
-                for (const TSegment& s : segments) {
-                    target.MoveTo(s.a);
-                    target.LineTo(s.b);
+                target.MoveTo(curve[0]);
+                for (const TPoint& p : curve) {
+                    target.LineTo(p);
                 }
                 target.LineTo(250, 180);
             }
         }
         EXPECT_EQ(replayed, direct) << "style " << style;
-        const auto lines = std::count_if(dc.Records().begin(), dc.Records().end(), [](auto& r) {
-            return std::holds_alternative<Gdi::LineTo>(r);
-        });
-        if (style == PS_SOLID) {
-            EXPECT_LT(lines, 100);
-        } else {
-            EXPECT_EQ(lines, 3001);
-        }
+        EXPECT_EQ(LinePoints(dc.Records()) < 4 * 31 + 2, style == PS_SOLID) << "style " << style;
     }
 }
 

@@ -528,6 +528,76 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
     EXPECT_EQ(Dir.Entries(), QStringList{PictureFile}) << "no temporary file is left";
 }
 
+// Curves of many samples per pixel column, each column's values running one way or both.
+TDdoubleColl DenseCurve(const std::function<double(int)>& value, int count = 4000) {
+    TDdoubleColl column;
+    for (int i = 0; i < count; ++i) {
+        column.Add(value(i));
+    }
+    return column;
+}
+
+const struct TDenseCase {
+    const char* Name;
+    std::function<double(int)> Y;
+} DenseCases[] = {
+    {"rising", [](int i) { return double(i); }},
+    {"falling", [](int i) { return -double(i); }},
+    {"zig-zag", [](int i) { return double((i * 37) % 101) + (i % 3 == 0 ? i / 40.0 : 0.0); }},
+    // Runs of equal values, as a slow sine printed with few decimals gives.
+    {"runs of equal values", [](int i) { return std::round(std::sin(i * 1e-3) * 1e2) / 1e2; }},
+};
+
+// The curve's part of a script, from its pen to the next pen.
+Lines CurveScript(const Lines& script) {
+    const auto pen = std::find(script.begin(), script.end(), "pen 0 1 16711680");
+    EXPECT_NE(pen, script.end());
+    const auto end = pen == script.end() ? pen : std::find_if(pen + 1, script.end(), [](auto& l) {
+        return l.rfind("pen ", 0) == 0;
+    });
+    return pen == script.end() ? Lines{} : Lines(pen + 1, end);
+}
+
+// One connected line: a move, then lines, each to a point other than the one before.
+void ExpectOneConnectedLine(const Lines& curve) {
+    ASSERT_GE(curve.size(), 2u);
+    EXPECT_EQ(curve[0].rfind("move ", 0), 0u) << curve[0];
+    for (std::size_t i = 1; i < curve.size(); ++i) {
+        EXPECT_EQ(curve[i].rfind("line ", 0), 0u) << i << ": " << curve[i];
+        EXPECT_NE(curve[i].substr(5), curve[i - 1].substr(5)) << "zero-length line at " << i;
+    }
+}
+
+// Recorded, written to the file and printed, a curve is one connected line without zero-length
+// pieces, however its columns run: the pictures that leave the program scale it without gaps.
+TEST_F(CopyPrint, DenseCurvesLeaveTheProgramAsOneConnectedLine) {
+    for (const TDenseCase& c : DenseCases) {
+        SCOPED_TRACE(c.Name);
+        TChildGraphWindow& w =
+            Graph.Open(DenseCurve([](int i) { return i / 40.0; }), DenseCurve(c.Y));
+        const Lines curve = CurveScript(Script(ScreenPaint(w)));
+        ExpectOneConnectedLine(curve);
+        EXPECT_LT(curve.size(), 4u * 200) << "at most four points per column";
+
+        THook copyHook(Log);
+        w.Dispatch(TEventKey::Command(24323));
+        EXPECT_EQ(CurveScript(Script(ParseWmf(FileContent(PictureFile)).Records)), curve);
+
+        const QString pdf = Dir.Path(QString(c.Name) + ".pdf");
+        THook printHook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf); });
+        w.Dispatch(TEventKey::Command(24337));
+        const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<QLineF>& strokes = pages[0].Strokes;
+        ASSERT_GE(strokes.size(), curve.size() - 1);
+        // The curve is drawn last: its strokes follow one another.
+        for (std::size_t i = strokes.size() - (curve.size() - 2); i < strokes.size(); ++i) {
+            EXPECT_LT(QLineF(strokes[i - 1].p2(), strokes[i].p1()).length(), 1e-3) << i;
+        }
+        EXPECT_TRUE(Log.Boxes.empty());
+    }
+}
+
 TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
     const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
     if (wmf2svg.isEmpty()) {
