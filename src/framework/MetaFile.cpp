@@ -4,8 +4,9 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <algorithm>
+#include <array>
 #include <limits>
-#include <optional>
+#include <variant>
 
 #include "PainterDc.h"
 
@@ -23,82 +24,107 @@ int SaturateToInt(std::int64_t v) {
                                                      std::numeric_limits<int>::max()));
 }
 
-// Takes the lowest free slot, as GDI does for the objects of a metafile.
-std::size_t TakeLowestFree(std::vector<bool>& used) {
-    const auto free = std::find(used.begin(), used.end(), false);
-    const auto slot = static_cast<std::size_t>(free - used.begin());
-    if (free == used.end()) {
-        used.push_back(true);
-    } else {
-        *free = true;
-    }
-    return slot;
-}
-
 }  // namespace
 
 void PlayRecords(std::span<const TGdiRecord> records, TDC& target) {
-    std::vector<std::optional<TLogPen>> objects;
-    const auto find = [&](std::uint16_t index) -> std::optional<TLogPen>* {
-        return index < objects.size() && objects[index] ? &objects[index] : nullptr;
-    };
     for (const TGdiRecord& record : records) {
-        std::visit(
-            TOverloaded{
-                [&](const Gdi::SetWindowOrg& r) { target.SetWindowOrg(r.Origin); },
-                [&](const Gdi::MoveTo& r) { target.MoveTo(r.Point); },
-                [&](const Gdi::LineTo& r) { target.LineTo(r.Point); },
-                [&](const Gdi::SetTextAlign& r) { target.SetTextAlign(r.Flags); },
-                [&](const Gdi::TextOut& r) { target.TextOut(r.Point.x, r.Point.y, r.Text); },
-                [&](const Gdi::SetPixel& r) { target.SetPixel(r.Point.x, r.Point.y, r.Color); },
-                [&](const Gdi::CreatePen& r) {
-                    const auto free = std::find(objects.begin(), objects.end(), std::nullopt);
-                    if (free == objects.end()) {
-                        objects.emplace_back(r.Pen);
-                    } else {
-                        *free = r.Pen;
-                    }
-                },
-                [&](const Gdi::SelectObject& r) {
-                    if (auto* pen = find(r.Index)) {
-                        target.SelectObject(TPen(**pen));
-                    }
-                },
-                [&](const Gdi::DeleteObject& r) {
-                    if (auto* pen = find(r.Index)) {
-                        pen->reset();
-                    }
-                },
-                [&](const Gdi::SetROP2& r) { target.SetROP2(r.Mode); },
-            },
-            record);
+        std::visit(TOverloaded{
+                       [&](const Gdi::SetWindowOrg& r) { target.SetWindowOrg(r.Origin); },
+                       [&](const Gdi::MoveTo& r) { target.MoveTo(r.Point); },
+                       [&](const Gdi::LineTo& r) { target.LineTo(r.Point); },
+                       [&](const Gdi::Polyline& r) { target.Polyline(r.Points); },
+                       [&](const Gdi::SetTextAlign& r) { target.SetTextAlign(r.Flags); },
+                       [&](const Gdi::TextOut& r) { target.TextOut(r.Point.x, r.Point.y, r.Text); },
+                       [&](const Gdi::SetPixels& r) {
+                           for (const TPoint& p : r.Points) {
+                               target.SetPixel(p.x, p.y, r.Color);
+                           }
+                       },
+                       [&](const Gdi::SelectPen& r) { target.SelectObject(TPen(r.Pen)); },
+                       [&](const Gdi::SetROP2& r) { target.SetROP2(r.Mode); },
+                   },
+                   record);
     }
 }
 
 TMetaFileDC::TMetaFileDC(const TRect& clientRect) : ClientRect(clientRect) {}
 
+void TMetaFileDC::Add(TGdiRecord record) {
+    if (!RecordList.empty()) {
+        if (const auto* pixels = std::get_if<Gdi::SetPixels>(&RecordList.back())) {
+            for (const TPoint& p : pixels->Points) {
+                if (const std::ptrdiff_t i = PixelIndex(p); i >= 0) {
+                    PixelSeen[std::size_t(i)] = false;
+                }
+            }
+        }
+    }
+    RecordList.push_back(std::move(record));
+}
+
+std::ptrdiff_t TMetaFileDC::PixelIndex(const TPoint& p) const {
+    const std::int64_t x = std::int64_t(p.x) - Origin.x - ClientRect.left;
+    const std::int64_t y = std::int64_t(p.y) - Origin.y - ClientRect.top;
+    if (x < 0 || y < 0 || x >= ClientRect.Width() || y >= ClientRect.Height()) {
+        return -1;
+    }
+    return std::ptrdiff_t(y * ClientRect.Width() + x);
+}
+
 void TMetaFileDC::SetWindowOrg(const TPoint& origin) {
+    Add(Gdi::SetWindowOrg{origin});
     Origin = origin;
-    RecordList.emplace_back(Gdi::SetWindowOrg{origin});
 }
 
 void TMetaFileDC::MoveTo(int x, int y) {
-    RecordList.emplace_back(Gdi::MoveTo{{x, y}});
+    Add(Gdi::MoveTo{{x, y}});
+    Position = {x, y};
+    PositionRecorded = true;
+}
+
+Gdi::Polyline* TMetaFileDC::OpenPolyline(const TPoint& from) {
+    auto* open = RecordList.empty() ? nullptr : std::get_if<Gdi::Polyline>(&RecordList.back());
+    return open && open->Points.back() == from ? open : nullptr;
 }
 
 void TMetaFileDC::LineTo(int x, int y) {
-    RecordList.emplace_back(Gdi::LineTo{{x, y}});
+    if (Gdi::Polyline* open = OpenPolyline(Position)) {
+        open->Points.push_back({x, y});
+    } else {
+        if (!PositionRecorded) {
+            Add(Gdi::MoveTo{Position});
+            PositionRecorded = true;
+        }
+        Add(Gdi::LineTo{{x, y}});
+    }
+    Position = {x, y};
+}
+
+void TMetaFileDC::Polyline(std::span<const TPoint> points) {
+    if (points.size() < 2) {
+        if (!points.empty()) {
+            MoveTo(points[0].x, points[0].y);
+        }
+        return;
+    }
+    if (Gdi::Polyline* open = OpenPolyline(points[0])) {
+        open->Points.insert(open->Points.end(), points.begin() + 1, points.end());
+    } else {
+        Add(Gdi::Polyline{{points.begin(), points.end()}});
+    }
+    Position = points.back();
+    PositionRecorded = false;
 }
 
 uint TMetaFileDC::SetTextAlign(uint flags) {
     const uint previous = TextAlign;
     TextAlign = flags;
-    RecordList.emplace_back(Gdi::SetTextAlign{flags});
+    Add(Gdi::SetTextAlign{flags});
     return previous;
 }
 
 void TMetaFileDC::TextOut(int x, int y, std::string_view text) {
-    RecordList.emplace_back(Gdi::TextOut{{x, y}, std::string(text)});
+    Add(Gdi::TextOut{{x, y}, std::string(text)});
 }
 
 bool TMetaFileDC::CanJoinLines() const {
@@ -106,24 +132,31 @@ bool TMetaFileDC::CanJoinLines() const {
 }
 
 void TMetaFileDC::SetPixel(int x, int y, TColor color) {
-    RecordList.emplace_back(Gdi::SetPixel{{x, y}, color});
-}
-
-void TMetaFileDC::SelectRecordedPen(const TLogPen& pen) {
-    // Created while the previous pen is still selected, so the two never share a slot.
-    const std::size_t slot = TakeLowestFree(UsedSlots);
-    RecordList.emplace_back(Gdi::CreatePen{pen});
-    RecordList.emplace_back(Gdi::SelectObject{static_cast<std::uint16_t>(slot)});
-    if (SelectedSlot >= 0) {
-        RecordList.emplace_back(Gdi::DeleteObject{static_cast<std::uint16_t>(SelectedSlot)});
-        UsedSlots[static_cast<std::size_t>(SelectedSlot)] = false;
+    // A pixel set again in the same colour changes nothing: a points curve of millions of values
+    // keeps one point per pixel it lights.
+    const TPoint p{x, y};
+    auto* open = RecordList.empty() ? nullptr : std::get_if<Gdi::SetPixels>(&RecordList.back());
+    if (!open || open->Color != color) {
+        Add(Gdi::SetPixels{color, {}});
+        open = &std::get<Gdi::SetPixels>(RecordList.back());
     }
-    SelectedSlot = static_cast<int>(slot);
-    SelectedPen = pen;
+    if (const std::ptrdiff_t i = PixelIndex(p); i >= 0) {
+        if (PixelSeen.empty()) {
+            PixelSeen.resize(std::size_t(ClientRect.Width()) * std::size_t(ClientRect.Height()));
+        }
+        if (PixelSeen[std::size_t(i)]) {
+            return;
+        }
+        PixelSeen[std::size_t(i)] = true;
+    } else if (!open->Points.empty() && open->Points.back() == p) {
+        return;
+    }
+    open->Points.push_back(p);
 }
 
 void TMetaFileDC::SelectObject(const TPen& pen) {
-    SelectRecordedPen(pen.GetObject());
+    Add(Gdi::SelectPen{pen.GetObject()});
+    SelectedPen = pen.GetObject();
     SelectedIsDefault = false;
 }
 
@@ -131,7 +164,8 @@ void TMetaFileDC::RestorePen() {
     if (SelectedIsDefault) {
         return;
     }
-    SelectRecordedPen(TLogPen{});
+    Add(Gdi::SelectPen{TLogPen{}});
+    SelectedPen = TLogPen{};
     SelectedIsDefault = true;
 }
 
@@ -141,7 +175,7 @@ int TMetaFileDC::SetROP2(int mode) {
     }
     const int previous = Rop;
     Rop = mode;
-    RecordList.emplace_back(Gdi::SetROP2{mode});
+    Add(Gdi::SetROP2{mode});
     return previous;
 }
 

@@ -43,27 +43,25 @@ struct TextOut {
     friend bool operator==(const TextOut&, const TextOut&) = default;
 };
 
-struct SetPixel {
-    TPoint Point;
+// Connected lines through the points, as MoveTo(first) and a LineTo to each next point: a
+// curve's run of lines in one record. Holds two points or more.
+struct Polyline {
+    std::vector<TPoint> Points;
+    friend bool operator==(const Polyline&, const Polyline&) = default;
+};
+
+// Pixels set in one colour, each once.
+struct SetPixels {
     TColor Color;
-    friend bool operator==(const SetPixel&, const SetPixel&) = default;
+    std::vector<TPoint> Points;
+    friend bool operator==(const SetPixels&, const SetPixels&) = default;
 };
 
-// Takes the lowest free slot of the object table, as in GDI metafiles.
-struct CreatePen {
+// The pen drawn with from here on, by value: the metafile writer gives it a slot of the object
+// table.
+struct SelectPen {
     TLogPen Pen;
-    friend bool operator==(const CreatePen&, const CreatePen&) = default;
-};
-
-struct SelectObject {
-    std::uint16_t Index = 0;
-    friend bool operator==(const SelectObject&, const SelectObject&) = default;
-};
-
-// Frees the slot for the next object created.
-struct DeleteObject {
-    std::uint16_t Index = 0;
-    friend bool operator==(const DeleteObject&, const DeleteObject&) = default;
+    friend bool operator==(const SelectPen&, const SelectPen&) = default;
 };
 
 struct SetROP2 {
@@ -71,17 +69,19 @@ struct SetROP2 {
     friend bool operator==(const SetROP2&, const SetROP2&) = default;
 };
 
-using TGdiRecord = std::variant<SetWindowOrg, MoveTo, LineTo, SetTextAlign, TextOut, SetPixel,
-                                CreatePen, SelectObject, DeleteObject, SetROP2>;
+using TGdiRecord = std::variant<SetWindowOrg, MoveTo, LineTo, Polyline, SetTextAlign, TextOut,
+                                SetPixels, SelectPen, SetROP2>;
 
 }  // namespace Gdi
 
 using Gdi::TGdiRecord;
 
-// Replays records onto a device context, keeping the object table of the records' pens. A
-// record that names a slot holding no object is skipped.
+// Replays records onto a device context.
 void PlayRecords(std::span<const TGdiRecord> records, TDC& target);
 
+// Records a picture compactly: a connected line drawn through Polyline, or as LineTo after
+// LineTo, goes on in one Polyline record; pixels set one after another in one colour go in one
+// SetPixels record, each pixel once; pens are recorded by value.
 class TMetaFileDC : public TDC {
   public:
     // clientRect is the window's client area in client pixels: the clip box, so that a picture
@@ -95,13 +95,13 @@ class TMetaFileDC : public TDC {
     TPoint GetWindowOrg() const override { return Origin; }
     void MoveTo(int x, int y) override;
     void LineTo(int x, int y) override;
+    void Polyline(std::span<const TPoint> points) override;
+    bool CanJoinLines() const override;
     uint SetTextAlign(uint flags) override;
     void TextOut(int x, int y, std::string_view text) override;
     void SetPixel(int x, int y, TColor color) override;
-    bool CanJoinLines() const override;
-    // Records the creation and selection of a pen, then the deletion of the pen it replaces.
     void SelectObject(const TPen& pen) override;
-    // Records a default pen (black, solid, width 1) put in place of the selected one, as a GDI
+    // Records the default pen (black, solid, width 1) put in place of the selected one, as a GDI
     // program would; nothing when the picture already draws with the default.
     void RestorePen() override;
     // Records R2_COPYPEN and R2_NOT; returns 0 and records nothing for other modes.
@@ -113,16 +113,24 @@ class TMetaFileDC : public TDC {
     void PlayOn(TDC& target) const { PlayRecords(RecordList, target); }
 
   private:
-    void SelectRecordedPen(const TLogPen& pen);
+    // Appends a record, closing the Polyline or SetPixels record that was open.
+    void Add(TGdiRecord record);
+    // The Polyline record that the picture ends with, when it ends at `from`.
+    Gdi::Polyline* OpenPolyline(const TPoint& from);
+    // The index in PixelSeen of a logical point inside the client area, or -1.
+    std::ptrdiff_t PixelIndex(const TPoint& p) const;
 
     TRect ClientRect;
     TPoint Origin;
     uint TextAlign = TA_LEFT | TA_TOP;
     int Rop = R2_COPYPEN;
     std::vector<TGdiRecord> RecordList;
-    std::vector<bool> UsedSlots;
-    // The slot of the recorded pen the picture draws with; -1 while it draws with the default.
-    int SelectedSlot = -1;
+    // The current position, and whether replaying the records so far, as the metafile format
+    // does (a polyline leaves the position alone), puts it there.
+    TPoint Position;
+    bool PositionRecorded = true;
+    // The pixels of the open SetPixels record inside the client area, by client pixel.
+    std::vector<bool> PixelSeen;
     bool SelectedIsDefault = true;
     TLogPen SelectedPen;  // the pen the picture draws with
 };

@@ -32,15 +32,21 @@ bool FitsInt16(i64 v) {
 bool FitsAsRecorded(std::span<const TGdiRecord> records) {
     const auto fits = [](const TPoint& p) { return FitsInt16(p.x) && FitsInt16(p.y); };
     for (const TGdiRecord& record : records) {
-        const bool ok = std::visit(TOverloaded{
-                                       [&](const Gdi::SetWindowOrg& r) { return fits(r.Origin); },
-                                       [&](const Gdi::MoveTo& r) { return fits(r.Point); },
-                                       [&](const Gdi::LineTo& r) { return fits(r.Point); },
-                                       [&](const Gdi::TextOut& r) { return fits(r.Point); },
-                                       [&](const Gdi::SetPixel& r) { return fits(r.Point); },
-                                       [](const auto&) { return true; },
-                                   },
-                                   record);
+        const bool ok =
+            std::visit(TOverloaded{
+                           [&](const Gdi::SetWindowOrg& r) { return fits(r.Origin); },
+                           [&](const Gdi::MoveTo& r) { return fits(r.Point); },
+                           [&](const Gdi::LineTo& r) { return fits(r.Point); },
+                           [&](const Gdi::Polyline& r) {
+                               return std::all_of(r.Points.begin(), r.Points.end(), fits);
+                           },
+                           [&](const Gdi::TextOut& r) { return fits(r.Point); },
+                           [&](const Gdi::SetPixels& r) {
+                               return std::all_of(r.Points.begin(), r.Points.end(), fits);
+                           },
+                           [](const auto&) { return true; },
+                       },
+                       record);
         if (!ok) {
             return false;
         }
@@ -48,34 +54,13 @@ bool FitsAsRecorded(std::span<const TGdiRecord> records) {
     return true;
 }
 
-// The object table's size: the most slots in use at once, and every index a record names.
+// The object table's size: each pen is created while the one it replaces is still selected, so
+// two slots are in use at once from the second pen on.
 std::uint16_t ObjectTableSize(std::span<const TGdiRecord> records) {
-    std::vector<bool> used;
-    std::size_t size = 0;
-    const auto name = [&](std::uint16_t index) { size = std::max<std::size_t>(size, index + 1u); };
-    for (const TGdiRecord& record : records) {
-        std::visit(TOverloaded{
-                       [&](const Gdi::CreatePen&) {
-                           const auto free = std::find(used.begin(), used.end(), false);
-                           if (free == used.end()) {
-                               used.push_back(true);
-                           } else {
-                               *free = true;
-                           }
-                           size = std::max(size, used.size());
-                       },
-                       [&](const Gdi::SelectObject& r) { name(r.Index); },
-                       [&](const Gdi::DeleteObject& r) {
-                           name(r.Index);
-                           if (r.Index < used.size()) {
-                               used[r.Index] = false;
-                           }
-                       },
-                       [](const auto&) {},
-                   },
-                   record);
-    }
-    return static_cast<std::uint16_t>(std::min<std::size_t>(size, 0xFFFF));
+    const auto pens = std::count_if(records.begin(), records.end(), [](const TGdiRecord& r) {
+        return std::holds_alternative<Gdi::SelectPen>(r);
+    });
+    return static_cast<std::uint16_t>(std::min<std::ptrdiff_t>(pens, 2));
 }
 
 class TWriter {
@@ -128,6 +113,7 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
 
     const bool asRecorded = FitsAsRecorded(records);
     TPoint origin;
+    int selectedSlot = -1;  // the object table's slot of the pen in use
     const auto x = [&](const TPoint& p) {
         return SaturateToInt16(asRecorded ? i64(p.x) : i64(p.x) - origin.x);
     };
@@ -145,6 +131,20 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
                 },
                 [&](const Gdi::MoveTo& r) { out.Point(Wmf::META_MOVETO, x(r.Point), y(r.Point)); },
                 [&](const Gdi::LineTo& r) { out.Point(Wmf::META_LINETO, x(r.Point), y(r.Point)); },
+                [&](const Gdi::Polyline& r) {
+                    // Long lines go in several records, each starting where the last ended.
+                    for (std::size_t first = 0; first + 1 < r.Points.size();
+                         first += Wmf::MaxPolylinePoints - 1) {
+                        const std::size_t count =
+                            std::min(r.Points.size() - first, Wmf::MaxPolylinePoints);
+                        out.Begin(Wmf::META_POLYLINE, 1 + 2 * std::uint32_t(count));
+                        out.Word(static_cast<std::uint16_t>(count));
+                        for (std::size_t i = first; i < first + count; ++i) {
+                            out.Short(x(r.Points[i]));  // PointS: x first
+                            out.Short(y(r.Points[i]));
+                        }
+                    }
+                },
                 [&](const Gdi::SetTextAlign& r) {
                     // The optional reserved word written, as GDI's 32-bit argument.
                     out.Begin(Wmf::META_SETTEXTALIGN, 2);
@@ -163,13 +163,18 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
                     out.Short(y(r.Point));
                     out.Short(x(r.Point));
                 },
-                [&](const Gdi::SetPixel& r) {
-                    out.Begin(Wmf::META_SETPIXEL, 4);
-                    out.DWord(r.Color.ColorRef());
-                    out.Short(y(r.Point));
-                    out.Short(x(r.Point));
+                [&](const Gdi::SetPixels& r) {
+                    for (const TPoint& p : r.Points) {
+                        out.Begin(Wmf::META_SETPIXEL, 4);
+                        out.DWord(r.Color.ColorRef());
+                        out.Short(y(p));
+                        out.Short(x(p));
+                    }
                 },
-                [&](const Gdi::CreatePen& r) {
+                [&](const Gdi::SelectPen& r) {
+                    // Created while the previous pen is still selected, in the lowest free slot
+                    // (0 or 1), then selected; the previous one is deleted.
+                    const std::uint16_t slot = selectedSlot == 0 ? 1 : 0;
                     const int style =
                         r.Pen.Style >= 0 && r.Pen.Style <= 0xFFFF ? r.Pen.Style : PS_SOLID;
                     out.Begin(Wmf::META_CREATEPENINDIRECT, 5);
@@ -177,14 +182,13 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
                     out.Short(SaturateToInt16(std::max(r.Pen.Width, 0)));  // PointS: x the width
                     out.Short(0);
                     out.DWord(r.Pen.Color.ColorRef());
-                },
-                [&](const Gdi::SelectObject& r) {
                     out.Begin(Wmf::META_SELECTOBJECT, 1);
-                    out.Word(r.Index);
-                },
-                [&](const Gdi::DeleteObject& r) {
-                    out.Begin(Wmf::META_DELETEOBJECT, 1);
-                    out.Word(r.Index);
+                    out.Word(slot);
+                    if (selectedSlot >= 0) {
+                        out.Begin(Wmf::META_DELETEOBJECT, 1);
+                        out.Word(static_cast<std::uint16_t>(selectedSlot));
+                    }
+                    selectedSlot = slot;
                 },
                 [&](const Gdi::SetROP2& r) {
                     out.Begin(Wmf::META_SETROP2, 2);

@@ -23,6 +23,7 @@ enum : std::uint16_t {
     META_LINETO = 0x0213,
     META_MOVETO = 0x0214,
     META_CREATEPENINDIRECT = 0x02FA,
+    META_POLYLINE = 0x0325,
     META_SETPIXEL = 0x041F,
     META_TEXTOUT = 0x0521,
 };
@@ -34,6 +35,8 @@ inline constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
 inline constexpr std::size_t PlaceableBytes = 22;
 // Logical units per inch in that header: one unit is a screen pixel at 96 dots per inch.
 inline constexpr std::uint16_t PixelsPerInch = 96;
+// NumberOfPoints of a META_POLYLINE is a signed 16-bit count.
+inline constexpr std::size_t MaxPolylinePoints = 32767;
 }  // namespace Wmf
 
 // The metafile of the records. With a window extent (the client size), the picture starts by

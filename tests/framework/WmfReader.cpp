@@ -76,7 +76,7 @@ std::optional<TWmfFile> ReadWmf(std::span<const std::uint8_t> bytes, std::string
     file.NumberOfObjects = in.Word(10);
     file.MaxRecord = in.DWord(12);
 
-    std::vector<bool> tableSlots;  // the object table as the records fill it
+    std::vector<std::optional<TLogPen>> tableSlots;  // the object table as the records fill it
     std::size_t tableSize = 0;
     std::uint32_t maxRecord = 0;
     std::size_t at = 18;
@@ -165,40 +165,67 @@ std::optional<TWmfFile> ReadWmf(std::span<const std::uint8_t> bytes, std::string
                 }
                 break;
             }
+            case Wmf::META_POLYLINE: {
+                ok =
+                    size >= 3 + 1 && in.Short(p) >= 2 && expect(1 + 2 * std::uint32_t(in.Short(p)));
+                if (!ok) {
+                    break;
+                }
+                std::vector<TPoint> points;
+                for (std::size_t i = 0; i < std::size_t(in.Short(p)); ++i) {
+                    points.push_back({in.Short(p + 2 + 4 * i), in.Short(p + 4 + 4 * i)});
+                }
+                // A line split over several records, each starting where the last ended, is one.
+                auto* last = file.Records.empty()
+                                 ? nullptr
+                                 : std::get_if<Gdi::Polyline>(&file.Records.back());
+                if (last && last->Points.back() == points.front()) {
+                    last->Points.insert(last->Points.end(), points.begin() + 1, points.end());
+                } else {
+                    file.Records.emplace_back(Gdi::Polyline{std::move(points)});
+                }
+                break;
+            }
             case Wmf::META_SETPIXEL:
                 ok = expect(4);
                 if (ok) {
-                    file.Records.emplace_back(
-                        Gdi::SetPixel{point(4), TColor::FromColorRef(in.DWord(p))});
+                    // Pixels one after another in one colour read as one record.
+                    const TColor color = TColor::FromColorRef(in.DWord(p));
+                    auto* last = file.Records.empty()
+                                     ? nullptr
+                                     : std::get_if<Gdi::SetPixels>(&file.Records.back());
+                    if (!last || last->Color != color) {
+                        file.Records.emplace_back(Gdi::SetPixels{color, {}});
+                        last = &std::get<Gdi::SetPixels>(file.Records.back());
+                    }
+                    last->Points.push_back(point(4));
                 }
                 break;
             case Wmf::META_CREATEPENINDIRECT:
                 ok = expect(5) && in.DWord(p + 6) >> 24 == 0;
                 if (ok) {
-                    file.Records.emplace_back(Gdi::CreatePen{TLogPen{
-                        in.Word(p), in.Short(p + 2), TColor::FromColorRef(in.DWord(p + 6))}});
-                    const auto free = std::find(tableSlots.begin(), tableSlots.end(), false);
+                    const TLogPen pen{in.Word(p), in.Short(p + 2),
+                                      TColor::FromColorRef(in.DWord(p + 6))};
+                    const auto free = std::find(tableSlots.begin(), tableSlots.end(), std::nullopt);
                     if (free == tableSlots.end()) {
-                        tableSlots.push_back(true);
+                        tableSlots.push_back(pen);
                     } else {
-                        *free = true;
+                        *free = pen;
                     }
                     tableSize = std::max(tableSize, tableSlots.size());
                 }
                 break;
             case Wmf::META_SELECTOBJECT:
                 ok = expect(1) && index(in.Word(p));
-                if (ok) {
-                    file.Records.emplace_back(Gdi::SelectObject{in.Word(p)});
+                // Selecting a slot that holds nothing selects nothing.
+                if (ok && in.Word(p) < tableSlots.size() && tableSlots[in.Word(p)]) {
+                    file.Records.emplace_back(Gdi::SelectPen{*tableSlots[in.Word(p)]});
                 }
                 break;
             case Wmf::META_DELETEOBJECT:
                 ok = expect(1) && index(in.Word(p));
-                if (ok) {
-                    file.Records.emplace_back(Gdi::DeleteObject{in.Word(p)});
-                    if (in.Word(p) < tableSlots.size()) {
-                        tableSlots[in.Word(p)] = false;
-                    }
+                if (ok && in.Word(p) < tableSlots.size()) {
+                    tableSlots[in.Word(p)].reset();
                 }
                 break;
             default:

@@ -22,7 +22,8 @@ struct TWmfFile {
     std::uint32_t MaxRecord = 0;
     std::optional<int> MapMode;
     std::optional<TSize> WindowExtent;
-    // Texts as UTF-8, decoded from the file's Windows-1252.
+    // Texts as UTF-8, decoded from the file's Windows-1252; pens by value, as they are selected;
+    // a line split over records, and pixels of one colour one after another, as one record.
     std::vector<TGdiRecord> Records;
 };
 

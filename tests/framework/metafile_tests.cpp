@@ -69,8 +69,11 @@ void PaintGraphLike(TDC& dc, bool withRubberBand) {
         previous = next;
     }
     dc.RestorePen();
+    const TPoint peak[] = {{150, -10}, {160, -40}, {170, -10}, {180, -40}};
+    dc.Polyline(peak);
     for (int i = 0; i < 10; ++i) {
         dc.SetPixel(20 * i, -100, TColor(255, 0, 0));
+        dc.SetPixel(20 * i, -100, TColor(255, 0, 0));  // once more: nothing new
     }
     if (withRubberBand) {
         dc.SetROP2(R2_NOT);
@@ -115,9 +118,15 @@ Records WithTextsAsRead(Records records) {
 
 // The lines the records draw, counted as the points they go to.
 std::size_t LinePoints(const Records& records) {
-    return std::count_if(records.begin(), records.end(), [](const TGdiRecord& r) {
-        return std::holds_alternative<Gdi::LineTo>(r);
-    });
+    std::size_t points = 0;
+    for (const TGdiRecord& r : records) {
+        if (const auto* line = std::get_if<Gdi::Polyline>(&r)) {
+            points += line->Points.size() - 1;
+        } else {
+            points += std::holds_alternative<Gdi::LineTo>(r);
+        }
+    }
+    return points;
 }
 
 TWmfFile Read(const std::vector<std::uint8_t>& bytes) {
@@ -127,7 +136,7 @@ TWmfFile Read(const std::vector<std::uint8_t>& bytes) {
     return file.value_or(TWmfFile{});
 }
 
-TEST(MetaFileDc, RecordsEachCallAndManagesPenSlots) {
+TEST(MetaFileDc, RecordsEachCallCompactly) {
     TMetaFileDC dc(TRect{0, 0, Width, Height});
     dc.RestorePen();  // already the default: nothing to record
     EXPECT_EQ(dc.GetClipBox(), (TRect{0, 0, Width, Height}));
@@ -139,8 +148,24 @@ TEST(MetaFileDc, RecordsEachCallAndManagesPenSlots) {
     dc.MoveTo(1, 2);
     dc.LineTo(3, 4);
     dc.TextOut(5, 6, "ab");
-    dc.SetPixel(7, 8, TColor(255, 0, 0));
+    // Pixels of one colour in one record, each once, inside the client area or not.
+    for (const TPoint p : {TPoint{7, 8}, {9, 8}, {7, 8}, {-60, 0}, {-60, 0}, {9, 8}}) {
+        dc.SetPixel(p.x, p.y, TColor(255, 0, 0));
+    }
+    dc.SetPixel(7, 8, Blue);
+    dc.SetPixel(7, 8, TColor(255, 0, 0));  // a new record: set again over the blue
     dc.SelectObject(TPen(Blue));
+    // A connected line in one record, however it is drawn; a jump starts another.
+    const TPoint first[] = {{10, 10}, {20, 10}, {20, 30}};
+    const TPoint second[] = {{25, 30}, {25, 40}};
+    const TPoint apart[] = {{0, 0}, {5, 5}};
+    dc.Polyline(first);
+    dc.LineTo(25, 30);
+    dc.Polyline(second);
+    dc.Polyline(apart);
+    dc.LineTo(6, 5);
+    dc.TextOut(0, 0, "c");
+    dc.LineTo(7, 5);  // after a polyline, from a position recorded first
     dc.SelectObject(TPen(TColor(255, 0, 0), 1, PS_DASH));
     dc.SelectObject(TPen(TColor(0, 255, 0), 3, PS_DOT));
     dc.RestorePen();
@@ -156,18 +181,18 @@ TEST(MetaFileDc, RecordsEachCallAndManagesPenSlots) {
         Gdi::MoveTo{{1, 2}},
         Gdi::LineTo{{3, 4}},
         Gdi::TextOut{{5, 6}, "ab"},
-        Gdi::SetPixel{{7, 8}, TColor(255, 0, 0)},
-        Gdi::CreatePen{TLogPen{PS_SOLID, 1, Blue}},
-        Gdi::SelectObject{0},
-        Gdi::CreatePen{TLogPen{PS_DASH, 1, TColor(255, 0, 0)}},
-        Gdi::SelectObject{1},
-        Gdi::DeleteObject{0},
-        Gdi::CreatePen{TLogPen{PS_DOT, 3, TColor(0, 255, 0)}},
-        Gdi::SelectObject{0},
-        Gdi::DeleteObject{1},
-        Gdi::CreatePen{TLogPen{}},  // back to the default pen
-        Gdi::SelectObject{1},
-        Gdi::DeleteObject{0},
+        Gdi::SetPixels{TColor(255, 0, 0), {{7, 8}, {9, 8}, {-60, 0}}},
+        Gdi::SetPixels{Blue, {{7, 8}}},
+        Gdi::SetPixels{TColor(255, 0, 0), {{7, 8}}},
+        Gdi::SelectPen{TLogPen{PS_SOLID, 1, Blue}},
+        Gdi::Polyline{{{10, 10}, {20, 10}, {20, 30}, {25, 30}, {25, 40}}},
+        Gdi::Polyline{{{0, 0}, {5, 5}, {6, 5}}},
+        Gdi::TextOut{{0, 0}, "c"},
+        Gdi::MoveTo{{6, 5}},
+        Gdi::LineTo{{7, 5}},
+        Gdi::SelectPen{TLogPen{PS_DASH, 1, TColor(255, 0, 0)}},
+        Gdi::SelectPen{TLogPen{PS_DOT, 3, TColor(0, 255, 0)}},
+        Gdi::SelectPen{TLogPen{}},  // back to the default pen
         Gdi::SetROP2{R2_NOT},
         Gdi::SetROP2{R2_COPYPEN},
     };
@@ -222,25 +247,46 @@ TEST(MetaFileDc, DenseCurvesAreJoinedWithoutChangingThePicture) {
     }
 }
 
-TEST(MetaFileDc, PlaybackKeepsTheObjectTableAndSkipsMissingObjects) {
-    const auto line = [](Records r) {
-        r.push_back(Gdi::MoveTo{{10, 10}});
-        r.push_back(Gdi::LineTo{{100, 10}});
-        return Played(r);
+// The writer gives each pen a slot of the object table, the lowest free one, while the pen it
+// replaces is still selected; a file whose pens are read back by slot draws as the recording.
+TEST(Wmf, PensTakeAlternateSlotsAndReadBackByValue) {
+    const Records pens = {
+        Gdi::SelectPen{TLogPen{PS_DOT, 1, TColor(255, 0, 0)}},
+        Gdi::MoveTo{{10, 10}},
+        Gdi::LineTo{{100, 10}},
+        Gdi::SelectPen{TLogPen{PS_DASH, 1, TColor(0, 255, 0)}},
+        Gdi::LineTo{{100, 60}},
+        Gdi::SelectPen{TLogPen{PS_SOLID, 1, Blue}},
+        Gdi::LineTo{{10, 60}},
     };
-    const QImage black = line({});
-    const QImage blue = line({Gdi::CreatePen{TLogPen{PS_SOLID, 1, Blue}}, Gdi::SelectObject{0}});
-    EXPECT_NE(black, blue);
-    // The lowest free slot is reused: the third pen takes slot 0 again.
-    EXPECT_EQ(line({Gdi::CreatePen{TLogPen{PS_DOT, 1, TColor(255, 0, 0)}},
-                    Gdi::CreatePen{TLogPen{PS_DASH, 1, TColor(0, 255, 0)}}, Gdi::DeleteObject{0},
-                    Gdi::CreatePen{TLogPen{PS_SOLID, 1, Blue}}, Gdi::SelectObject{0}}),
-              blue);
-    // Slots never created or already deleted are skipped.
-    EXPECT_EQ(line({Gdi::SelectObject{7}, Gdi::CreatePen{TLogPen{PS_SOLID, 1, Blue}},
-                    Gdi::DeleteObject{0}, Gdi::DeleteObject{0}, Gdi::SelectObject{0},
-                    Gdi::DeleteObject{65535}}),
-              black);
+    const std::vector<std::uint8_t> bytes = WriteWmf(pens);
+    const TWmfFile file = Read(bytes);
+    EXPECT_EQ(file.NumberOfObjects, 2);
+    EXPECT_EQ(file.Records, pens);
+    EXPECT_EQ(Played(file.Records), DrawnDirectly([](TDC& dc) {
+                  dc.SelectObject(TPen(TColor(255, 0, 0), 1, PS_DOT));
+                  dc.MoveTo(10, 10);
+                  dc.LineTo(100, 10);
+                  dc.SelectObject(TPen(TColor(0, 255, 0), 1, PS_DASH));
+                  dc.LineTo(100, 60);
+                  dc.SelectObject(TPen(Blue));
+                  dc.LineTo(10, 60);
+              }));
+    std::vector<std::uint16_t> selected, deleted;
+    for (std::size_t at = 18; at + 6 <= bytes.size();) {
+        const std::uint32_t words = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16;
+        const std::uint16_t function = std::uint16_t(bytes[at + 4] | bytes[at + 5] << 8);
+        const std::uint16_t parameter = std::uint16_t(bytes[at + 6] | bytes[at + 7] << 8);
+        if (function == Wmf::META_SELECTOBJECT) {
+            selected.push_back(parameter);
+        } else if (function == Wmf::META_DELETEOBJECT) {
+            deleted.push_back(parameter);
+        }
+        at += words * 2;
+    }
+    EXPECT_EQ(selected, (std::vector<std::uint16_t>{0, 1, 0}));
+    EXPECT_EQ(deleted, (std::vector<std::uint16_t>{0, 1}));
+    EXPECT_EQ(WriteWmf(Records{}).at(10), 0) << "no pen, no object";
 }
 
 TEST(Wmf, RoundTripGivesBackTheRecords) {
@@ -279,17 +325,17 @@ TEST(Wmf, BytesFollowTheFormat) {
         Gdi::SetWindowOrg{{-2, 3}},
         Gdi::MoveTo{{1, 2}},
         Gdi::LineTo{{-3, 4}},
-        Gdi::SetPixel{{5, 6}, TColor(1, 2, 3)},
-        Gdi::CreatePen{TLogPen{PS_DOT, 1, TColor(0x11, 0x22, 0x33)}},
-        Gdi::SelectObject{0},
+        Gdi::SetPixels{TColor(1, 2, 3), {{5, 6}}},
+        Gdi::SelectPen{TLogPen{PS_DOT, 1, TColor(0x11, 0x22, 0x33)}},
         Gdi::TextOut{{7, 8}, "abc"},
         Gdi::SetTextAlign{TA_CENTER | TA_BOTTOM},
         Gdi::SetROP2{R2_NOT},
-        Gdi::DeleteObject{0},
+        Gdi::Polyline{{{1, 2}, {-3, 4}, {5, -6}}},
+        Gdi::SelectPen{TLogPen{}},
     };
     const std::vector<std::uint8_t> expected = {
-        0x01, 0x00, 0x09, 0x00, 0x00, 0x03, 0x44, 0x00, 0x00, 0x00,  // type, header, version, size
-        0x01, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00,  // objects, largest record, members
+        0x01, 0x00, 0x09, 0x00, 0x00, 0x03, 0x5A, 0x00, 0x00, 0x00,  // type, header, version, size
+        0x02, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00,  // objects, largest record, members
         0x05, 0x00, 0x00, 0x00, 0x0B, 0x02, 0x03, 0x00, 0xFE, 0xFF,  // SETWINDOWORG y, x
         0x05, 0x00, 0x00, 0x00, 0x14, 0x02, 0x02, 0x00, 0x01, 0x00,  // MOVETO
         0x05, 0x00, 0x00, 0x00, 0x13, 0x02, 0x04, 0x00, 0xFD, 0xFF,  // LINETO
@@ -301,6 +347,11 @@ TEST(Wmf, BytesFollowTheFormat) {
         0x08, 0x00, 0x07, 0x00,                                                  // y, x
         0x05, 0x00, 0x00, 0x00, 0x2E, 0x01, 0x0E, 0x00, 0x00, 0x00,              // SETTEXTALIGN
         0x05, 0x00, 0x00, 0x00, 0x04, 0x01, 0x06, 0x00, 0x00, 0x00,              // SETROP2
+        0x0A, 0x00, 0x00, 0x00, 0x25, 0x03, 0x03, 0x00,                          // POLYLINE
+        0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0x04, 0x00, 0x05, 0x00, 0xFA, 0xFF,  // x, y
+        0x08, 0x00, 0x00, 0x00, 0xFA, 0x02, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // default pen
+        0x00, 0x00, 0x00, 0x00,                                                  //
+        0x04, 0x00, 0x00, 0x00, 0x2D, 0x01, 0x01, 0x00,                          // SELECTOBJECT
         0x04, 0x00, 0x00, 0x00, 0xF0, 0x01, 0x00, 0x00,                          // DELETEOBJECT
         0x03, 0x00, 0x00, 0x00, 0x00, 0x00,                                      // EOF
     };
@@ -315,6 +366,21 @@ TEST(Wmf, BytesFollowTheFormat) {
     };
     const std::vector<std::uint8_t> file = WritePlaceableWmf(records, TSize{300, 200});
     EXPECT_EQ(std::vector<std::uint8_t>(file.begin(), file.begin() + 22), header);
+}
+
+// A line longer than a record holds goes in several, each starting where the last ended, and
+// reads back as one.
+TEST(Wmf, LongLinesAreSplitAtTheFormatsCount) {
+    std::vector<TPoint> points;
+    for (int i = 0; i < 70000; ++i) {
+        points.push_back({i % 300, i % 2});
+    }
+    const Records records = {Gdi::Polyline{points}};
+    const TWmfFile file = Read(WriteWmf(records));
+    EXPECT_EQ(file.Records, records);
+    EXPECT_EQ(file.MaxRecord, 3u + 1 + 2 * Wmf::MaxPolylinePoints);
+    // Three records: 32767 + 32767 + 4468 points, two of them shared.
+    EXPECT_EQ(WriteWmf(records).size(), 18 + 3 * 8 + (70000 + 2) * 4 + 6);
 }
 
 TEST(Wmf, TextsAreWrittenInWindows1252) {
@@ -350,6 +416,8 @@ TEST(Wmf, CoordinatesBeyond16BitsKeepThePicture) {
         dc.SetTextAlign(TA_LEFT | TA_TOP);
         dc.TextOut(100020, -69900, "label");
         dc.SetPixel(100100, -69950, TColor(255, 0, 0));
+        const TPoint line[] = {{100030, -69980}, {100200, -69900}, {100030, -69850}};
+        dc.Polyline(line);
     };
     TMetaFileDC recorded(TRect{0, 0, Width, Height});
     paint(recorded);
@@ -425,6 +493,7 @@ struct TSvgContent {
     std::vector<TSvgLine> Lines;
     std::vector<QString> Texts;
     int Paths = 0;
+    std::vector<int> PolylinePoints;  // the points of each polyline
 };
 
 TSvgContent ParseSvg(const QString& svg) {
@@ -443,6 +512,11 @@ TSvgContent ParseSvg(const QString& svg) {
                                      xml.attributes().value(QLatin1String("style")).toString()});
         } else if (xml.name() == QLatin1String("path") || xml.name() == QLatin1String("polyline")) {
             ++content.Paths;
+            if (xml.name() == QLatin1String("polyline")) {
+                const QString points = xml.attributes().value(QLatin1String("points")).toString();
+                content.PolylinePoints.push_back(
+                    int(points.split(QLatin1Char(' '), Qt::SkipEmptyParts).size()));
+            }
         } else if (xml.name() == QLatin1String("text")) {
             content.Texts.push_back(
                 xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed());
@@ -480,6 +554,8 @@ TEST(Wmf, LibwmfShowsTheLinesAndTexts) {
         lineTos += std::holds_alternative<Gdi::LineTo>(r);
     }
     ASSERT_EQ(content.Lines.size(), lineTos);
+    // The polyline in the default pen, whole.
+    EXPECT_EQ(content.PolylinePoints, std::vector<int>{4});
     // Its scale is its own: check the shape, the axes 200 by 133 units from one corner.
     const TSvgLine& xAxis = content.Lines[0];
     const TSvgLine& yAxis = content.Lines[1];

@@ -17,13 +17,21 @@ inline std::vector<std::string> Script(const std::vector<TGdiRecord>& records) {
             lines.push_back("move " + xy(m->Point));
         } else if (auto* l = std::get_if<Gdi::LineTo>(&r)) {
             lines.push_back("line " + xy(l->Point));
+        } else if (auto* pl = std::get_if<Gdi::Polyline>(&r)) {
+            // Drawn as a move and lines, and read the same.
+            lines.push_back("move " + xy(pl->Points.front()));
+            for (std::size_t i = 1; i < pl->Points.size(); ++i) {
+                lines.push_back("line " + xy(pl->Points[i]));
+            }
         } else if (auto* a = std::get_if<Gdi::SetTextAlign>(&r)) {
             lines.push_back("align " + std::to_string(a->Flags));
         } else if (auto* t = std::get_if<Gdi::TextOut>(&r)) {
             lines.push_back("text " + xy(t->Point) + " " + t->Text);
-        } else if (auto* p = std::get_if<Gdi::SetPixel>(&r)) {
-            lines.push_back("pixel " + xy(p->Point));
-        } else if (auto* c = std::get_if<Gdi::CreatePen>(&r)) {
+        } else if (auto* p = std::get_if<Gdi::SetPixels>(&r)) {
+            for (const TPoint& point : p->Points) {
+                lines.push_back("pixel " + xy(point));
+            }
+        } else if (auto* c = std::get_if<Gdi::SelectPen>(&r)) {
             lines.push_back("pen " + std::to_string(c->Pen.Style) + " " +
                             std::to_string(c->Pen.Width) + " " +
                             std::to_string(c->Pen.Color.ColorRef()));

@@ -38,27 +38,26 @@ struct TDrawnCurve {
 // Every pen selection of a recording starts a group; the lines before the first (the axes,
 // drawn with the default pen) belong to none.
 inline std::vector<TDrawnCurve> PenGroups(const std::vector<TGdiRecord>& records) {
-    std::vector<std::optional<TLogPen>> objects;
     std::vector<TDrawnCurve> groups;
     TPoint position;
+    const auto line = [&](const TPoint& to) {
+        if (!groups.empty()) {
+            groups.back().Segments.emplace_back(position, to);
+        }
+        position = to;
+    };
     for (const TGdiRecord& r : records) {
-        if (const auto* create = std::get_if<Gdi::CreatePen>(&r)) {
-            auto free = std::find(objects.begin(), objects.end(), std::nullopt);
-            if (free == objects.end()) {
-                free = objects.insert(objects.end(), std::nullopt);
-            }
-            *free = create->Pen;
-        } else if (const auto* del = std::get_if<Gdi::DeleteObject>(&r)) {
-            objects.at(del->Index).reset();
-        } else if (const auto* select = std::get_if<Gdi::SelectObject>(&r)) {
-            groups.push_back({objects.at(select->Index).value(), {}});
+        if (const auto* select = std::get_if<Gdi::SelectPen>(&r)) {
+            groups.push_back({select->Pen, {}});
         } else if (const auto* move = std::get_if<Gdi::MoveTo>(&r)) {
             position = move->Point;
-        } else if (const auto* line = std::get_if<Gdi::LineTo>(&r)) {
-            if (!groups.empty()) {
-                groups.back().Segments.emplace_back(position, line->Point);
+        } else if (const auto* to = std::get_if<Gdi::LineTo>(&r)) {
+            line(to->Point);
+        } else if (const auto* polyline = std::get_if<Gdi::Polyline>(&r)) {
+            position = polyline->Points.front();
+            for (std::size_t i = 1; i < polyline->Points.size(); ++i) {
+                line(polyline->Points[i]);
             }
-            position = line->Point;
         }
     }
     return groups;

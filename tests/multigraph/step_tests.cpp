@@ -137,7 +137,7 @@ TStepPicture Record(TChildMultiStepGraphWindow& w) {
     std::optional<TPoint> from;
     for (std::size_t i = head.size(); i < all.size(); ++i) {
         const TGdiRecord& r = all[i];
-        if (const auto* p = std::get_if<Gdi::CreatePen>(&r)) {
+        if (const auto* p = std::get_if<Gdi::SelectPen>(&r)) {
             pen = p->Pen.Color;
         } else if (const auto* m = std::get_if<Gdi::MoveTo>(&r)) {
             from = m->Point;
