@@ -1,4 +1,6 @@
 // Copy to the clipboard and printing: both draw the window's own picture through Paint.
+#include <new>
+
 #include "Clipboard.h"
 #include "DiskMetaFile.h"
 #include "GraphWindow.h"
@@ -6,14 +8,20 @@
 #include "Printout.h"
 
 void TChildGraphWindow::CmCopy() {
-    // Recorded in the window's logical coordinates, over its client area as it is now.
-    TDiskMetaFileDC dc("z$$$$$.WMF", GetClientRect());
-    TRect none;
-    Paint(dc, true, none);
-    TMetaFilePict picture = dc.Close(this);
-    TClipboard clipboard(*this);
-    clipboard.EmptyClipboard();
-    picture.ToClipboard(clipboard);
+    try {
+        // Recorded in the window's logical coordinates, over its client area as it is now.
+        TDiskMetaFileDC dc("z$$$$$.WMF", GetClientRect());
+        TRect none;
+        Paint(dc, true, none);
+        TMetaFilePict picture = dc.Close(this);
+        TClipboard clipboard(*this);
+        clipboard.EmptyClipboard();
+        picture.ToClipboard(clipboard);
+    } catch (const std::bad_alloc&) {
+        // The picture is dropped, which gives its memory back; the program and its windows go on.
+        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
+                   MB_OK | MB_ICONHAND);
+    }
 }
 
 void TChildGraphWindow::CmPrint() {

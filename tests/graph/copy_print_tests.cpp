@@ -30,7 +30,10 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <new>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,7 @@
 #include "Modal.h"
 #include "RecordScript.h"
 #include "TestFiles.h"
+#include "Wmf.h"
 
 namespace {
 
@@ -596,6 +600,111 @@ TEST_F(CopyPrint, DenseCurvesLeaveTheProgramAsOneConnectedLine) {
         }
         EXPECT_TRUE(Log.Boxes.empty());
     }
+}
+
+TChildGraphWindow& OpenNoisy(TGraphFixture& graph, int count) {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> value(0, 1);
+    TDdoubleColl x, y;
+    for (int i = 0; i < count; ++i) {
+        x.Add(value(random));
+        y.Add(value(random));
+    }
+    return graph.Open(std::move(x), std::move(y));
+}
+
+// A million noisy points: in segments the recording keeps one point per segment, packed, and
+// the file four bytes per segment; in points, each pixel once, whatever the number of points.
+TEST_F(CopyPrint, CopiesOfLargeNoisyCurvesStaySmall) {
+    constexpr std::size_t Count = 1000000;
+    TChildGraphWindow& w = OpenNoisy(Graph, int(Count));
+    const std::size_t axesBytes = 2000;
+    const std::vector<TGdiRecord> lines = ScreenPaint(w);
+    std::size_t linePoints = 0;
+    for (const TGdiRecord& r : lines) {
+        if (const auto* line = std::get_if<Gdi::Polyline>(&r)) {
+            linePoints += line->Points.size();
+        }
+    }
+    // A few pairs fall on one pixel and draw nothing.
+    EXPECT_LE(linePoints, Count);
+    EXPECT_GT(linePoints, Count - Count / 1000);
+    EXPECT_LE(WriteWmf(lines).size(), 4 * linePoints + 8 * (linePoints / 32767 + 1) + axesBytes);
+
+    w.PointsMode = true;
+    const std::vector<TGdiRecord> points = ScreenPaint(w);
+    std::set<std::pair<int, int>> distinct;
+    std::size_t pixels = 0;
+    for (const TGdiRecord& r : points) {
+        if (const auto* set = std::get_if<Gdi::SetPixels>(&r)) {
+            pixels += set->Points.size();
+            for (const TPoint& p : set->Points) {
+                distinct.insert({p.x, p.y});
+            }
+        }
+    }
+    EXPECT_EQ(distinct.size(), pixels) << "each pixel once";
+    EXPECT_LE(pixels, std::size_t(300 * 200));
+    EXPECT_LE(WriteWmf(points).size(), 14 * pixels + axesBytes) << "a META_SETPIXEL per pixel";
+}
+
+// Replayed, the recording of a noisy curve is the window's own picture, in segments and points.
+TEST_F(CopyPrint, ReplayedCopiesOfNoisyCurvesAreTheScreensPicture) {
+    TChildGraphWindow& w = OpenNoisy(Graph, 20000);
+    for (const bool points : {false, true}) {
+        w.PointsMode = points;
+        TMetaFileDC recording(w.GetClientRect());
+        TRect rect;
+        w.Paint(recording, true, rect);
+        w.Invalidate(true);
+        w.UpdateWindow();
+        EXPECT_EQ(RenderRecordsToImage(recording, QSize(300, 200)),
+                  w.GetWindowImage().convertToFormat(QImage::Format_RGB32))
+            << (points ? "points" : "segments");
+    }
+}
+
+// A window whose recording runs out of memory half-way through its picture.
+class TStarvedWindow : public TChildGraphWindow {
+  public:
+    using TChildGraphWindow::TChildGraphWindow;
+    void Paint(TDC& dc, bool erase, TRect& rect) override {
+        TChildGraphWindow::Paint(dc, erase, rect);
+        if (dynamic_cast<TMetaFileDC*>(&dc)) {
+            throw std::bad_alloc();
+        }
+    }
+};
+
+// Out of memory, the copy says so in a box and changes nothing: the picture file and the
+// clipboard keep what they held, the window goes on, and the next copy works.
+TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
+    {
+        QFile previous(PictureFile);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+    }
+    QGuiApplication::clipboard()->setText("kept");
+    Graph.X = Column({1.5, 2, 3.7});
+    Graph.Y = Column({1.5, 3, 3.7});
+    auto* w = new TStarvedWindow(*Graph.Client, "t", "v", &Graph.X, &Graph.Y, false);
+    w->Create();
+    TTestClient::SetClientSize(*w, 300, 200);
+    THook hook(Log);
+    w->Dispatch(TEventKey::Command(24323));
+    ASSERT_EQ(Log.Boxes.size(), 1u);
+    EXPECT_EQ(Log.Boxes[0].Text, QString::fromUtf8("Mémoire insuffisante"));
+    EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Erreur d'allocation"));
+    EXPECT_EQ(Log.Boxes[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(FileContent(PictureFile), QByteArray("previous"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    w->Invalidate(true);
+    w->UpdateWindow();
+    EXPECT_GT(DrawnPixels(w->GetWindowImage()), 0) << "the window still paints";
+
+    Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7})).Dispatch(TEventKey::Command(24323));
+    EXPECT_EQ(Log.Boxes.size(), 1u);
+    EXPECT_EQ(ParseWmf(FileContent(PictureFile)).Records.empty(), false);
 }
 
 TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
