@@ -131,7 +131,6 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
 void TChildGraphWindow::DrawCurve(TDC& dc) {
     dc.SelectObject(TPen(TColor(0, 0, 255), 1, PS_SOLID));
-    DrawClippedCurve(dc, dc.GetClipBox(), XData->Values(), YData->Values(), PictureMapping(),
-                     PointsMode);
+    DrawClippedCurve(dc, dc.GetClipBox(), *XData, *YData, PictureMapping(), PointsMode);
     dc.RestorePen();
 }

@@ -81,7 +81,7 @@ void TChildMultiGraphWindow::Paint(TDC& dc, bool, TRect&) {
     const TLogicalMapping mapping = PictureMapping();
     for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
-        DrawClippedCurve(dc, clip, XData->Values(), (*YDataList)[i]->Values(), mapping);
+        DrawClippedCurve(dc, clip, *XData, *(*YDataList)[i], mapping);
     }
     dc.RestorePen();
 }

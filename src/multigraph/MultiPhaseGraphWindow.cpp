@@ -63,7 +63,7 @@ void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, TRect&) {
     const TLogicalMapping mapping = PictureMapping();
     for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
-        DrawClippedCurve(dc, clip, (*XDataList)[i]->Values(), (*YDataList)[i]->Values(), mapping);
+        DrawClippedCurve(dc, clip, *(*XDataList)[i], *(*YDataList)[i], mapping);
     }
     dc.RestorePen();
 }

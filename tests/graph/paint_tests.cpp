@@ -6,8 +6,15 @@
 #include <QGuiApplication>
 #include <limits>
 
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+#include <functional>
+#include <random>
+#include "CurveDrawing.h"
 #include "GraphTestSupport.h"
 #include "MetaFile.h"
+#include "PainterDc.h"
 #include "RecordScript.h"
 #include "TextCodec.h"
 
@@ -353,6 +360,228 @@ TEST(Paint, ANameIsElidedToThePlotsWidth) {
                 EXPECT_TRUE(DecodeText(c.Column).startsWith(shown.chopped(1)));
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Sorted abscissae: the summary's short path lights what drawing every pair lights.
+
+struct TSortedCase {
+    const char* Name;
+    std::size_t Count;
+    std::function<double(std::size_t)> X;
+    std::function<double(std::size_t)> Y;
+    int Width;
+    int Height;
+    TLogicalMapping Mapping;
+    TPoint Origin;
+    TRect Repaint;  // client pixels; empty: the whole picture
+};
+
+// A random walk of unit steps, the same for every call with one seed.
+std::function<double(std::size_t)> RandomWalk(unsigned seed, std::size_t count, double step) {
+    auto values = std::make_shared<std::vector<double>>();
+    std::mt19937 random(seed);
+    std::normal_distribution<double> delta(0, step);
+    double y = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        values->push_back(y += delta(random));
+    }
+    return [values](std::size_t i) { return (*values)[i]; };
+}
+
+std::function<double(std::size_t)> Noise(unsigned seed, std::size_t count, double low,
+                                         double high) {
+    auto values = std::make_shared<std::vector<double>>();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(low, high);
+    for (std::size_t i = 0; i < count; ++i) {
+        values->push_back(value(random));
+    }
+    return [values](std::size_t i) { return (*values)[i]; };
+}
+
+std::vector<TSortedCase> SortedCases() {
+    const auto index = [](std::size_t i) { return double(i); };
+    return {
+        {"random walk, many points per column",
+         100000,
+         index,
+         RandomWalk(1, 100000, 1),
+         800,
+         600,
+         {0.008, -0.9, 0, -300},
+         {},
+         {}},
+        {"constant runs",
+         100000,
+         index,
+         [](std::size_t i) { return double((i / 5000) % 7) * 40 + (i / 20000 == 2 ? 0.5 : 0); },
+         400,
+         300,
+         {0.004, 1, 0, 0},
+         {},
+         {}},
+        {"spikes of one sample",
+         60000,
+         index,
+         [](std::size_t i) {
+             return i % 997 == 0 ? 250.0 : i % 1999 == 0 ? -5000.0 : std::fmod(i * 0.01, 3);
+         },
+         300,
+         300,
+         {0.005, -1, 0, -20},
+         {0, -280},
+         {}},
+        {"extremes",
+         50001,
+         [](std::size_t i) { return i == 0       ? -1e300
+                                    : i == 50000 ? 1e300
+                                                 : double(i); },
+         [](std::size_t i) {
+             return i % 501 == 0 ? (i % 2 ? 1e300 : -1e300) : std::sin(i * 1e-3) * 90;
+         },
+         500,
+         200,
+         {0.01, 1, 0, -100},
+         {},
+         {}},
+        {"columns of one pixel",
+         2000,
+         index,
+         Noise(2, 2000, 0, 200),
+         2000,
+         200,
+         {1, 1, 0, 0},
+         {},
+         {}},
+        {"three columns of many points",
+         300000,
+         [](std::size_t i) { return double(i) * 1e-5; },
+         RandomWalk(3, 300000, 0.3),
+         3,
+         400,
+         {1, 1, 0, -200},
+         {},
+         {}},
+        {"repeated abscissae across column edges",
+         30000,
+         [](std::size_t i) { return double(i / 3); },
+         Noise(4, 30000, -50, 50),
+         600,
+         120,
+         {0.06, 1, 0, -60},
+         {},
+         {}},
+        {"zoomed",
+         200000,
+         [](std::size_t i) { return double(i) * 1e-4; },
+         RandomWalk(5, 200000, 0.5),
+         640,
+         480,
+         {40, -2, 200, -240},
+         {},
+         {}},
+        {"partial repaint",
+         100000,
+         index,
+         [walk = RandomWalk(6, 100000, 0.2)](std::size_t i) {
+             return 250 * std::sin(double(i) * 1e-4) + walk(i);
+         },
+         800,
+         600,
+         {0.008, -0.9, 0, -300},
+         {},
+         {100, 50, 300, 250}},
+        {"window one pixel wide",
+         5000,
+         index,
+         RandomWalk(7, 5000, 1),
+         1,
+         100,
+         {1e-4, 1, 0, -50},
+         {},
+         {}},
+        {"window 4000 pixels wide",
+         200000,
+         index,
+         RandomWalk(8, 200000, 2),
+         4000,
+         60,
+         {0.02, 0.05, 0, -30},
+         {},
+         {}},
+        {"window origin far away",
+         50000,
+         index,
+         Noise(9, 50000, 1e6, 1e6 + 100),
+         500,
+         100,
+         {0.01, 1, 70000, 1000000},
+         {-70000, 0},
+         {}},
+    };
+}
+
+QImage Blank(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// The curve as the screen draws it: `draw` on a window image, over the repainted part.
+QImage Drawn(const TSortedCase& c, const std::function<void(TDC&)>& draw) {
+    QImage image = Blank(c.Width, c.Height);
+    QPainter painter(&image);
+    TPainterDC dc(painter, c.Repaint.IsEmpty() ? TRect{0, 0, c.Width, c.Height} : c.Repaint);
+    dc.SetWindowOrg(c.Origin);
+    dc.SelectObject(TPen(TColor(0, 0, 255)));
+    draw(dc);
+    return image;
+}
+
+std::vector<TGdiRecord> Recorded(const TSortedCase& c, const std::function<void(TDC&)>& draw) {
+    TMetaFileDC dc(c.Repaint.IsEmpty() ? TRect{0, 0, c.Width, c.Height} : c.Repaint);
+    dc.SetWindowOrg(c.Origin);
+    dc.SelectObject(TPen(TColor(0, 0, 255)));
+    draw(dc);
+    return dc.Records();
+}
+
+TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
+    for (const TSortedCase& c : SortedCases()) {
+        SCOPED_TRACE(c.Name);
+        TDdoubleColl x, y;
+        for (std::size_t i = 0; i < c.Count; ++i) {
+            x.Add(c.X(i));
+            y.Add(c.Y(i));
+        }
+        ASSERT_TRUE(x.IsNonDecreasing());
+        const auto summary = [&](TDC& dc) {
+            DrawClippedCurve(dc, dc.GetClipBox(), x, y, c.Mapping);
+        };
+        // The rule itself: each pair whose ends both lie in the clip box, a line of its own.
+        const auto everyPair = [&](TDC& dc) {
+            const TRect clip = dc.GetClipBox();
+            for (std::size_t i = 0; i + 1 < c.Count; ++i) {
+                const TPoint a = c.Mapping.ToLogical(x[i], y[i]);
+                const TPoint b = c.Mapping.ToLogical(x[i + 1], y[i + 1]);
+                if (clip.Contains(a) && clip.Contains(b)) {
+                    dc.MoveTo(a);
+                    dc.LineTo(b);
+                }
+            }
+        };
+        const QImage image = Drawn(c, summary);
+        EXPECT_EQ(image, Drawn(c, everyPair));
+        EXPECT_NE(image, Blank(c.Width, c.Height)) << "the case draws something";
+        const auto walked = [&](TDC& dc) {
+            DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), c.Mapping);
+        };
+        EXPECT_TRUE(Recorded(c, summary) == Recorded(c, walked)) << "the same joined lines";
     }
 }
 
