@@ -1,7 +1,11 @@
-// Paint of a one-curve window showing 2,000,000 points on a 1920 x 1080 image, against a bare
-// QPainter::drawLines of the same segments; and of a window with huge names. Run:
-// QT_QPA_PLATFORM=offscreen bench_paint
+// Paint of a one-curve window on a 1920 x 1080 image: 2,000,000 points against a bare
+// QPainter::drawLines of the same segments; a window with huge names; and the repaint of a
+// maximised window whose time column runs from 100,000 to 20,000,000 rows, in the full view
+// and zoomed. A repaint should cost what the window's width costs, not what its rows cost.
+// Run: QT_QPA_PLATFORM=offscreen bench_paint
 #include <cmath>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,8 +36,10 @@ struct TScene {
     }
 };
 
+// The scenes live as long as the process: destroyed after main's QApplication, their windows
+// would reach for a GUI that is gone.
 TScene& Scene() {
-    static TScene scene;
+    static TScene& scene = *new TScene;
     return scene;
 }
 
@@ -88,9 +94,66 @@ void BM_PaintWithHugeNames(benchmark::State& state) {
     }
 }
 
+// A window against time over `rows` samples of a slow sine printed with five decimals, as a
+// simulation writes it: long runs of equal values.
+struct TTimeWindow {
+    TDdoubleColl Time, Signal;
+    TChildGraphWindow* Window = nullptr;
+    double XMin = 0, XMax = 0, YMin = 0, YMax = 0;  // the automatic view
+
+    TTimeWindow(TBenchClient& client, std::size_t rows) {
+        for (std::size_t i = 0; i < rows; ++i) {
+            Time.Add(double(i) * 1e-3);
+            Signal.Add(std::round(std::sin(double(i) * 2e1 / double(rows)) * 1e5) / 1e5);
+        }
+        Window = new TChildGraphWindow(*client, "t", "x", &Time, &Signal, false);
+        TBenchClient::Open(*Window, Width, Height);
+        XMin = Window->XMin;
+        XMax = Window->XMax;
+        YMin = Window->YMin;
+        YMax = Window->YMax;
+    }
+};
+
+TBenchClient& TimeClient() {
+    static TBenchClient& client = *new TBenchClient(QSize(Width + 100, Height + 100));
+    return client;
+}
+
+TTimeWindow& TimeWindow(std::size_t rows) {
+    static auto& windows = *new std::map<std::size_t, std::unique_ptr<TTimeWindow>>;
+    if (!windows.count(rows)) {
+        windows[rows] = std::make_unique<TTimeWindow>(TimeClient(), rows);
+    }
+    return *windows[rows];
+}
+
+// Arguments: rows, then 0 for the full view or 1 for a view zoomed on a tenth of the time and
+// half of the values.
+void BM_MaximisedRepaint(benchmark::State& state) {
+    const auto rows = std::size_t(state.range(0));
+    TTimeWindow& scene = TimeWindow(rows);
+    TChildGraphWindow& w = *scene.Window;
+    const double duration = double(rows) * 1e-3;
+    w.XMin = state.range(1) ? duration * 0.45 : scene.XMin;
+    w.XMax = state.range(1) ? duration * 0.55 : scene.XMax;
+    w.YMin = state.range(1) ? -0.5 : scene.YMin;
+    w.YMax = state.range(1) ? 0.5 : scene.YMax;
+    w.UpdateScales(Width, Height);
+    QImage image(Width, Height, QImage::Format_RGB32);
+    for (auto _ : state) {
+        PaintOn(w, image);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(rows));
+}
+
 BENCHMARK(BM_WindowPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaintWithHugeNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareDrawLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MaximisedRepaint)
+    ->ArgsProduct({{100'000, 20'000'000}, {0, 1}})
+    ->ArgNames({"rows", "zoomed"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

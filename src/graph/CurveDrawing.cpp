@@ -31,9 +31,12 @@ class TSortedCurve {
         const std::size_t first = FirstAbove(0, N, std::int64_t(Clip.left) - 1);
         const std::size_t last = FirstAbove(first, N, std::int64_t(Clip.right) - 1);
         bool previousInside = false;  // whether the point before is inside the clip box
+        std::size_t run = 1;          // the points of the column before
         for (std::size_t k = first; k < last;) {
             const int x = X(k);
-            const std::size_t end = FirstAbove(k + 1, last, x);
+            // Columns mostly hold as many points as the one before: the search starts there.
+            const std::size_t end = NextColumn(k, last, x, run);
+            run = end - k;
             const TRows rows = Rows(k, end);
             if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
                 Column(k, end, rows, previousInside);
@@ -78,6 +81,44 @@ class TSortedCurve {
         return from;
     }
 
+    // The first index after k, below `to`, whose column lies right of x, or `to`. The search
+    // goes out from k + guess in doubling steps, so that it reads near the answer when the
+    // guess is close, before the binary search.
+    std::size_t NextColumn(std::size_t k, std::size_t to, int x, std::size_t guess) const {
+        std::size_t lo = k + 1;  // the answer lies in [lo, hi]
+        std::size_t hi = to;
+        const std::size_t probe = k + std::max<std::size_t>(guess, 1);
+        if (probe >= to) {
+            return FirstAbove(lo, hi, x);
+        }
+        std::size_t step = 1;
+        if (X(probe) <= x) {
+            std::size_t known = probe;  // X(known) <= x
+            while (to - known > step) {
+                const std::size_t next = known + step;
+                if (X(next) > x) {
+                    hi = next;
+                    break;
+                }
+                known = next;
+                step *= 2;
+            }
+            lo = known + 1;
+        } else {
+            hi = probe;  // X(hi) > x
+            while (hi - lo >= step) {
+                const std::size_t previous = hi - step;
+                if (X(previous) <= x) {
+                    lo = previous + 1;
+                    break;
+                }
+                hi = previous;
+                step *= 2;
+            }
+        }
+        return FirstAbove(lo, hi, x);
+    }
+
     // The rows of the points [from, to): the mapping is monotone, so they are the mapped
     // extremes, swapped by a negative scale.
     TRows Rows(std::size_t from, std::size_t to) const {
@@ -102,23 +143,50 @@ class TSortedCurve {
         // The joined run needs the extremes of its points but the last, once repeats of the
         // last point (lines of no length) are left out: the points before `tail`.
         const int last = Y(end - 1);
-        std::size_t tail = end - 1;
-        if (Y(end - 2) == last) {
-            std::size_t lo = k + 1;  // a point before end - 2 lies on another row
-            std::size_t hi = end - 2;
-            while (lo < hi) {
-                const std::size_t mid = lo + (hi - lo) / 2;
-                const TRows r = Rows(mid, end);
-                if (r.Lo == last && r.Hi == last) {
-                    hi = mid;
-                } else {
-                    lo = mid + 1;
-                }
-            }
-            tail = lo;
-        }
+        const std::size_t tail = Y(end - 2) == last ? TailStart(k, end, last) : end - 1;
         const TRows before = Rows(k, tail);
         Line.Column(before.Lo, before.Hi, last);
+    }
+
+    // The first of the points at the end of [k, end) that lie on row `last`, the points
+    // end - 2 and end - 1 among them and some point of [k, end) on another row.
+    std::size_t TailStart(std::size_t k, std::size_t end, int last) const {
+        // Within a column the values mostly run one way: a search on single points, in doubling
+        // steps back from the end, finds the run's start, which one summary query confirms.
+        std::size_t lo = k + 1;
+        std::size_t hi = end - 2;  // on row `last`
+        for (std::size_t step = 1; hi - lo >= step; step *= 2) {
+            if (Y(hi - step) != last) {
+                lo = hi - step + 1;
+                break;
+            }
+            hi -= step;
+        }
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (Y(mid) == last) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        const TRows run = Rows(lo, end);
+        if (Y(lo - 1) != last && run.Lo == last && run.Hi == last) {
+            return lo;
+        }
+        // Values that come back to the row: the search on summaries.
+        lo = k + 1;
+        hi = end - 2;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            const TRows r = Y(mid) == last ? Rows(mid, end) : TRows{last - 1, last};
+            if (r.Lo == last && r.Hi == last) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        return lo;
     }
 
     const TRect& Clip;
