@@ -44,6 +44,13 @@ class TDC {
     virtual void TextOut(int x, int y, std::string_view text) = 0;
 
     virtual void SetPixel(int x, int y, TColor color) = 0;
+    // Sets the pixels in one colour, as SetPixel on each would; back ends that can set many at
+    // once override it.
+    virtual void SetPixels(TColor color, std::span<const TPoint> points) {
+        for (const TPoint& p : points) {
+            SetPixel(p.x, p.y, color);
+        }
+    }
 
     // The device context draws with a copy of the pen until another is selected or the default
     // (black, solid, width 1) is restored.

@@ -35,11 +35,7 @@ void PlayRecords(std::span<const TGdiRecord> records, TDC& target) {
                        [&](const Gdi::Polyline& r) { target.Polyline(r.Points); },
                        [&](const Gdi::SetTextAlign& r) { target.SetTextAlign(r.Flags); },
                        [&](const Gdi::TextOut& r) { target.TextOut(r.Point.x, r.Point.y, r.Text); },
-                       [&](const Gdi::SetPixels& r) {
-                           for (const TPoint& p : r.Points) {
-                               target.SetPixel(p.x, p.y, r.Color);
-                           }
-                       },
+                       [&](const Gdi::SetPixels& r) { target.SetPixels(r.Color, r.Points); },
                        [&](const Gdi::SelectPen& r) { target.SelectObject(TPen(r.Pen)); },
                        [&](const Gdi::SetROP2& r) { target.SetROP2(r.Mode); },
                    },

@@ -2,6 +2,7 @@
 
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -398,6 +399,49 @@ void TPainterDC::SetPixel(int x, int y, TColor color) {
         return;
     }
     WithCopyComposition([&] { Painter.fillRect(QRectF(p.x, p.y, 1, 1), ToQColor(color)); });
+}
+
+void TPainterDC::SetPixels(TColor color, std::span<const TPoint> points) {
+    if (!Active) {
+        return;
+    }
+    Pixels.clear();
+    for (const TPoint& point : points) {
+        const TDevicePoint p = ToDevice(point.x, point.y);
+        if (p.x >= ClipBox.left && p.x < ClipBox.right && p.y >= ClipBox.top &&
+            p.y < ClipBox.bottom) {
+            Pixels.emplace_back(double(p.x), double(p.y));
+        }
+    }
+    if (Pixels.empty()) {
+        return;
+    }
+    WithCopyComposition([&] {
+        if (PixelExact) {
+            // An aliased one-pixel pen lights exactly the pixel of each integer point.
+            Painter.setPen(QPen(ToQColor(color), 0));
+            Painter.drawPoints(Pixels.data(), int(Pixels.size()));
+            Painter.setPen(LinePen);
+            return;
+        }
+        // Elsewhere the pixels are squares, those side by side in a row one rectangle: a page or
+        // an SVG of a dense points picture then holds a shape per run, not per pixel.
+        std::sort(Pixels.begin(), Pixels.end(), [](const QPointF& a, const QPointF& b) {
+            return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
+        });
+        QPainterPath squares;
+        for (std::size_t i = 0; i < Pixels.size();) {
+            std::size_t j = i + 1;
+            while (j < Pixels.size() && Pixels[j].y() == Pixels[i].y() &&
+                   Pixels[j].x() <= Pixels[j - 1].x() + 1) {
+                ++j;
+            }
+            squares.addRect(
+                QRectF(Pixels[i].x(), Pixels[i].y(), Pixels[j - 1].x() + 1 - Pixels[i].x(), 1));
+            i = j;
+        }
+        Painter.fillPath(squares, ToQColor(color));
+    });
 }
 
 void TPainterDC::SelectObject(const TPen& pen) {

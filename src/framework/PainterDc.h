@@ -39,6 +39,8 @@ class TPainterDC : public TDC {
     uint SetTextAlign(uint flags) override;
     void TextOut(int x, int y, std::string_view text) override;
     void SetPixel(int x, int y, TColor color) override;
+    // On a raster device as points; elsewhere as one filled shape of pixel squares.
+    void SetPixels(TColor color, std::span<const TPoint> points) override;
     bool CanJoinLines() const override;
     void SelectObject(const TPen& pen) override;
     void RestorePen() override;
@@ -78,5 +80,6 @@ class TPainterDC : public TDC {
     std::span<const int> Style;
     std::int64_t StylePos = 0;
     std::optional<QFontMetricsF> Metrics;
-    std::vector<QLineF> Lines;  // reused by every line, so that drawing doesn't allocate
+    std::vector<QLineF> Lines;    // reused by every line, so that drawing doesn't allocate
+    std::vector<QPointF> Pixels;  // reused by every set of pixels, in client pixels
 };

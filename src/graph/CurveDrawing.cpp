@@ -1,6 +1,7 @@
 #include "CurveDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -221,6 +222,9 @@ void DrawClippedPairs(TDC& dc, const TRect& clip, std::span<const double> xs,
     }
     auto point = [&](std::size_t i) { return mapping.ToLogical(xs[i], ys[i]); };
     TCurvePolyline line(dc, !points && dc.CanJoinLines());
+    // Pixels go out in batches, without an allocation per paint or per point.
+    std::array<TPoint, 1024> pixels;
+    std::size_t count = 0;
     bool chain = false;  // whether the pair before was drawn
     TPoint a = point(0);
     bool aInside = clip.Contains(a);
@@ -229,7 +233,11 @@ void DrawClippedPairs(TDC& dc, const TRect& clip, std::span<const double> xs,
         const bool bInside = clip.Contains(b);
         if (aInside && bInside) {
             if (points) {
-                dc.SetPixel(a.x, a.y, TColor(0, 0, 0));
+                pixels[count++] = a;
+                if (count == pixels.size()) {
+                    dc.SetPixels(TColor(0, 0, 0), pixels);
+                    count = 0;
+                }
             } else {
                 if (!chain) {
                     line.Start(a);
@@ -245,4 +253,5 @@ void DrawClippedPairs(TDC& dc, const TRect& clip, std::span<const double> xs,
         aInside = bInside;
     }
     line.End();
+    dc.SetPixels(TColor(0, 0, 0), {pixels.data(), count});
 }

@@ -597,6 +597,42 @@ TEST(PainterDcPixel, SetsOnePixelInsideTheClipBox) {
     EXPECT_EQ(image.pixel(5, 7), qRgb(0, 128, 255));
 }
 
+// Many pixels at once set what each set alone sets, on a raster image and scaled as on a page,
+// in copy and in inverting mode; repeats, rows of neighbours and points outside included.
+TEST(PainterDcPixel, SetsManyAsEachAlone) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> coordinate(-5, 70);
+    std::vector<TPoint> points;
+    for (int i = 0; i < 600; ++i) {
+        points.push_back({100 + coordinate(random), 200 + coordinate(random) / 4});
+    }
+    for (int x = 100; x < 130; ++x) {
+        points.push_back({x, 230});  // a row of neighbours
+    }
+    points.push_back({INT_MIN, INT_MAX});
+    for (const double scale : {1.0, 3.0}) {
+        for (const int rop : {R2_COPYPEN, R2_NOT}) {
+            QImage many = WhiteImage(200, 200), each = WhiteImage(200, 200);
+            for (QImage* image : {&many, &each}) {
+                QPainter painter(image);
+                painter.scale(scale, scale);
+                TPainterDC dc(painter, TRect{2, 3, 60, 60});
+                dc.SetWindowOrg({100, 200});
+                dc.SetROP2(rop);
+                if (image == &many) {
+                    dc.SetPixels(TColor(0, 128, 255), points);
+                } else {
+                    for (const TPoint& p : points) {
+                        dc.SetPixel(p.x, p.y, TColor(0, 128, 255));
+                    }
+                }
+            }
+            EXPECT_EQ(many, each) << "scale " << scale << ", raster operation " << rop;
+            EXPECT_NE(many, WhiteImage(200, 200));
+        }
+    }
+}
+
 TEST(PainterDcClip, NothingReachesBeyondTheClipBox) {
     QImage image = WhiteImage();
     const TRect clip{10, 12, 30, 40};
