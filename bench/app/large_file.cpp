@@ -1,5 +1,6 @@
 // A file of 20,000,000 rows x 5 columns through plotix: load it, open the start-up windows,
-// paint, zoom and unzoom each on a 1920 x 1080 image, and report the times and the peak memory.
+// paint, zoom and unzoom each on a 1920 x 1080 image, copy each in lines and in points, and
+// report the times, the picture files' sizes and the peak memory.
 // Run: QT_QPA_PLATFORM=offscreen bench_large_file [rows]
 #include <sys/resource.h>
 
@@ -74,9 +75,17 @@ int main(int argc, char** argv) {
         start = std::chrono::steady_clock::now();
         w->Dispatch(TEventKey::Command(24323));
         const double copied = Since(start);
-        std::printf("window %s: paint %.3f s, zoomed paint %.3f s, copy %.3f s (%lld bytes)\n",
-                    store.Names[i].c_str(), full, zoomed, copied,
-                    static_cast<long long>(QFileInfo("z$$$$$.WMF").size()));
+        const long long copiedBytes = QFileInfo("z$$$$$.WMF").size();
+        w->PointsMode = true;
+        start = std::chrono::steady_clock::now();
+        w->Dispatch(TEventKey::Command(24323));
+        const double copiedPoints = Since(start);
+        w->PointsMode = false;
+        std::printf(
+            "window %s: paint %.3f s, zoomed paint %.3f s, copy %.3f s (%lld bytes), copy in "
+            "points %.3f s (%lld bytes)\n",
+            store.Names[i].c_str(), full, zoomed, copied, copiedBytes, copiedPoints,
+            static_cast<long long>(QFileInfo("z$$$$$.WMF").size()));
     }
     std::printf(
         "rows %d: load %.2f s; store %.0f MB; peak memory %.0f MB above a baseline of "

@@ -1,0 +1,95 @@
+// Process start to the start-up windows painted, through the program's own start-up: the
+// entry's steps, the load with its progress window, one window per column, the first paint of
+// each. Prints "seconds=S windows=N" and ends there.
+// Run: QT_QPA_PLATFORM=offscreen bench_startup FILE, or bench_startup --make-file ROWS to make
+// the benchmark file of ROWS rows x 5 columns and print its path.
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include <unistd.h>
+
+#include "BenchFile.h"
+#include "Frame.h"
+#include "GraphApp.h"
+#include "Mdi.h"
+#include "Module.h"
+#include "Resources.h"
+
+namespace {
+
+// Seconds since the kernel started this process, at clock-tick resolution.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), {});
+    // Field 22, counted after the command's closing parenthesis (field 2 may hold spaces).
+    std::size_t at = content.rfind(')');
+    for (int field = 2; field < 22 && at != std::string::npos; ++field) {
+        at = content.find(' ', at + 1);
+    }
+    const double started = std::strtod(content.c_str() + at + 1, nullptr) / sysconf(_SC_CLK_TCK);
+    std::ifstream uptime("/proc/uptime");
+    double now = 0;
+    uptime >> now;
+    return now - started;
+}
+
+// Ends the process once every child window of the frame has had its first paint.
+class TPaintWatch : public QObject {
+  public:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            Painted.insert(object);
+            // After this paint has run.
+            QTimer::singleShot(0, this, [this] { Check(); });
+        }
+        return false;
+    }
+
+  private:
+    void Check() {
+        const TApplication* app = TApplication::Current();
+        TDecoratedMDIFrame* frame = app ? app->GetMainWindow() : nullptr;
+        TMDIClient* client = frame ? frame->GetClientWindow() : nullptr;
+        if (!client) {
+            return;
+        }
+        const std::vector<TMDIChild*> children = client->GetMDIChildren();
+        for (TMDIChild* child : children) {
+            if (!Painted.count(child->GetHandle())) {
+                return;
+            }
+        }
+        if (children.empty()) {
+            return;
+        }
+        std::printf("seconds=%.3f windows=%zu\n", SecondsSinceProcessStart(), children.size());
+        std::fflush(stdout);
+        std::_Exit(0);  // what comes after the figure is not timed
+    }
+
+    std::set<QObject*> Painted;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--make-file") == 0) {
+        std::printf("%s\n", EnsureBenchFile(std::atoi(argv[2])).c_str());
+        return 0;
+    }
+    TApplication::SetCommandLine(argc, argv);
+    QApplication qtApp(argc, argv);
+    TPaintWatch watch;
+    qtApp.installEventFilter(&watch);
+    TModule module(ProgramResources());
+    TModule::SetDefault(&module);
+    TGraphApp app;
+    return app.Run();
+}
