@@ -325,6 +325,47 @@ void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
     }
 }
 
+void TPainterDC::Polyline(std::span<const TPoint> points) {
+    if (!PixelExact || !CanJoinLines() || points.size() < 3) {
+        TDC::Polyline(points);
+        return;
+    }
+    // On a raster device the lines of one column light one span of rows: they are drawn as
+    // one line. Elsewhere each line is drawn, so that the shape stays connected.
+    MoveTo(points[0].x, points[0].y);
+    for (std::size_t i = 0; i + 1 < points.size();) {
+        std::size_t j = i;
+        bool repeats = false;
+        i64 lo = points[i].y;  // the extremes of the run's points but the last
+        i64 hi = points[i].y;
+        while (j + 1 < points.size() && points[j + 1].x == points[i].x) {
+            lo = std::min<i64>(lo, points[j].y);
+            hi = std::max<i64>(hi, points[j].y);
+            repeats = repeats || points[j + 1].y == points[j].y;
+            ++j;
+        }
+        if (j - i >= 2 && !repeats) {
+            // Drawn one by one they light lo..hi, and the last point b too when lo <= b <= hi.
+            const i64 b = points[j].y;
+            const i64 first = std::min(lo, b + 1);
+            const i64 last = std::max(hi, b - 1);
+            if (Active && LogPen.Style != PS_NULL && !ClipBox.IsEmpty()) {
+                const i64 x = i64(points[i].x) - Origin.x;
+                DrawLine({x, first - Origin.y}, {x, last + 1 - Origin.y});
+            }
+            Position = points[j];
+        } else {
+            for (std::size_t k = i + 1; k <= j; ++k) {
+                LineTo(points[k].x, points[k].y);
+            }
+        }
+        if (j + 1 < points.size()) {
+            LineTo(points[j + 1].x, points[j + 1].y);
+        }
+        i = j + 1;
+    }
+}
+
 bool TPainterDC::CanJoinLines() const {
     // Joined lines light the same pixels on raster devices and cover the same stretches on
     // vector ones, unless a style's rhythm or an inverting raster operation tells them apart.

@@ -41,6 +41,7 @@ class TPainterDC : public TDC {
     void SetPixel(int x, int y, TColor color) override;
     // On a raster device as points; elsewhere as one filled shape of pixel squares.
     void SetPixels(TColor color, std::span<const TPoint> points) override;
+    void Polyline(std::span<const TPoint> points) override;
     bool CanJoinLines() const override;
     void SelectObject(const TPen& pen) override;
     void RestorePen() override;
