@@ -4,13 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <limits>
-
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
+
 #include "CurveDrawing.h"
 #include "GraphTestSupport.h"
 #include "MetaFile.h"
