@@ -2,14 +2,15 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <exception>
 
 #include "MetaFilePict.h"
 #include "Wmf.h"
 
-TClipboard::TClipboard(TWindow&) {}
+TClipboard::TClipboard(TWindow&) : ExceptionsOnOpen(std::uncaught_exceptions()) {}
 
 TClipboard::~TClipboard() {
-    if (Pending) {
+    if (Pending && std::uncaught_exceptions() == ExceptionsOnOpen) {
         QGuiApplication::clipboard()->setMimeData(Pending.release());
     }
 }

@@ -23,7 +23,8 @@ class TClipboard {
     // may set it, so opening always succeeds.
     explicit TClipboard(TWindow& owner);
     // Closes the clipboard: what was put on it since it was emptied becomes the desktop's
-    // clipboard content.
+    // clipboard content, unless the clipboard closes because an exception (out of memory while
+    // the picture's forms were made) leaves its scope: the desktop's content then stays.
     ~TClipboard();
     TClipboard(const TClipboard&) = delete;
     TClipboard& operator=(const TClipboard&) = delete;
@@ -38,4 +39,5 @@ class TClipboard {
 
   private:
     std::unique_ptr<QMimeData> Pending;  // what the clipboard gets when it closes
+    const int ExceptionsOnOpen;          // std::uncaught_exceptions() when it was opened
 };

@@ -707,6 +707,20 @@ TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
     EXPECT_EQ(ParseWmf(FileContent(PictureFile)).Records.empty(), false);
 }
 
+// Memory may also run out while the clipboard's forms are made: the clipboard then closes on the
+// exception and the desktop keeps what it held.
+TEST_F(CopyPrint, AClipboardClosedByAnExceptionKeepsTheDesktopsContent) {
+    QGuiApplication::clipboard()->setText("kept");
+    TChildGraphWindow& w = Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7}));
+    try {
+        TClipboard clipboard(w);
+        clipboard.EmptyClipboard();
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
 TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
     const QString wmf2svg = QStandardPaths::findExecutable("wmf2svg");
     if (wmf2svg.isEmpty()) {
