@@ -14,15 +14,21 @@ if [ ! -x "$tool" ]; then
     echo "missing $tool: build it with cmake --build $build --target bench_load_file" >&2
     exit 1
 fi
-# numpy is only needed here (Debian's python3-numpy): the first python3 on PATH that has it,
-# as a version manager's python3 may come first and lack it.
-python=
-for candidate in ${PYTHON:-} $(type -ap python3); do
-    if "$candidate" -c 'import numpy' 2>/dev/null; then
-        python=$candidate
-        break
-    fi
-done
+# numpy is only needed here (Debian's python3-numpy, installed when missing and run as root):
+# the first python3 on PATH that has it, as a version manager's python3 may come first and lack it.
+find_numpy() {
+    for candidate in ${PYTHON:-} $(type -ap python3); do
+        if "$candidate" -c 'import numpy' 2>/dev/null; then
+            echo "$candidate"
+            return
+        fi
+    done
+}
+python=$(find_numpy)
+if [ -z "$python" ] && [ "$(id -u)" -eq 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends python3-numpy \
+        >/dev/null && python=$(find_numpy)
+fi
 if [ -z "$python" ]; then
     echo "no python3 with numpy found (apt-get install python3-numpy): numpy left out" >&2
 fi
