@@ -214,23 +214,16 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
 }
 
 namespace {
-// The first window origin in written metafile bytes, (0, 0) when there is none.
-TPoint FirstWrittenOrigin(std::span<const std::uint8_t> bytes) {
-    const auto word = [&](std::size_t at) {
-        return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-    };
-    std::size_t at = Wmf::HeaderWords * 2;
-    while (at + 6 <= bytes.size()) {
-        const std::size_t size = (word(at) | std::size_t(word(at + 2)) << 16) * 2;
-        const std::uint16_t function = word(at + 4);
-        if (function == Wmf::META_EOF || size < 6 || size > bytes.size() - at) {
-            break;
+// The window origin the written picture starts with: the first one recorded, which WriteWmf
+// writes as it is when every coordinate fits in 16 bits and as (0, 0) otherwise.
+TPoint FirstWrittenOrigin(std::span<const TGdiRecord> records) {
+    if (!FitsAsRecorded(records)) {
+        return {};
+    }
+    for (const TGdiRecord& record : records) {
+        if (const auto* origin = std::get_if<Gdi::SetWindowOrg>(&record)) {
+            return origin->Origin;
         }
-        if (function == Wmf::META_SETWINDOWORG && size >= 10) {
-            return {static_cast<std::int16_t>(word(at + 8)),
-                    static_cast<std::int16_t>(word(at + 6))};
-        }
-        at += size;
     }
     return {};
 }
@@ -239,7 +232,7 @@ TPoint FirstWrittenOrigin(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records,
                                             TSize windowExtent) {
     const std::vector<std::uint8_t> body = WriteWmf(records, windowExtent);
-    const TPoint origin = FirstWrittenOrigin(body);
+    const TPoint origin = FirstWrittenOrigin(records);
     std::vector<std::uint8_t> bytes;
     bytes.reserve(Wmf::PlaceableBytes + body.size());
     TWriter out(bytes);
