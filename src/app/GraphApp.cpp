@@ -1,6 +1,7 @@
 #include "GraphApp.h"
 
 #include "Frame.h"
+#include "GraphCommandIds.h"
 #include "MDIGraphWindow.h"
 
 TGraphApp::~TGraphApp() = default;
@@ -25,18 +26,18 @@ void TGraphApp::InitMainWindow() {
         return new TButtonGadget(command, command, TButtonGadget::Command, false, TButtonGadget::Up,
                                  false);
     };
-    toolBar->Insert(button(102));
-    toolBar->Insert(button(110));
+    toolBar->Insert(button(CM_TIMEGRAPH));
+    toolBar->Insert(button(CM_TIMEGRAPHSCROLL));
     toolBar->Insert(new TSeparatorGadget);
-    toolBar->Insert(button(104));
-    toolBar->Insert(button(11842));
+    toolBar->Insert(button(CM_MULTIGRAPH));
+    toolBar->Insert(button(CM_MULTIGRAPHSCROLL));
     toolBar->Insert(new TSeparatorGadget);
-    toolBar->Insert(button(103));
-    toolBar->Insert(button(105));
-    toolBar->Insert(button(106));
+    toolBar->Insert(button(CM_PHASEGRAPH));
+    toolBar->Insert(button(CM_MULTIPHASEGRAPH));
+    toolBar->Insert(button(CM_MULTISTEPGRAPH));
     toolBar->Insert(new TSeparatorGadget);
-    toolBar->Insert(button(108));
-    toolBar->Insert(button(107));
+    toolBar->Insert(button(CM_SCALES));
+    toolBar->Insert(button(CM_LINEOPTIONS));
     toolBar->SetHintMode(TControlBar::EnterHints);
 
     frame->Insert(*statusBar, TDecoratedMDIFrame::Bottom);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Application.h"
+#include "CommandIds.h"
+#include "GraphCommandIds.h"
 #include "GraphWindow.h"
 #include "LoadProgress.h"
 #include "Loader.h"
@@ -43,19 +45,19 @@ TMDIGraphWindow::~TMDIGraphWindow() {
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
-        EvCommand(24341, &TMDIGraphWindow::CmHelpIndex),
-        EvCommand(24342, &TMDIGraphWindow::CmHelpKeyboard),
-        EvCommand(24343, &TMDIGraphWindow::CmHelpCommands),
-        EvCommand(24344, &TMDIGraphWindow::CmHelpProcedures),
-        EvCommand(24345, &TMDIGraphWindow::CmHelpUsing),
-        EvCommand(24346, &TMDIGraphWindow::CmAbout),
-        EvCommand(102, &TMDIGraphWindow::CmTimeGraph),
-        EvCommand(110, &TMDIGraphWindow::CmTimeGraphScroll),
-        EvCommand(103, &TMDIGraphWindow::CmPhaseGraph),
-        EvCommand(104, &TMDIGraphWindow::CmMultiGraph),
-        EvCommand(11842, &TMDIGraphWindow::CmMultiGraphScroll),
-        EvCommand(105, &TMDIGraphWindow::CmMultiPhaseGraph),
-        EvCommand(106, &TMDIGraphWindow::CmMultiStepGraph),
+        EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
+        EvCommand(CM_HELPKEYBOARD, &TMDIGraphWindow::CmHelpKeyboard),
+        EvCommand(CM_HELPCOMMANDS, &TMDIGraphWindow::CmHelpCommands),
+        EvCommand(CM_HELPPROCEDURES, &TMDIGraphWindow::CmHelpProcedures),
+        EvCommand(CM_HELPUSING, &TMDIGraphWindow::CmHelpUsing),
+        EvCommand(CM_HELPABOUT, &TMDIGraphWindow::CmAbout),
+        EvCommand(CM_TIMEGRAPH, &TMDIGraphWindow::CmTimeGraph),
+        EvCommand(CM_TIMEGRAPHSCROLL, &TMDIGraphWindow::CmTimeGraphScroll),
+        EvCommand(CM_PHASEGRAPH, &TMDIGraphWindow::CmPhaseGraph),
+        EvCommand(CM_MULTIGRAPH, &TMDIGraphWindow::CmMultiGraph),
+        EvCommand(CM_MULTIGRAPHSCROLL, &TMDIGraphWindow::CmMultiGraphScroll),
+        EvCommand(CM_MULTIPHASEGRAPH, &TMDIGraphWindow::CmMultiPhaseGraph),
+        EvCommand(CM_MULTISTEPGRAPH, &TMDIGraphWindow::CmMultiStepGraph),
     };
     if (const TResponseEntry* e = table.Find(key)) {
         return e;

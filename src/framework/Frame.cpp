@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "CommandIds.h"
 #include "Mdi.h"
 #include "MenuAccessible.h"
 #include "Module.h"
@@ -301,7 +302,7 @@ void TDecoratedMDIFrame::CmExit() {
 
 const TResponseEntry* TDecoratedMDIFrame::Find(const TEventKey& key) const {
     static const TResponseTable table{
-        EvCommand(24310, &TDecoratedMDIFrame::CmExit),
+        EvCommand(CM_EXIT, &TDecoratedMDIFrame::CmExit),
     };
     if (const TResponseEntry* e = table.Find(key)) {
         return e;

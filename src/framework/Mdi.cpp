@@ -1,4 +1,5 @@
 #include "Mdi.h"
+#include "CommandIds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -267,10 +268,10 @@ bool TMDIClient::CloseChildren() {
 
 const TResponseEntry* TMDIClient::Find(const TEventKey& key) const {
     static const TResponseTable table{
-        EvCommand(24364, &TMDIClient::CmArrangeIcons),
-        EvCommand(24361, &TMDIClient::CmCascadeChildren),
-        EvCommand(24365, &TMDIClient::CmCloseChildren),
-        EvCommand(24362, &TMDIClient::CmTileChildren),
+        EvCommand(CM_ARRANGEICONS, &TMDIClient::CmArrangeIcons),
+        EvCommand(CM_CASCADECHILDREN, &TMDIClient::CmCascadeChildren),
+        EvCommand(CM_CLOSECHILDREN, &TMDIClient::CmCloseChildren),
+        EvCommand(CM_TILECHILDREN, &TMDIClient::CmTileChildren),
     };
     if (const TResponseEntry* e = table.Find(key)) {
         return e;

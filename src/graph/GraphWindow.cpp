@@ -8,8 +8,10 @@
 #include <string>
 
 #include "ClientDc.h"
+#include "CommandIds.h"
 #include "Controls.h"
 #include "Geometry.h"
+#include "GraphCommandIds.h"
 #include "Module.h"
 #include "TextCodec.h"
 
@@ -222,11 +224,11 @@ void TChildGraphWindow::VScrollNotify(uint) {
 const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
-        EvCommand(24323, &TChildGraphWindow::CmCopy),
-        EvCommand(24337, &TChildGraphWindow::CmPrint),
-        EvCommand(24338, &TChildGraphWindow::CmPrinterSetup),
-        EvCommand(108, &TChildGraphWindow::CmScales),
-        EvCommand(107, &TChildGraphWindow::CmLineOptions),
+        EvCommand(CM_EDITCOPY, &TChildGraphWindow::CmCopy),
+        EvCommand(CM_FILEPRINT, &TChildGraphWindow::CmPrint),
+        EvCommand(CM_FILEPRINTERSETUP, &TChildGraphWindow::CmPrinterSetup),
+        EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),
+        EvCommand(CM_LINEOPTIONS, &TChildGraphWindow::CmLineOptions),
         EvMessage(WM_LBUTTONDOWN, &TChildGraphWindow::EvLButtonDown),
         EvMessage(WM_LBUTTONUP, &TChildGraphWindow::EvLButtonUp),
         EvMessage(WM_MOUSEMOVE, &TChildGraphWindow::EvMouseMove),

@@ -5,6 +5,7 @@
 #include "CurveDrawing.h"
 #include "CurveExtents.h"
 #include "Geometry.h"
+#include "GraphCommandIds.h"
 #include "ProprietesDialog.h"
 
 const TColor CurvePalette[16] = {
@@ -95,23 +96,12 @@ void TChildMultiGraphWindow::CmMultiLineOptions() {
 }
 
 const TResponseEntry* TChildMultiGraphWindow::Find(const TEventKey& key) const {
+    // Only what differs from the one-curve window: its own line options on the same command.
     static const TResponseTable table{
-        EvMessage(WM_SIZE, &TChildMultiGraphWindow::EvSize),
-        EvCommand(24323, &TChildMultiGraphWindow::CmCopy),
-        EvCommand(24337, &TChildMultiGraphWindow::CmPrint),
-        EvCommand(24338, &TChildMultiGraphWindow::CmPrinterSetup),
-        EvCommand(108, &TChildMultiGraphWindow::CmScales),
-        EvCommand(107, &TChildMultiGraphWindow::CmMultiLineOptions),
-        EvMessage(WM_LBUTTONDOWN, &TChildMultiGraphWindow::EvLButtonDown),
-        EvMessage(WM_LBUTTONUP, &TChildMultiGraphWindow::EvLButtonUp),
-        EvMessage(WM_MOUSEMOVE, &TChildMultiGraphWindow::EvMouseMove),
-        EvMessage(WM_RBUTTONDOWN, &TChildMultiGraphWindow::EvRButtonDown),
-        EvChildNotifyAll(HScrollBarId, &TChildMultiGraphWindow::HScrollNotify),
-        EvChildNotifyAll(VScrollBarId, &TChildMultiGraphWindow::VScrollNotify),
+        EvCommand(CM_LINEOPTIONS, &TChildMultiGraphWindow::CmMultiLineOptions),
     };
     if (const TResponseEntry* e = table.Find(key)) {
         return e;
     }
-    // Every handler of the one-curve window that this window keeps is listed above.
-    return TMDIChild::Find(key);
+    return TChildGraphWindow::Find(key);
 }

@@ -69,21 +69,9 @@ void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, TRect&) {
 }
 
 const TResponseEntry* TChildMultiPhaseGraphWindow::Find(const TEventKey& key) const {
-    static const TResponseTable table{
-        EvMessage(WM_SIZE, &TChildMultiPhaseGraphWindow::EvSize),
-        EvCommand(24323, &TChildMultiPhaseGraphWindow::CmCopy),
-        EvCommand(107, &TChildMultiPhaseGraphWindow::CmMultiLineOptions),
-        EvCommand(24337, &TChildMultiPhaseGraphWindow::CmPrint),
-        EvCommand(24338, &TChildMultiPhaseGraphWindow::CmPrinterSetup),
-        EvCommand(108, &TChildMultiPhaseGraphWindow::CmScales),
-        EvMessage(WM_LBUTTONDOWN, &TChildMultiPhaseGraphWindow::EvLButtonDown),
-        EvMessage(WM_LBUTTONUP, &TChildMultiPhaseGraphWindow::EvLButtonUp),
-        EvMessage(WM_MOUSEMOVE, &TChildMultiPhaseGraphWindow::EvMouseMove),
-        EvMessage(WM_RBUTTONDOWN, &TChildMultiPhaseGraphWindow::EvRButtonDown),
-    };
-    if (const TResponseEntry* e = table.Find(key)) {
-        return e;
+    if (key.Kind == TEventKey::TKind::Notify &&
+        (key.Id == HScrollBarId || key.Id == VScrollBarId)) {
+        return nullptr;
     }
-    // The window has no scroll bars: the bases' scroll-bar entries are left out on purpose.
-    return TMDIChild::Find(key);
+    return TChildMultiGraphWindow::Find(key);
 }

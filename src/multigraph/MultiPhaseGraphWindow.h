@@ -12,6 +12,8 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
 
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, TRect& rect) override;
+    // No entries of its own: the bases' table, less their scroll-bar notifications, since this
+    // window and the step window are built without scroll bars.
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     std::unique_ptr<TColumnList> XDataList;

@@ -1,4 +1,6 @@
 // The icons by name and the tool-bar glyphs by command id, as paths into the compiled-in files.
+#include "CommandIds.h"
+#include "GraphCommandIds.h"
 #include "ResourceTables.h"
 
 namespace {
@@ -11,11 +13,15 @@ constexpr TIconResource Icons[] = {
 };
 
 constexpr TBitmapResource Bitmaps[] = {
-    {102, ":/toolbar/time.svg"},       {110, ":/toolbar/time-scroll.svg"},
-    {104, ":/toolbar/multi-time.svg"}, {11842, ":/toolbar/multi-time-scroll.svg"},
-    {103, ":/toolbar/phase.svg"},      {105, ":/toolbar/multi-phase.svg"},
-    {106, ":/toolbar/step.svg"},       {108, ":/toolbar/scales.svg"},
-    {107, ":/toolbar/line-style.svg"},
+    {CM_TIMEGRAPH, ":/toolbar/time.svg"},
+    {CM_TIMEGRAPHSCROLL, ":/toolbar/time-scroll.svg"},
+    {CM_MULTIGRAPH, ":/toolbar/multi-time.svg"},
+    {CM_MULTIGRAPHSCROLL, ":/toolbar/multi-time-scroll.svg"},
+    {CM_PHASEGRAPH, ":/toolbar/phase.svg"},
+    {CM_MULTIPHASEGRAPH, ":/toolbar/multi-phase.svg"},
+    {CM_MULTISTEPGRAPH, ":/toolbar/step.svg"},
+    {CM_SCALES, ":/toolbar/scales.svg"},
+    {CM_LINEOPTIONS, ":/toolbar/line-style.svg"},
 };
 
 }  // namespace

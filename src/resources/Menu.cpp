@@ -1,51 +1,57 @@
 // The main menu MENU_GRAPH and the application-wide accelerator table HELPACCEL.
 #include <Qt>
 
+#include "CommandIds.h"
+#include "GraphCommandIds.h"
 #include "ResourceTables.h"
 
 namespace {
 
 constexpr TMenuItemResource FileItems[] = {
-    {24332, "&Ouvrir..."},        {0, ""}, {24337, "&Print..."},
-    {24338, "P&rinter setup..."}, {0, ""}, {24310, "&Quitter"},
+    {CM_FILEOPEN, "&Ouvrir..."},
+    {0, ""},
+    {CM_FILEPRINT, "&Print..."},
+    {CM_FILEPRINTERSETUP, "P&rinter setup..."},
+    {0, ""},
+    {CM_EXIT, "&Quitter"},
 };
 
 constexpr TMenuItemResource EditItems[] = {
-    {24323, "&Copy"},
+    {CM_EDITCOPY, "&Copy"},
 };
 
 constexpr TMenuItemResource GraphItems[] = {
-    {102, "En fonction du &temps"},
-    {110, "En fonction du temps avec &ascenseurs"},
-    {104, "&Multi Graphes en fonction du temps"},
-    {11842, "&Multi Graphes en fonction du temps avec &ascenseurs"},
+    {CM_TIMEGRAPH, "En fonction du &temps"},
+    {CM_TIMEGRAPHSCROLL, "En fonction du temps avec &ascenseurs"},
+    {CM_MULTIGRAPH, "&Multi Graphes en fonction du temps"},
+    {CM_MULTIGRAPHSCROLL, "&Multi Graphes en fonction du temps avec &ascenseurs"},
     {0, ""},
-    {103, "Plan de p&hase"},
-    {105, "Multi &Graphes plan de phase"},
+    {CM_PHASEGRAPH, "Plan de p&hase"},
+    {CM_MULTIPHASEGRAPH, "Multi &Graphes plan de phase"},
     {0, ""},
-    {106, "&Multi Graphes &Pas à pas"},
+    {CM_MULTISTEPGRAPH, "&Multi Graphes &Pas à pas"},
 };
 
 constexpr TMenuItemResource OptionItems[] = {
-    {108, "&Echelles"},
-    {107, "&Traits"},
+    {CM_SCALES, "&Echelles"},
+    {CM_LINEOPTIONS, "&Traits"},
 };
 
 constexpr TMenuItemResource WindowItems[] = {
-    {24361, "&Cascade"},
-    {24362, "&Mosaïque"},
-    {24364, "&Réorganisation des icônes"},
-    {24365, "&Fermer tout"},
+    {CM_CASCADECHILDREN, "&Cascade"},
+    {CM_TILECHILDREN, "&Mosaïque"},
+    {CM_ARRANGEICONS, "&Réorganisation des icônes"},
+    {CM_CLOSECHILDREN, "&Fermer tout"},
 };
 
 constexpr TMenuItemResource HelpItems[] = {
-    {24341, "&Index\tF1"},
-    {24342, "&Clavier"},
-    {24343, "&Commandes"},
-    {24344, "&Procédures"},
-    {24345, "&Utilisation de l'aide"},
+    {CM_HELPINDEX, "&Index\tF1"},
+    {CM_HELPKEYBOARD, "&Clavier"},
+    {CM_HELPCOMMANDS, "&Commandes"},
+    {CM_HELPPROCEDURES, "&Procédures"},
+    {CM_HELPUSING, "&Utilisation de l'aide"},
     {0, ""},
-    {24346, "&A propos de ..."},
+    {CM_HELPABOUT, "&A propos de ..."},
 };
 
 constexpr TMenuPopupResource GraphMenuPopups[] = {
@@ -59,7 +65,7 @@ constexpr TMenuResource Menus[] = {
 };
 
 constexpr TAcceleratorResource HelpAccelEntries[] = {
-    {Qt::Key_F1, 24341},
+    {Qt::Key_F1, CM_HELPINDEX},
 };
 
 constexpr TAcceleratorTableResource Accelerators[] = {

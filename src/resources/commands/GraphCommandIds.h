@@ -1,0 +1,15 @@
+// The program's own command ids: the graph-opening commands and the graph windows' options.
+#pragma once
+
+inline constexpr unsigned int CM_TIMEGRAPH = 102;
+inline constexpr unsigned int CM_PHASEGRAPH = 103;
+inline constexpr unsigned int CM_MULTIGRAPH = 104;
+inline constexpr unsigned int CM_MULTIPHASEGRAPH = 105;
+inline constexpr unsigned int CM_MULTISTEPGRAPH = 106;
+inline constexpr unsigned int CM_LINEOPTIONS = 107;
+inline constexpr unsigned int CM_SCALES = 108;
+inline constexpr unsigned int CM_TIMEGRAPHSCROLL = 110;
+inline constexpr unsigned int CM_MULTIGRAPHSCROLL = 11842;
+
+// The hint of the "&Graphes" popup title, just before its first command.
+inline constexpr unsigned int HINT_GRAPHPOPUP = CM_TIMEGRAPH - 1;
