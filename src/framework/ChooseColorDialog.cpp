@@ -2,13 +2,11 @@
 
 #include <QColorDialog>
 
+#include "DcSupport.h"
 #include "Modal.h"
 #include "Window.h"
 
 namespace {
-QColor ToQColor(TColor c) {
-    return QColor(c.Red(), c.Green(), c.Blue());
-}
 TColor FromQColor(const QColor& c) {
     return TColor(c.red(), c.green(), c.blue());
 }

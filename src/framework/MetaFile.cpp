@@ -5,26 +5,10 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <variant>
 
+#include "DcSupport.h"
 #include "PainterDc.h"
-
-namespace {
-
-template <class... F>
-struct TOverloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-TOverloaded(F...) -> TOverloaded<F...>;
-
-int SaturateToInt(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
-}
-
-}  // namespace
 
 void PlayRecords(std::span<const TGdiRecord> records, TDC& target) {
     for (const TGdiRecord& record : records) {
@@ -176,10 +160,7 @@ int TMetaFileDC::SetROP2(int mode) {
 }
 
 TRect TMetaFileDC::GetClipBox() const {
-    return {SaturateToInt(std::int64_t(ClientRect.left) + Origin.x),
-            SaturateToInt(std::int64_t(ClientRect.top) + Origin.y),
-            SaturateToInt(std::int64_t(ClientRect.right) + Origin.x),
-            SaturateToInt(std::int64_t(ClientRect.bottom) + Origin.y)};
+    return OffsetSaturated(ClientRect, Origin);
 }
 
 QImage RenderRecordsToImage(const TMetaFileDC& metaFile, QSize size) {

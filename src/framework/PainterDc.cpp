@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "DcSupport.h"
 #include "TextCodec.h"
 
 namespace {
@@ -82,17 +83,8 @@ class TStyleCursor {
     i64 Left = 0;
 };
 
-QColor ToQColor(TColor c) {
-    return QColor(c.Red(), c.Green(), c.Blue());
-}
-
 bool IsIntegral(qreal v) {
     return v == std::floor(v);
-}
-
-int SaturateToInt(i64 v) {
-    return static_cast<int>(
-        std::clamp<i64>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A line in pixel steps: pixel k (0 <= k < N) lies at Major0 + MajorStep * k on the major axis
@@ -509,7 +501,5 @@ int TPainterDC::SetROP2(int mode) {
 }
 
 TRect TPainterDC::GetClipBox() const {
-    return {SaturateToInt(i64(ClipBox.left) + Origin.x), SaturateToInt(i64(ClipBox.top) + Origin.y),
-            SaturateToInt(i64(ClipBox.right) + Origin.x),
-            SaturateToInt(i64(ClipBox.bottom) + Origin.y)};
+    return OffsetSaturated(ClipBox, Origin);
 }

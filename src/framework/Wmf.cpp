@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <limits>
 
+#include "DcSupport.h"
 #include "TextCodec.h"
 
 namespace {
 
 using i64 = std::int64_t;
-
-template <class... F>
-struct TOverloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-TOverloaded(F...) -> TOverloaded<F...>;
 
 constexpr std::size_t MaxTextBytes = 32767;  // StringLength is a signed 16-bit count
 
@@ -44,7 +38,9 @@ bool FitsAsRecorded(std::span<const TGdiRecord> records) {
                            [&](const Gdi::SetPixels& r) {
                                return std::all_of(r.Points.begin(), r.Points.end(), fits);
                            },
-                           [](const auto&) { return true; },
+                           [](const Gdi::SetTextAlign&) { return true; },
+                           [](const Gdi::SelectPen&) { return true; },
+                           [](const Gdi::SetROP2&) { return true; },
                        },
                        record);
         if (!ok) {
