@@ -21,11 +21,7 @@ void TGraphApp::InitMainWindow() {
 
     auto* toolBar =
         new TControlBar(frame, TControlBar::Horizontal, new TGadgetWindowFont(10, false, false));
-    // Created up, not repeating and disabled: command enabling turns them on.
-    const auto button = [](uint command) {
-        return new TButtonGadget(command, command, TButtonGadget::Command, false, TButtonGadget::Up,
-                                 false);
-    };
+    const auto button = [](uint command) { return new TButtonGadget(command, command); };
     toolBar->Insert(button(CM_TIMEGRAPH));
     toolBar->Insert(button(CM_TIMEGRAPHSCROLL));
     toolBar->Insert(new TSeparatorGadget);

@@ -176,7 +176,7 @@ void TComboBoxData::AddString(std::string_view text, bool select) {
     }
 }
 
-TComboBox::TComboBox(TWindow* parent, int resourceId, uint /*textLimit*/, TModule* module)
+TComboBox::TComboBox(TWindow* parent, int resourceId, TModule* module)
     : TControl(parent, resourceId, module) {
     EnableTransfer();
 }

@@ -103,7 +103,7 @@ struct TComboBoxData {
 // A drop-down list, never sorted. Raises CBN_SELCHANGE when the user picks an entry.
 class TComboBox : public TControl {
   public:
-    TComboBox(TWindow* parent, int resourceId, uint textLimit = 0, TModule* module = nullptr);
+    TComboBox(TWindow* parent, int resourceId, TModule* module = nullptr);
 
     int AddString(std::string_view text);  // the system's 8-bit text
     void ClearList();

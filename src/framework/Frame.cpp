@@ -65,7 +65,7 @@ QString MenuEntryText(const QString& caption) {
 
 // ---- gadgets and decorations
 
-TButtonGadget::TButtonGadget(uint bitmapId, uint commandId, TType, bool, TState, bool)
+TButtonGadget::TButtonGadget(uint bitmapId, uint commandId)
     : BitmapId(bitmapId), CommandId(commandId) {}
 
 TGadgetWindowFont::TGadgetWindowFont(int pointSize, bool bold, bool italic) {

@@ -22,11 +22,9 @@ class TGadget {
 
 class TButtonGadget : public TGadget {
   public:
-    enum TType { Command };
-    enum TState { Up, Down };
-    // The glyph is the bitmap `bitmapId`; the button sends `commandId`.
-    TButtonGadget(uint bitmapId, uint commandId, TType type = Command, bool enabled = false,
-                  TState state = Up, bool repeat = false);
+    // The glyph is the bitmap `bitmapId`; the button sends `commandId`. It is created up, not
+    // repeating and disabled: command enabling turns it on.
+    TButtonGadget(uint bitmapId, uint commandId);
 
     uint GetBitmapId() const { return BitmapId; }
     uint GetCommandId() const { return CommandId; }
