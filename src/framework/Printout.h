@@ -17,17 +17,11 @@ class TPrintout {
 
     const QString& GetTitle() const { return Title; }
 
-    // Kept for the printouts that ask for bands. Qt prints every page whole, so the flag changes
-    // nothing in what is printed.
-    void SetBanding(bool banding) { Banding = banding; }
-    bool GetBanding() const { return Banding; }
-
     // Draws the page on `painter`, whose printable area is `page` in device units.
     virtual void PrintPage(QPainter& painter, const QRect& page) = 0;
 
   private:
     QString Title;
-    bool Banding = false;
 };
 
 // The picture of a window: its client area mapped onto the printable area, proportions kept

@@ -28,8 +28,8 @@ void TChildGraphWindow::CmPrint() {
     if (!Printer) {
         Printer = std::make_unique<TPrinter>(PrintData);
     }
+    // Qt prints each page whole: there are no bands to ask for.
     TWindowPrintout printout(YName, this);
-    printout.SetBanding(true);
     Printer->Print(this, printout, true);
 }
 
