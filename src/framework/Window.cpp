@@ -167,7 +167,7 @@ void TWindow::ChildNotify(int controlId, uint code) {
     }
 }
 
-void TWindow::Paint(TDC&, bool, TRect&) {}
+void TWindow::Paint(TDC&, bool, const TRect&) {}
 
 bool TWindow::CanClose() {
     for (TWindow* child : Children) {

@@ -59,7 +59,7 @@ class TWindow {
 
     virtual void SetupWindow();
     // Draws the client area. The default draws nothing.
-    virtual void Paint(TDC& dc, bool erase, TRect& rect);
+    virtual void Paint(TDC& dc, bool erase, const TRect& rect);
     virtual bool CanClose();
     // Closes the window when CanClose agrees.
     virtual void CloseWindow(int retVal = 0);

@@ -69,7 +69,7 @@ const std::string& TChildGraphWindow::DrawnName(TDrawnName& drawn, const char* n
     return drawn.Text;
 }
 
-void TChildGraphWindow::Paint(TDC& dc, bool, TRect&) {
+void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     DrawCurve(dc);
 }

@@ -45,7 +45,7 @@ class TChildGraphWindow : public TMDIChild {
     TLogicalMapping PictureMapping() const;
 
     void SetupWindow() override;
-    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    void Paint(TDC& dc, bool erase, const TRect& rect) override;
     // Sets the window origin and draws the axes, graduations and the two names.
     void DrawAxes(TDC& dc);
     void DrawCurve(TDC& dc);

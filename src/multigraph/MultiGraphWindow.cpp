@@ -76,7 +76,7 @@ void TChildMultiGraphWindow::MakePens() {
     }
 }
 
-void TChildMultiGraphWindow::Paint(TDC& dc, bool, TRect&) {
+void TChildMultiGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
     const TLogicalMapping mapping = PictureMapping();

@@ -21,7 +21,7 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
                            TDdoubleColl* xData, TColumnList* yDataList, bool scrollBars);
     ~TChildMultiGraphWindow() override;
 
-    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    void Paint(TDC& dc, bool erase, const TRect& rect) override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Command 107: the curve properties dialog on this window's names and pens.

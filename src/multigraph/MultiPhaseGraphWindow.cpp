@@ -57,7 +57,7 @@ void TChildMultiPhaseGraphWindow::SetupWindow() {
     SetIcon(GetModule(), "ICON_POLAR");
 }
 
-void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, TRect&) {
+void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
     const TLogicalMapping mapping = PictureMapping();

@@ -11,7 +11,7 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
     ~TChildMultiPhaseGraphWindow() override;
 
     void SetupWindow() override;
-    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    void Paint(TDC& dc, bool erase, const TRect& rect) override;
     // No entries of its own: the bases' table, less their scroll-bar notifications, since this
     // window and the step window are built without scroll bars.
     const TResponseEntry* Find(const TEventKey& key) const override;

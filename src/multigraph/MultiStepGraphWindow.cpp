@@ -56,7 +56,7 @@ void TChildMultiStepGraphWindow::SetupWindow() {
     StepScrollBar->SetPageMagnitude(ScrollValue(n / 10));
 }
 
-void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, TRect&) {
+void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     const std::size_t k = Step;
     if (k >= SampleCount()) {

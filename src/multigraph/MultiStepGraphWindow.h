@@ -22,7 +22,7 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     ~TChildMultiStepGraphWindow() override;
 
     void SetupWindow() override;
-    void Paint(TDC& dc, bool erase, TRect& rect) override;
+    void Paint(TDC& dc, bool erase, const TRect& rect) override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Handlers.

@@ -39,7 +39,7 @@ class TProbe : public TMDIChild {
     void CmButton() { Seen.push_back("button"); }
     void EvTimer(uint id) { Seen.push_back("timer " + std::to_string(id)); }
     bool CanClose() override { return MayClose; }
-    void Paint(TDC& dc, bool, TRect& rect) override {
+    void Paint(TDC& dc, bool, const TRect& rect) override {
         ++Paints;
         LastClip = dc.GetClipBox();
         (void)rect;

@@ -668,7 +668,7 @@ TEST_F(CopyPrint, ReplayedCopiesOfNoisyCurvesAreTheScreensPicture) {
 class TStarvedWindow : public TChildGraphWindow {
   public:
     using TChildGraphWindow::TChildGraphWindow;
-    void Paint(TDC& dc, bool erase, TRect& rect) override {
+    void Paint(TDC& dc, bool erase, const TRect& rect) override {
         TChildGraphWindow::Paint(dc, erase, rect);
         if (dynamic_cast<TMetaFileDC*>(&dc)) {
             throw std::bad_alloc();
