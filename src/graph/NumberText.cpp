@@ -1,15 +1,9 @@
 #include "NumberText.h"
 
-#include <locale.h>
 #include <charconv>
-#include <clocale>
-#include <cstdlib>
+#include <limits>
 
-namespace {
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-}  // namespace
+#include "TextRules.h"
 
 std::string FormatSignificant(double value, int digits) {
     char buffer[64];
@@ -65,10 +59,11 @@ double ReadDecimalPrefix(std::string_view text) {
             end = j;
         }
     }
-    // The prefix is checked above; strtod in the C locale converts it as atof would, out of
-    // range values included.
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    const std::string prefix(text.substr(start, end - start));
-    const double value = strtod_l(prefix.c_str(), nullptr, cLocale);
+    // The prefix is a whole unsigned literal: the loader's reader gives atof's value for it,
+    // zero or a subnormal on underflow; only overflow, which atof makes infinite, is refused.
+    const TNumber number = ParseNumber(text.substr(start, end - start));
+    const double value = number.Status == TNumberStatus::OutOfRange
+                             ? std::numeric_limits<double>::infinity()
+                             : number.Value;
     return negative ? -value : value;
 }
