@@ -4,6 +4,6 @@ plotix_add_test(framework_dc_tests QT
     LIBS plotix_framework Qt6::Gui
 )
 plotix_add_test(framework_metafile_tests QT
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/metafile_tests.cpp ${CMAKE_CURRENT_LIST_DIR}/WmfReader.cpp
-    LIBS plotix_framework Qt6::Gui Qt6::Svg
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/metafile_tests.cpp
+    LIBS plotix_framework plotix_wmf_reader Qt6::Gui Qt6::Svg
 )

@@ -39,7 +39,6 @@
 
 #include <unistd.h>
 
-#include "../framework/WmfReader.h"
 #include "Application.h"
 #include "Clipboard.h"
 #include "GraphTestSupport.h"
@@ -48,6 +47,7 @@
 #include "RecordScript.h"
 #include "TestFiles.h"
 #include "Wmf.h"
+#include "WmfReader.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
-#include "../framework/WmfReader.h"
 #include "Clipboard.h"
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
 #include "MultiTestSupport.h"
 #include "TestFiles.h"
+#include "WmfReader.h"
 
 namespace {
 
