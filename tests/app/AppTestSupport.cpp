@@ -97,25 +97,20 @@ void TStartedApp::Command(uint id) {
     Frame().ExecuteCommand(id);
 }
 
-TModalScript::TModalScript(std::vector<TStep> steps) : Steps(std::move(steps)) {
-    SetModalHook([this](QDialog& dialog) {
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            // The text as read: the zero-width marks where a long name may wrap are not in it.
-            const QString text = box->text().remove(QChar(0x200B));
-            Boxes.push_back({text, box->windowTitle(), box->icon(), box->textFormat()});
-            box->accept();
-            return;
-        }
-        const std::size_t step = static_cast<std::size_t>(DialogsRun++);
-        if (step < Steps.size()) {
-            Steps[step](dialog);
-        }
-    });
-}
-
-TModalScript::~TModalScript() {
-    SetModalHook({});
-}
+TModalScript::TModalScript(std::vector<TStep> steps)
+    : Steps(std::move(steps)), Hook([this](QDialog& dialog) {
+          if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+              // The text as read: the zero-width marks where a long name may wrap are not in it.
+              const QString text = box->text().remove(QChar(0x200B));
+              Boxes.push_back({text, box->windowTitle(), box->icon(), box->textFormat()});
+              box->accept();
+              return;
+          }
+          const std::size_t step = static_cast<std::size_t>(DialogsRun++);
+          if (step < Steps.size()) {
+              Steps[step](dialog);
+          }
+      }) {}
 
 QComboBox* ComboOf(QDialog& dialog, int id) {
     auto* owner = static_cast<TDialog*>(TWindow::FromHandle(&dialog));

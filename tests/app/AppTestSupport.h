@@ -16,6 +16,7 @@
 #include "GraphWindow.h"
 #include "MDIGraphWindow.h"
 #include "Module.h"
+#include "ScopedModalHook.h"
 
 class QComboBox;
 class QDialog;
@@ -78,13 +79,13 @@ class TModalScript {
   public:
     using TStep = std::function<void(QDialog&)>;
     explicit TModalScript(std::vector<TStep> steps = {});
-    ~TModalScript();
 
     std::vector<TShownBox> Boxes;
     int DialogsRun = 0;
 
   private:
     std::vector<TStep> Steps;
+    TScopedModalHook Hook;  // last: the hook reads the steps
 };
 
 // Controls of a running dialog, as a user finds them.

@@ -16,6 +16,7 @@
 #include "Containers.h"
 #include "Dialog.h"
 #include "Modal.h"
+#include "ScopedModalHook.h"
 #include "TestWindows.h"
 
 inline QWidget* Control(QDialog& d, int id) {
@@ -78,8 +79,6 @@ struct TColumnNames {
 // Runs `dialog` with `user` working it; resets the hook afterwards.
 template <class F>
 int RunWith(TDialog& dialog, F user) {
-    SetModalHook([&](QDialog& d) { user(d); });
-    const int result = dialog.Execute();
-    SetModalHook({});
-    return result;
+    const TScopedModalHook hook([&](QDialog& d) { user(d); });
+    return dialog.Execute();
 }

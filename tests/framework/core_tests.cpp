@@ -21,6 +21,7 @@
 #include "Dialog.h"
 #include "Frame.h"
 #include "Modal.h"
+#include "ScopedModalHook.h"
 #include "TestWindows.h"
 
 namespace {
@@ -293,7 +294,7 @@ class TListDialog : public TDialog {
 TEST(Dialogs, OnlyTheUsersSelectionsNotify) {
     TTestClient client;
     TListDialog dialog(&*client);
-    SetModalHook([&](QDialog& d) {
+    const TScopedModalHook hook([&](QDialog& d) {
         EXPECT_TRUE(dialog.Seen.empty());
         EXPECT_EQ(dialog.List->GetSelIndex(), -1);
         auto* list = qobject_cast<QListWidget*>(dialog.GetTemplateControl(103));
@@ -305,7 +306,6 @@ TEST(Dialogs, OnlyTheUsersSelectionsNotify) {
         QTest::keyClick(&d, Qt::Key_Escape);
     });
     EXPECT_EQ(dialog.Execute(), IDCANCEL);
-    SetModalHook({});
     EXPECT_EQ(dialog.Seen, (std::vector<std::string>{"list 0", "combo 2"}));
 }
 
@@ -316,7 +316,7 @@ TEST(Dialogs, TemplatesAreLaidOutInDialogUnitsAndTransferTheirData) {
     std::string text = "12345678901234";
     TTransferBuffer buffer{&text};
     dialog->SetTransferBuffer(&buffer);
-    SetModalHook([&](QDialog& d) {
+    const TScopedModalHook hook([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
         QWidget* ok = dialog->GetTemplateControl(IDOK);
         EXPECT_EQ(ok->geometry(), dialog->MapDialogRect(43, 103, 39, 21));
@@ -327,16 +327,14 @@ TEST(Dialogs, TemplatesAreLaidOutInDialogUnitsAndTransferTheirData) {
         qobject_cast<QPushButton*>(ok)->click();
     });
     EXPECT_EQ(client->GetModule()->ExecDialog(dialog), IDOK);
-    SetModalHook({});
     EXPECT_EQ(text, "-4.5");
 }
 
 TEST(Dialogs, MissingTemplateFailsWithoutShowingAnything) {
     TTestClient client;
     bool shown = false;
-    SetModalHook([&](QDialog&) { shown = true; });
+    const TScopedModalHook hook([&](QDialog&) { shown = true; });
     EXPECT_EQ(client->GetModule()->ExecDialog(new TDialog(&*client, "NO_SUCH_DIALOG")), -1);
-    SetModalHook({});
     EXPECT_FALSE(shown);
 }
 
@@ -355,13 +353,12 @@ TEST(MessageBoxes, WrapANameWithNoBlanksInsideTheScreenAndShowTheirTextUnchanged
     for (const TCase& c : cases) {
         QString shown;
         int width = 0;
-        SetModalHook([&](QDialog& d) {
+        const TScopedModalHook hook([&](QDialog& d) {
             auto& box = dynamic_cast<QMessageBox&>(d);
             shown = box.text();
             width = box.frameGeometry().width();
         });
         ShowMessageBox(nullptr, c.Text, QStringLiteral("Erreur de lecture"), MB_OK | MB_ICONHAND);
-        SetModalHook({});
         EXPECT_EQ(shown.contains(breakMark), c.Breakable);
         EXPECT_EQ(QString(shown).remove(breakMark), c.Text);
         EXPECT_LE(width, QGuiApplication::primaryScreen()->availableGeometry().width());

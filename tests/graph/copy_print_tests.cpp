@@ -45,6 +45,7 @@
 #include "MetaFile.h"
 #include "Modal.h"
 #include "RecordScript.h"
+#include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "Wmf.h"
 #include "WmfReader.h"
@@ -74,26 +75,24 @@ struct TModalLog {
     int PrintDialogs = 0;
 };
 
-// Installs a hook for the test's dialogs: message boxes are logged and closed, print dialogs go
-// to `print`.
-class THook {
+// A hook for the test's dialogs: message boxes are logged and closed, print dialogs go to
+// `print`.
+class THook : public TScopedModalHook {
   public:
-    THook(TModalLog& log, std::function<void(QPrintDialog&)> print = {}) {
-        SetModalHook([&log, print](QDialog& d) {
-            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-                // As read: without the zero-width marks where a long name may wrap.
-                log.Boxes.push_back(
-                    {box->text().remove(QChar(0x200B)), box->windowTitle(), box->icon()});
-                box->accept();
-            } else if (auto* dialog = qobject_cast<QPrintDialog*>(&d)) {
-                ++log.PrintDialogs;
-                if (print) {
-                    print(*dialog);
-                }
-            }
-        });
-    }
-    ~THook() { SetModalHook({}); }
+    THook(TModalLog& log, std::function<void(QPrintDialog&)> print = {})
+        : TScopedModalHook([&log, print](QDialog& d) {
+              if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                  // As read: without the zero-width marks where a long name may wrap.
+                  log.Boxes.push_back(
+                      {box->text().remove(QChar(0x200B)), box->windowTitle(), box->icon()});
+                  box->accept();
+              } else if (auto* dialog = qobject_cast<QPrintDialog*>(&d)) {
+                  ++log.PrintDialogs;
+                  if (print) {
+                      print(*dialog);
+                  }
+              }
+          }) {}
 };
 
 QPushButton* OkButton(QDialog& d) {

@@ -11,6 +11,7 @@
 #include "Dialog.h"
 #include "GraphTestSupport.h"
 #include "Modal.h"
+#include "ScopedModalHook.h"
 
 namespace {
 
@@ -143,12 +144,6 @@ TEST(Graph, ScrollBarsNotifyTheWindowWhenTheUserMovesThem) {
     EXPECT_DOUBLE_EQ(w.XMin, 18);
 }
 
-// Runs the next modal dialog with `work`, then resets the hook.
-struct THook {
-    explicit THook(TModalHook work) { SetModalHook(std::move(work)); }
-    ~THook() { SetModalHook({}); }
-};
-
 QLineEdit* Edit(QDialog& d, int id) {
     auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
     return qobject_cast<QLineEdit*>(dialog->GetTemplateControl(id));
@@ -164,7 +159,7 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({-1.23457e-05, 0.5}));
     w.YMin = -1.23457e-05;
     QString shown[4];
-    THook hook([&](QDialog& d) {
+    TScopedModalHook hook([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
         for (int i = 0; i < 4; ++i) {
             shown[i] = Edit(d, 101 + i)->text();
@@ -194,7 +189,7 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
 TEST(Graph, CancellingTheScalesDialogChangesNothing) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
-    THook hook([&](QDialog& d) {
+    TScopedModalHook hook([&](QDialog& d) {
         Edit(d, 101)->setText("99");
         Press(d, IDCANCEL);
     });
@@ -210,7 +205,7 @@ TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
         return qobject_cast<QAbstractButton*>(dialog->GetTemplateControl(id));
     };
     {
-        THook hook([&](QDialog& d) {
+        TScopedModalHook hook([&](QDialog& d) {
             EXPECT_EQ(d.windowTitle(), "Options Traits");
             EXPECT_TRUE(radio(d, 101)->isChecked());
             radio(d, 102)->click();
@@ -220,7 +215,7 @@ TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
         EXPECT_FALSE(w.PointsMode);
     }
     {
-        THook hook([&](QDialog& d) {
+        TScopedModalHook hook([&](QDialog& d) {
             radio(d, 102)->click();
             Press(d, IDOK);
         });
@@ -228,7 +223,7 @@ TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
         EXPECT_TRUE(w.PointsMode);
     }
     {
-        THook hook([&](QDialog& d) {
+        TScopedModalHook hook([&](QDialog& d) {
             EXPECT_TRUE(radio(d, 102)->isChecked());
             radio(d, 101)->click();
             Press(d, IDOK);

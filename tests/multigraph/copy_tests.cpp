@@ -37,7 +37,6 @@ std::vector<TGdiRecord> Copy(TWindow& w) {
 struct MultiCopy : ::testing::Test {
     TScratchDir Dir;
     TMultiFixture F;
-    ~MultiCopy() override { SetModalHook({}); }
 };
 
 TEST_F(MultiCopy, TheCopyHoldsEveryCurveWithItsPen) {

@@ -9,6 +9,7 @@
 #include "Dialog.h"
 #include "Modal.h"
 #include "MultiTestSupport.h"
+#include "ScopedModalHook.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_P(MultiGraphLineOptions, ChangesApplyAtOnceAndStayWhateverTheButton) {
     auto& w = f.OpenMulti({1, 2});
     ASSERT_TRUE(w.GetInvalidRegion().isEmpty());
     bool repaintedBeforeClosing = false;
-    SetModalHook([&](QDialog& d) {
+    const TScopedModalHook hook([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Options Traits"));
         EXPECT_EQ(Entries(d, 102), (QStringList{"a", "b"}));
         Pick(d, 102, 1);
@@ -60,7 +61,6 @@ TEST_P(MultiGraphLineOptions, ChangesApplyAtOnceAndStayWhateverTheButton) {
         qobject_cast<QPushButton*>(Control(d, c.Button))->click();
     });
     EXPECT_TRUE(w.Dispatch(TEventKey::Command(107)));
-    SetModalHook({});
     EXPECT_TRUE(repaintedBeforeClosing);
     EXPECT_EQ(!w.GetInvalidRegion().isEmpty(), c.RepaintsAfterwards);
     EXPECT_EQ(w.Pens[0]->GetObject(), (TLogPen{PS_SOLID, 1, CurvePalette[0]}));
@@ -83,9 +83,8 @@ TEST(MultiPhaseGraph, LineOptionsListTheCurvesByTheirOrdinateNames) {
     f.Add("z", Column({1, 1}));
     auto& w = f.OpenPhase({{0, 1}, {1, 2}});
     QStringList shown;
-    SetModalHook([&](QDialog& d) { shown = Entries(d, 102); });
+    const TScopedModalHook hook([&](QDialog& d) { shown = Entries(d, 102); });
     EXPECT_TRUE(w.Dispatch(TEventKey::Command(107)));
-    SetModalHook({});
     EXPECT_EQ(shown, (QStringList{"y", "z"}));
 }
 

@@ -20,6 +20,7 @@
 #include "MetaFile.h"
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
+#include "ScopedModalHook.h"
 #include "TestWindows.h"
 
 namespace {
@@ -61,8 +62,6 @@ struct TStepFixture {
     TDdoubleColl Time;
     std::deque<TDdoubleColl> Columns;
     TTestClient Client;
-
-    ~TStepFixture() { SetModalHook({}); }
 
     // A window over the pairs, not yet created.
     TChildMultiStepGraphWindow* Make(TDdoubleColl time, std::vector<TPair> pairs) {
@@ -248,7 +247,7 @@ TEST(StepReplay, SingleSampleStopsAtTheFirstTick) {
 TEST(StepReplay, EmptyTimeColumnShowsAxesOnlyAndNeverStarts) {
     TStepFixture f;
     int boxes = 0;
-    SetModalHook([&](QDialog&) { ++boxes; });
+    const TScopedModalHook hook([&](QDialog&) { ++boxes; });
     auto& w = f.Open(TDdoubleColl(), {{TDdoubleColl(), TDdoubleColl()}});
     int min = -1, max = -1;
     w.StepScrollBar->GetRange(min, max);
@@ -275,7 +274,7 @@ TEST(StepReplay, RefusedTimerSaysSoUnderTheApplicationsNameAndStaysStopped) {
     TTestApp app;
     QString text, caption;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
-    SetModalHook([&](QDialog& d) {
+    const TScopedModalHook hook([&](QDialog& d) {
         auto* box = qobject_cast<QMessageBox*>(&d);
         ASSERT_NE(box, nullptr);
         text = box->text();
@@ -445,7 +444,7 @@ TEST(StepRealTime, ReplayGoesOnWhileADialogOfTheWindowIsOpen) {
     auto& w = f.Open(Ramp(1000), {{Ramp(1000), Ramp(1000)}});
     w.CmPlay();
     bool advanced = false;
-    SetModalHook([&](QDialog&) {
+    const TScopedModalHook hook([&](QDialog&) {
         // The dialog's own event loop delivers the ticks; bounded by a generous deadline.
         advanced = QTest::qWaitFor([&] { return w.Step > 0; }, 5000);
     });
