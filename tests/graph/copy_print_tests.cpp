@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
@@ -100,11 +101,33 @@ QPushButton* OkButton(QDialog& d) {
     return buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
 }
 
+// A control of one of Qt's dialogs found as a user finds it: by the text of its label, or by its
+// own text, mnemonic left out. The texts are those of Qt's French translation, which the
+// application installs.
+template <class T>
+T* ByLabel(QWidget& d, const QString& label) {
+    for (QLabel* l : d.findChildren<QLabel*>()) {
+        if (QString(l->text()).remove('&') == label) {
+            return qobject_cast<T*>(l->buddy());
+        }
+    }
+    return nullptr;
+}
+template <class T>
+T* ByText(QWidget& d, const QString& text) {
+    for (T* w : d.findChildren<T*>()) {
+        if (QString(w->text()).remove('&') == text) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
 // Chooses printing to the PDF file `path` in the print dialog, as a user does: the last entry of
 // the printer list, then the file's name. Clicks the dialog's OK button when `accept`.
 void PrintToFile(QPrintDialog& d, const QString& path, bool accept = true) {
-    auto* printers = d.findChild<QComboBox*>("printers");
-    auto* fileName = d.findChild<QLineEdit*>("filename");
+    auto* printers = ByLabel<QComboBox>(d, "Nom :");
+    auto* fileName = ByLabel<QLineEdit>(d, "Fichier de sortie :");
     ASSERT_TRUE(printers && fileName);
     printers->setCurrentIndex(printers->count() - 1);
     fileName->setText(path);
@@ -126,7 +149,7 @@ void SetUpLandscape(QPrintDialog& d, const QString& path) {
         if (!properties) {
             return;
         }
-        auto* landscape = properties->findChild<QRadioButton*>("landscape");
+        auto* landscape = ByText<QRadioButton>(*properties, "Paysage");
         auto* buttons = properties->findChild<QDialogButtonBox*>();
         if (landscape && buttons && buttons->button(QDialogButtonBox::Ok)) {
             landscape->click();
@@ -136,7 +159,7 @@ void SetUpLandscape(QPrintDialog& d, const QString& path) {
             properties->reject();
         }
     });
-    auto* propertiesButton = d.findChild<QPushButton*>("properties");
+    auto* propertiesButton = ByText<QPushButton>(d, "Propriétés");
     ASSERT_TRUE(propertiesButton);
     propertiesButton->click();
     ASSERT_TRUE(worked);
