@@ -1,5 +1,6 @@
 #include "Window.h"
 
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -29,7 +30,19 @@ class TWindowWidget : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override {
-        Owner.HandleResize(event->size(), SIZE_RESTORED);
+        Owner.HandleResize(event->size(), SizeType());
+    }
+
+    // The kind of resize, from the state of the MDI frame around the window, if any.
+    uint SizeType() const {
+        const auto* frame = qobject_cast<const QMdiSubWindow*>(parentWidget());
+        if (frame && frame->isMinimized()) {
+            return SIZE_MINIMIZED;
+        }
+        if (frame && frame->isMaximized()) {
+            return SIZE_MAXIMIZED;
+        }
+        return SIZE_RESTORED;
     }
 
     void paintEvent(QPaintEvent* event) override {

@@ -34,11 +34,13 @@ class TProbe : public TMDIChild {
     bool MayClose = true;
     int Paints = 0;
     TRect LastClip;
+    std::vector<uint> SizeTypes;
 
     void CmScales() { Seen.push_back("108"); }
     void Notified(uint code) { Seen.push_back("notify " + std::to_string(code)); }
     void CmButton() { Seen.push_back("button"); }
     void EvTimer(uint id) { Seen.push_back("timer " + std::to_string(id)); }
+    void EvSize(uint sizeType, const TSize&) { SizeTypes.push_back(sizeType); }
     bool CanClose() override { return MayClose; }
     void Paint(TDC& dc, bool, const TRect& rect) override {
         ++Paints;
@@ -48,10 +50,9 @@ class TProbe : public TMDIChild {
 
     const TResponseEntry* Find(const TEventKey& key) const override {
         static const TResponseTable table{
-            EvCommand(108, &TProbe::CmScales),
-            EvChildNotifyAll(124, &TProbe::Notified),
-            EvCommand(121, &TProbe::CmButton),
-            EvMessage(WM_TIMER, &TProbe::EvTimer),
+            EvCommand(108, &TProbe::CmScales),   EvChildNotifyAll(124, &TProbe::Notified),
+            EvCommand(121, &TProbe::CmButton),   EvMessage(WM_TIMER, &TProbe::EvTimer),
+            EvMessage(WM_SIZE, &TProbe::EvSize),
         };
         if (const TResponseEntry* e = table.Find(key)) {
             return e;
@@ -86,6 +87,21 @@ TEST(ResponseTables, DerivedEntriesComeFirstAndTheBaseTableAnswersTheRest) {
     // A notification that is no click never becomes a command.
     probe->ChildNotify(121, 7);
     EXPECT_EQ(probe->Seen, (std::vector<std::string>{"derived 108", "notify 3", "button"}));
+}
+
+TEST(Mdi, ResizesSayWhetherTheFrameIsMaximizedOrRestored) {
+    TTestClient client;
+    auto* probe = new TProbe(*client, "p");
+    probe->Create();
+    TTestClient::Flush();
+    ASSERT_FALSE(probe->SizeTypes.empty());
+    EXPECT_EQ(probe->SizeTypes.back(), uint{SIZE_RESTORED});
+    probe->GetFrame()->showMaximized();
+    TTestClient::Flush();
+    EXPECT_EQ(probe->SizeTypes.back(), uint{SIZE_MAXIMIZED});
+    probe->GetFrame()->showNormal();
+    TTestClient::Flush();
+    EXPECT_EQ(probe->SizeTypes.back(), uint{SIZE_RESTORED});
 }
 
 struct TFrameFixture {
