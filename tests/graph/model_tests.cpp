@@ -1,16 +1,20 @@
 // View range, automatic scaling, scale factors, mapping, scroll bars and manual scales.
 #include <gtest/gtest.h>
 
+#include <locale.h>
 #include <QAbstractSlider>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
 
 #include "Controls.h"
 #include "Dialog.h"
 #include "GraphTestSupport.h"
 #include "Modal.h"
+#include "NumberText.h"
 #include "ScopedModalHook.h"
 
 namespace {
@@ -184,6 +188,43 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     // Manual scales leave the zoom memory and the full view alone.
     EXPECT_TRUE(w.ZoomUndone);
     EXPECT_EQ(w.FullView, (TView{0, -1, 4, 1}));
+}
+
+// The scales' fields read as atof reads them in the C locale; strtod, the same reading, judges.
+TEST(Graph, ScaleFieldsReadTheirNumberPrefixAsAtofDoes) {
+    const char* const texts[] = {
+        "  -2.5e1xyz",
+        "+7",
+        "abc",
+        "",
+        "-",
+        ".",
+        ".5",
+        "5.",
+        "5.e3",
+        "1e",
+        "1e+",
+        "2E-3x",
+        "\t\n 42",
+        "-0",
+        "1e999",
+        "-1e999",
+        "1.7976931348623159e308",
+        "1e-310",
+        "4.9e-324",
+        "2e-324",
+        "-1e-400",
+        "123456789012345678901234567890",
+        "0.000e-999999",
+        "1,5",
+    };
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    for (const char* text : texts) {
+        const double expected = strtod_l(text, nullptr, cLocale);
+        const double read = ReadDecimalPrefix(text);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+        EXPECT_EQ(read, expected) << text;
+    }
 }
 
 TEST(Graph, CancellingTheScalesDialogChangesNothing) {
