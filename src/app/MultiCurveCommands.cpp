@@ -1,5 +1,5 @@
-// Commands 104, 11842 and 105: several curves against time, with or without scroll bars, and
-// several phase-plane curves.
+// CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL and CM_MULTIPHASEGRAPH: several curves against time, with or
+// without scroll bars, and several phase-plane curves.
 #include "MultiCurveCommands.h"
 
 #include <new>

@@ -1,4 +1,4 @@
-// Command 106: a step-by-step replay of several column pairs.
+// CM_MULTISTEPGRAPH: a step-by-step replay of several column pairs.
 #include "MultiCurveCommands.h"
 #include "MultiStepGraphWindow.h"
 

@@ -1,5 +1,5 @@
-// Commands 102, 110 and 103: one curve against time, with or without scroll bars, and one
-// column against another.
+// CM_TIMEGRAPH, CM_TIMEGRAPHSCROLL and CM_PHASEGRAPH: one curve against time, with or without
+// scroll bars, and one column against another.
 #include "Controls.h"
 #include "MDIGraphWindow.h"
 #include "Module.h"

@@ -24,7 +24,7 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    // Command 107: the curve properties dialog on this window's names and pens.
+    // CM_LINEOPTIONS: the curve properties dialog on this window's names and pens.
     void CmMultiLineOptions();
 
     std::unique_ptr<TColumnList> YDataList;

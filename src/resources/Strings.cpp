@@ -1,6 +1,7 @@
 // The string table: the status-bar hints. A menu item's or tool button's hint has the id of its
 // command; a popup title's hint has the id of the popup's first command minus one, so "&Options"
-// shares the hint of "&Traits" (107) and "&Fichier", whose first command is 24332, has none.
+// shares the hint of "&Traits" (CM_LINEOPTIONS) and "&Fichier", whose first command is CM_FILEOPEN,
+// has none.
 #include "CommandIds.h"
 #include "GraphCommandIds.h"
 #include "ResourceTables.h"
