@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -39,9 +41,63 @@ inline TValueRange Combine(const TValueRange& before, const TValueRange& after) 
             after.Max > before.Max ? after.Max : before.Max};
 }
 
+// Eight lanes, each walking every eighth value: independent minima and maxima that the
+// processor computes several at a time, where one walk waits on each comparison in turn.
+using TPair = double __attribute__((vector_size(2 * sizeof(double))));
+constexpr std::size_t kPairs = 4;
+constexpr std::size_t kLanes = 2 * kPairs;
+
+struct TLanes {
+    TPair Min[kPairs];
+    TPair Max[kPairs];
+};
+
+// The lanes' extreme: the smallest value when `min`, the largest otherwise. Equal values differ
+// only as -0 and +0; a walk keeps the first of them, which the lanes cannot tell apart when they
+// disagree on the sign, so then the first zero of [first, first + count) is the answer.
+double LaneExtreme(const TPair (&pairs)[kPairs], bool min, const double* first, std::size_t count) {
+    double lanes[kLanes];
+    std::memcpy(lanes, pairs, sizeof lanes);
+    double extreme = lanes[0];
+    for (std::size_t j = 1; j < kLanes; ++j) {
+        extreme = min ? (lanes[j] < extreme ? lanes[j] : extreme)
+                      : (lanes[j] > extreme ? lanes[j] : extreme);
+    }
+    if (extreme != 0.0) {
+        return extreme;
+    }
+    for (std::size_t j = 0; j < kLanes; ++j) {
+        if (lanes[j] == 0.0 && std::signbit(lanes[j]) != std::signbit(extreme)) {
+            return *std::find(first, first + count, 0.0);
+        }
+    }
+    return extreme;
+}
+
 TValueRange Scan(const double* first, const double* last) {
-    TValueRange range{*first, *first};
-    for (const double* p = first + 1; p < last; ++p) {
+    const std::size_t count = static_cast<std::size_t>(last - first);
+    if (count < 2 * kLanes) {
+        TValueRange range{*first, *first};
+        for (const double* p = first + 1; p < last; ++p) {
+            Merge(range, *p);
+        }
+        return range;
+    }
+    TLanes lanes;
+    std::memcpy(lanes.Min, first, sizeof lanes.Min);
+    std::memcpy(lanes.Max, first, sizeof lanes.Max);
+    const std::size_t whole = count / kLanes * kLanes;
+    for (std::size_t i = kLanes; i < whole; i += kLanes) {
+        TPair v[kPairs];
+        std::memcpy(v, first + i, sizeof v);
+        for (std::size_t j = 0; j < kPairs; ++j) {
+            lanes.Min[j] = v[j] < lanes.Min[j] ? v[j] : lanes.Min[j];
+            lanes.Max[j] = v[j] > lanes.Max[j] ? v[j] : lanes.Max[j];
+        }
+    }
+    TValueRange range{LaneExtreme(lanes.Min, true, first, whole),
+                      LaneExtreme(lanes.Max, false, first, whole)};
+    for (const double* p = first + whole; p < last; ++p) {
         Merge(range, *p);
     }
     return range;
@@ -102,6 +158,15 @@ void FreeColumnMemory(void* memory, std::size_t bytes) noexcept {
 void TDdoubleColl::Add(double value) {
     const std::size_t i = Items.size();
     Items.push_back(value);
+    if (i % kStretch == 0) {
+        Stretches.push_back({});
+    } else {
+        TStretch& stretch = Stretches.back();
+        const double* const start = Items.data() + (i - i % kStretch);
+        const auto at = static_cast<std::uint8_t>(i % kStretch);
+        stretch.Min = value < start[stretch.Min] ? at : stretch.Min;
+        stretch.Max = value > start[stretch.Max] ? at : stretch.Max;
+    }
     if (i == 0) {
         Summary = {value, value};
     } else {
@@ -146,20 +211,40 @@ TValueRange TDdoubleColl::GroupExtremes(std::size_t first, std::size_t last) con
     return Combine(spans[first], spans[last - (std::size_t{1} << k)]);
 }
 
-TValueRange TDdoubleColl::RangeExtremes(std::size_t first, std::size_t last) const {
+// The values [first, last), not empty, from the stretches wholly inside and the values around.
+TValueRange TDdoubleColl::StretchExtremes(std::size_t first, std::size_t last) const {
     const double* const values = Items.data();
-    if (last - first <= 2 * kBlock) {
+    const std::size_t s0 = (first + kStretch - 1) / kStretch;
+    const std::size_t s1 = last / kStretch;
+    if (last - first <= 2 * kStretch || s0 >= s1) {
         return Scan(values + first, values + last);
     }
-    // The whole blocks [b0, b1) and the whole groups [g0, g1) among them; a range this long
-    // holds at least one whole block.
+    const auto stretch = [&](std::size_t s) {
+        const double* const start = values + s * kStretch;
+        return TValueRange{start[Stretches[s].Min], start[Stretches[s].Max]};
+    };
+    TValueRange range =
+        first < s0 * kStretch ? Scan(values + first, values + s0 * kStretch) : stretch(s0);
+    for (std::size_t s = s0; s < s1; ++s) {
+        range = Combine(range, stretch(s));
+    }
+    if (s1 * kStretch < last) {
+        range = Combine(range, Scan(values + s1 * kStretch, values + last));
+    }
+    return range;
+}
+
+TValueRange TDdoubleColl::RangeExtremes(std::size_t first, std::size_t last) const {
+    // The whole blocks [b0, b1) and the whole groups [g0, g1) among them.
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;
+    if (b0 >= b1) {
+        return StretchExtremes(first, last);
+    }
     constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
     const std::size_t g0 = (b0 + kBlocksPerGroup - 1) / kBlocksPerGroup;
     const std::size_t g1 = b1 / kBlocksPerGroup;
-    TValueRange range =
-        first < b0 * kBlock ? Scan(values + first, values + b0 * kBlock) : Blocks[b0];
+    TValueRange range = first < b0 * kBlock ? StretchExtremes(first, b0 * kBlock) : Blocks[b0];
     const auto addBlocks = [&](std::size_t from, std::size_t to) {
         for (std::size_t b = from; b < to; ++b) {
             range = Combine(range, Blocks[b]);
@@ -173,13 +258,51 @@ TValueRange TDdoubleColl::RangeExtremes(std::size_t first, std::size_t last) con
         addBlocks(b0, b1);
     }
     if (b1 * kBlock < last) {
-        range = Combine(range, Scan(values + b1 * kBlock, values + last));
+        range = Combine(range, StretchExtremes(b1 * kBlock, last));
     }
+    return range;
+}
+
+// Block `block` of the filled values: the positions of its stretches' extremes, and its own
+// extremes. Clears `sorted` when the block decreases somewhere.
+TValueRange TDdoubleColl::SummariseBlock(std::size_t block, bool& sorted) {
+    const std::size_t size = Items.size();
+    const std::size_t end = std::min(size, (block + 1) * kBlock);
+    bool ordered = true;
+    TValueRange range;
+    for (std::size_t s = block * kBlock / kStretch; s * kStretch < end; ++s) {
+        const double* const start = Items.data() + s * kStretch;
+        const std::size_t count = std::min(kStretch, end - s * kStretch);
+        TValueRange extremes{start[0], start[0]};
+        std::size_t min = 0;
+        std::size_t max = 0;
+        for (std::size_t j = 1; j < count; ++j) {
+            const double value = start[j];
+            if (value < extremes.Min) {
+                extremes.Min = value;
+                min = j;
+            }
+            if (value > extremes.Max) {
+                extremes.Max = value;
+                max = j;
+            }
+            ordered &= value >= start[j - 1];
+        }
+        Stretches[s] = {static_cast<std::uint8_t>(min), static_cast<std::uint8_t>(max)};
+        if (s * kStretch == block * kBlock) {
+            range = extremes;
+        } else {
+            range = Combine(range, extremes);
+            ordered &= start[0] >= start[-1];
+        }
+    }
+    sorted = sorted && ordered;
     return range;
 }
 
 std::span<double> TDdoubleColl::ResizeForFill(std::size_t count) {
     Items.resize(count);
+    Stretches.resize((count + kStretch - 1) / kStretch);
     Blocks.assign((count + kBlock - 1) / kBlock, kUnsummarised);
     Groups.clear();
     Spans.clear();
@@ -205,7 +328,7 @@ bool TDdoubleColl::SummariseFill(std::size_t first, std::size_t last) {
     }
     for (std::size_t b = b0; b < b1; ++b) {
         const std::size_t end = std::min(size, (b + 1) * kBlock);
-        Blocks[b] = ScanSorted(values + b * kBlock, values + end, sorted);
+        Blocks[b] = SummariseBlock(b, sorted);
         // The pair across the block's end.
         sorted = sorted && (end == last || values[end] >= values[end - 1]);
     }
@@ -220,8 +343,7 @@ void TDdoubleColl::FinishFill(bool rangesNonDecreasing) {
     NonDecreasing = rangesNonDecreasing;
     for (std::size_t b = 0; b < Blocks.size(); ++b) {
         if (Blocks[b].Min > Blocks[b].Max) {
-            Blocks[b] = ScanSorted(Items.data() + b * kBlock,
-                                   Items.data() + std::min(size, (b + 1) * kBlock), NonDecreasing);
+            Blocks[b] = SummariseBlock(b, NonDecreasing);
         }
         // Every block in order, and each one's largest at most the next one's smallest.
         NonDecreasing = NonDecreasing && (b == 0 || Blocks[b - 1].Max <= Blocks[b].Min);

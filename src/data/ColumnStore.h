@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <span>
@@ -61,10 +62,13 @@ struct TValueRange {
 //
 // The range summary holds the extremes of every run of kBlock values, of every run of kGroup
 // values, and of every power-of-two span of whole groups, so that any range costs at most two
-// partial blocks of values, two partial groups of blocks and two spans: 0.4 % of the column.
+// partial blocks, two partial groups of blocks and two spans; and, inside each block, where the
+// extremes of every stretch of kStretch values lie, so that a partial block costs at most two
+// partial stretches of values and the two values of each whole stretch: 0.8 % of the column.
 class TDdoubleColl {
   public:
-    static constexpr std::size_t kBlock = 512;
+    static constexpr std::size_t kStretch = 64;
+    static constexpr std::size_t kBlock = 8 * kStretch;
     static constexpr std::size_t kGroup = 64 * kBlock;
 
     void Add(double value);
@@ -89,12 +93,22 @@ class TDdoubleColl {
     void FinishFill(bool rangesNonDecreasing);
 
   private:
+    // The positions, within a stretch, of its first smallest and first largest value.
+    struct TStretch {
+        std::uint8_t Min = 0;
+        std::uint8_t Max = 0;
+    };
+    static_assert(kStretch <= 256, "positions in a stretch fit a byte");
+
     void AddSpans();
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
+    TValueRange StretchExtremes(std::size_t first, std::size_t last) const;
+    TValueRange SummariseBlock(std::size_t block, bool& sorted);
 
     std::vector<double, TColumnAllocator<double>> Items;
     TValueRange Summary;
     bool NonDecreasing = true;
+    std::vector<TStretch> Stretches;  // entry i: values [i * kStretch, (i + 1) * kStretch)
     std::vector<TValueRange> Blocks;  // entry i: values [i * kBlock, (i + 1) * kBlock)
     std::vector<TValueRange> Groups;  // entry i: values [i * kGroup, (i + 1) * kGroup)
     // Spans[k - 1][i]: the whole groups [i, i + 2^k), for k >= 1; entries are added as groups
