@@ -219,14 +219,10 @@ TValueRange TDdoubleColl::StretchExtremes(std::size_t first, std::size_t last) c
     if (last - first <= 2 * kStretch || s0 >= s1) {
         return Scan(values + first, values + last);
     }
-    const auto stretch = [&](std::size_t s) {
-        const double* const start = values + s * kStretch;
-        return TValueRange{start[Stretches[s].Min], start[Stretches[s].Max]};
-    };
     TValueRange range =
-        first < s0 * kStretch ? Scan(values + first, values + s0 * kStretch) : stretch(s0);
+        first < s0 * kStretch ? Scan(values + first, values + s0 * kStretch) : WholeStretch(s0);
     for (std::size_t s = s0; s < s1; ++s) {
-        range = Combine(range, stretch(s));
+        range = Combine(range, WholeStretch(s));
     }
     if (s1 * kStretch < last) {
         range = Combine(range, Scan(values + s1 * kStretch, values + last));

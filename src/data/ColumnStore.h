@@ -82,6 +82,12 @@ class TDdoubleColl {
     bool IsNonDecreasing() const { return NonDecreasing; }
     // The smallest and largest value of the values [first, last); needs first < last <= size.
     TValueRange RangeExtremes(std::size_t first, std::size_t last) const;
+    // The start of the run of values at the end of [first, last) that `inRun` holds for: the
+    // smallest i in [first, last] for which it holds for every value of [i, last). `inRun` must
+    // hold for every value between two values it holds for: a whole stretch or block is then in
+    // the run exactly when its extremes are.
+    template <class InRun>
+    std::size_t TrailingRun(std::size_t first, std::size_t last, InRun inRun) const;
 
     // The parallel fill. ResizeForFill sizes the column once; the new values are uninitialised
     // and the callers write every one of them through the returned span. Each caller then hands
@@ -102,6 +108,10 @@ class TDdoubleColl {
 
     void AddSpans();
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
+    TValueRange WholeStretch(std::size_t stretch) const {
+        const double* const start = Items.data() + stretch * kStretch;
+        return {start[Stretches[stretch].Min], start[Stretches[stretch].Max]};
+    }
     TValueRange StretchExtremes(std::size_t first, std::size_t last) const;
     TValueRange SummariseBlock(std::size_t block, bool& sorted);
 
@@ -115,6 +125,27 @@ class TDdoubleColl {
     // complete, so the last, growing group is in none.
     std::vector<std::vector<TValueRange>> Spans;
 };
+
+template <class InRun>
+std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun inRun) const {
+    const auto inside = [&](const TValueRange& range) {
+        return inRun(range.Min) && inRun(range.Max);
+    };
+    std::size_t i = last;
+    while (i > first) {
+        if (i % kBlock == 0 && i - first >= kBlock && inside(Blocks[i / kBlock - 1])) {
+            i -= kBlock;
+        } else if (i % kStretch == 0 && i - first >= kStretch &&
+                   inside(WholeStretch(i / kStretch - 1))) {
+            i -= kStretch;
+        } else if (inRun(Items[i - 1])) {
+            --i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
 
 struct TColumnStore {
     std::vector<std::string> Names;  // Names[i] names Columns[i]

@@ -20,6 +20,13 @@ struct TRows {
     int Hi;
 };
 
+// A pixel column's points: the rows of them all, and of those before the run of points on the
+// last one's row at its end.
+struct TColumnRows {
+    TRows All;
+    TRows Before;
+};
+
 // Walks a curve whose logical abscissa never decreases one pixel column at a time.
 class TSortedCurve {
   public:
@@ -38,9 +45,10 @@ class TSortedCurve {
             // Columns mostly hold as many points as the one before: the search starts there.
             const std::size_t end = NextColumn(k, last, x, run);
             run = end - k;
-            const TRows rows = Rows(k, end);
+            const TColumnRows column = ColumnRows(k, end);
+            const TRows& rows = column.All;
             if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
-                Column(k, end, rows, previousInside);
+                Column(k, end, column, previousInside);
                 previousInside = true;
             } else if (rows.Hi < Clip.top || rows.Lo >= Clip.bottom) {
                 Line.End();
@@ -129,65 +137,34 @@ class TSortedCurve {
         return {std::min(a, b), std::max(a, b)};
     }
 
+    // The rows of the points [k, end), found as those of the points before the run at the end on
+    // the last point's row, which the column needs when it is inside the clip box, and that row.
+    TColumnRows ColumnRows(std::size_t k, std::size_t end) const {
+        const int last = Y(end - 1);
+        const std::size_t tail =
+            Ys.TrailingRun(k, end - 1, [&](double y) { return Mapping.Y(y) == last; });
+        if (tail == k) {
+            return {{last, last}, {last, last}};
+        }
+        const TRows before = Rows(k, tail);
+        return {{std::min(before.Lo, last), std::max(before.Hi, last)}, before};
+    }
+
     // A column whose points [k, end) all lie inside the clip box: every pair in it is drawn, and
     // so is the pair coming in when the point before is inside too.
-    void Column(std::size_t k, std::size_t end, const TRows& rows, bool connected) {
+    void Column(std::size_t k, std::size_t end, const TColumnRows& rows, bool connected) {
         const TPoint start{X(k), Y(k)};
         if (connected) {
             Line.Next(start);
         } else {
             Line.Start(start);
         }
-        if (rows.Lo == rows.Hi) {
+        if (rows.All.Lo == rows.All.Hi) {
             return;  // one row: its lines have no length
         }
         // The joined run needs the extremes of its points but the last, once repeats of the
-        // last point (lines of no length) are left out: the points before `tail`.
-        const int last = Y(end - 1);
-        const std::size_t tail = Y(end - 2) == last ? TailStart(k, end, last) : end - 1;
-        const TRows before = Rows(k, tail);
-        Line.Column(before.Lo, before.Hi, last);
-    }
-
-    // The first of the points at the end of [k, end) that lie on row `last`, the points
-    // end - 2 and end - 1 among them and some point of [k, end) on another row.
-    std::size_t TailStart(std::size_t k, std::size_t end, int last) const {
-        // Within a column the values mostly run one way: a search on single points, in doubling
-        // steps back from the end, finds the run's start, which one summary query confirms.
-        std::size_t lo = k + 1;
-        std::size_t hi = end - 2;  // on row `last`
-        for (std::size_t step = 1; hi - lo >= step; step *= 2) {
-            if (Y(hi - step) != last) {
-                lo = hi - step + 1;
-                break;
-            }
-            hi -= step;
-        }
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            if (Y(mid) == last) {
-                hi = mid;
-            } else {
-                lo = mid + 1;
-            }
-        }
-        const TRows run = Rows(lo, end);
-        if (Y(lo - 1) != last && run.Lo == last && run.Hi == last) {
-            return lo;
-        }
-        // Values that come back to the row: the search on summaries.
-        lo = k + 1;
-        hi = end - 2;
-        while (lo < hi) {
-            const std::size_t mid = lo + (hi - lo) / 2;
-            const TRows r = Y(mid) == last ? Rows(mid, end) : TRows{last - 1, last};
-            if (r.Lo == last && r.Hi == last) {
-                hi = mid;
-            } else {
-                lo = mid + 1;
-            }
-        }
-        return lo;
+        // last point (lines of no length) are left out.
+        Line.Column(rows.Before.Lo, rows.Before.Hi, Y(end - 1));
     }
 
     const TRect& Clip;
