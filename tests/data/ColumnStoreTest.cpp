@@ -113,13 +113,8 @@ TDdoubleColl Added(const std::vector<double>& values) {
 
 class ColumnSummary : public testing::TestWithParam<TColumnShape> {};
 
-TEST_P(ColumnSummary, EqualsAPlainWalk) {
-    TRandom random(std::hash<std::string>{}(GetParam().Name));
-    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const std::size_t n = values.size();
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
-    // Random ranges, short and long, and ranges ending next to block and group boundaries.
+// Random ranges of [0, n), short and long, and ranges ending next to block and group boundaries.
+std::vector<std::pair<std::size_t, std::size_t>> Ranges(std::size_t n, TRandom& random) {
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     for (int i = 0; i < 400; ++i) {
         const std::size_t a = Pick(random, n);
@@ -140,6 +135,15 @@ TEST_P(ColumnSummary, EqualsAPlainWalk) {
             }
         }
     }
+    return ranges;
+}
+
+TEST_P(ColumnSummary, EqualsAPlainWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const TDdoubleColl added = Added(values);
+    const TDdoubleColl filled = Filled(values, random);
+    const auto ranges = Ranges(values.size(), random);
     for (const TDdoubleColl* column : {&added, &filled}) {
         SCOPED_TRACE(column == &added ? "added" : "filled");
         ASSERT_TRUE(SummaryAgrees(*column));
@@ -149,6 +153,30 @@ TEST_P(ColumnSummary, EqualsAPlainWalk) {
             const TValueRange got = column->RangeExtremes(first, last);
             ASSERT_TRUE(got == want) << "[" << first << ", " << last << "): " << got.Min << ", "
                                      << got.Max << ", expected " << want.Min << ", " << want.Max;
+        }
+    }
+}
+
+// The run at a range's end within an interval of values: the interval spans the last value and
+// one taken further back, so that runs end anywhere, across stretches, blocks and groups.
+TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const TDdoubleColl added = Added(values);
+    const TDdoubleColl filled = Filled(values, random);
+    for (const auto& [first, last] : Ranges(values.size(), random)) {
+        const double other = values[first + Pick(random, last - first)];
+        const double lo = std::min(other, values[last - 1]);
+        const double hi = std::max(other, values[last - 1]);
+        const auto inRun = [&](double v) { return v >= lo && v <= hi; };
+        std::size_t want = last;
+        while (want > first && inRun(values[want - 1])) {
+            --want;
+        }
+        for (const TDdoubleColl* column : {&added, &filled}) {
+            ASSERT_EQ(column->TrailingRun(first, last, inRun), want)
+                << (column == &added ? "added" : "filled") << " [" << first << ", " << last
+                << ") in [" << lo << ", " << hi << "]";
         }
     }
 }
