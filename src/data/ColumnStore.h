@@ -64,12 +64,12 @@ struct TValueRange {
 // values, and of every power-of-two span of whole groups, so that any range costs at most two
 // partial blocks, two partial groups of blocks and two spans; and, inside each block, where the
 // extremes of every stretch of kStretch values lie, so that a partial block costs at most two
-// partial stretches of values and the two values of each whole stretch: 0.8 % of the column.
+// partial stretches of values and the two values of each whole stretch: 0.4 % of the column.
 class TDdoubleColl {
   public:
-    static constexpr std::size_t kStretch = 64;
+    static constexpr std::size_t kStretch = 128;
     static constexpr std::size_t kBlock = 8 * kStretch;
-    static constexpr std::size_t kGroup = 64 * kBlock;
+    static constexpr std::size_t kGroup = 32 * kBlock;
 
     void Add(double value);
     std::size_t GetItemsInContainer() const { return Items.size(); }

@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr std::size_t kStretch = TDdoubleColl::kStretch;
 constexpr std::size_t kBlock = TDdoubleColl::kBlock;
 constexpr std::size_t kGroup = TDdoubleColl::kGroup;
 
@@ -121,9 +122,12 @@ std::vector<std::pair<std::size_t, std::size_t>> Ranges(std::size_t n, TRandom& 
         const std::size_t length = 1 + Pick(random, i % 2 ? n - a : std::min(n - a, 3 * kBlock));
         ranges.emplace_back(a, a + length);
     }
-    for (const std::size_t step : {kBlock, kGroup}) {
-        // Block edges in the first groups only, where ranges stay short enough to walk.
-        const std::size_t stop = step == kBlock ? std::min(n, 2 * kGroup) : n;
+    for (const std::size_t step : {kStretch, kBlock, kGroup}) {
+        // Stretch edges in the first blocks and block edges in the first groups only, where
+        // ranges stay short enough to walk.
+        const std::size_t stop = step == kStretch ? std::min(n, 2 * kBlock)
+                                 : step == kBlock ? std::min(n, 2 * kGroup)
+                                                  : n;
         for (std::size_t edge = step; edge < stop; edge += step) {
             for (const std::size_t e : {edge - 1, edge, edge + 1}) {
                 if (e >= n) {
