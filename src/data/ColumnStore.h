@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -131,17 +132,25 @@ std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun
     const auto inside = [&](const TValueRange& range) {
         return inRun(range.Min) && inRun(range.Max);
     };
+    // A whole block or stretch in the run puts in it every value of it still ahead; a stretch that
+    // is not is walked value by value, an equal neighbour needing no test.
     std::size_t i = last;
     while (i > first) {
-        if (i % kBlock == 0 && i - first >= kBlock && inside(Blocks[i / kBlock - 1])) {
-            i -= kBlock;
-        } else if (i % kStretch == 0 && i - first >= kStretch &&
-                   inside(WholeStretch(i / kStretch - 1))) {
-            i -= kStretch;
-        } else if (inRun(Items[i - 1])) {
-            --i;
-        } else {
-            break;
+        const std::size_t block = (i - 1) / kBlock;
+        const std::size_t stretch = (i - 1) / kStretch;
+        if (inside(Blocks[block])) {
+            i = std::max(first, block * kBlock);
+            continue;
+        }
+        if (inside(WholeStretch(stretch))) {
+            i = std::max(first, stretch * kStretch);
+            continue;
+        }
+        const std::size_t stop = std::max(first, stretch * kStretch);
+        for (; i > stop; --i) {
+            if (!(i < last && Items[i - 1] == Items[i]) && !inRun(Items[i - 1])) {
+                return i;
+            }
         }
     }
     return i;
