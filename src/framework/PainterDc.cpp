@@ -277,6 +277,7 @@ void TPainterDC::LineTo(int x, int y) {
 }
 
 void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
+    SeenColor.reset();
     const TPixelLine line(a.x, a.y, b.x, b.y);
     // A margin around the clip box for the pen's width; what lies in it is clipped by Qt.
     const i64 margin = WidePen ? LinePen.width() / 2 + 2 : 1;
@@ -417,6 +418,7 @@ void TPainterDC::TextOut(int x, int y, std::string_view text) {
         baseline + descent + pad < ClipBox.top || baseline - ascent - pad > ClipBox.bottom) {
         return;
     }
+    SeenColor.reset();
     Painter.setPen(Qt::black);
     WithCopyComposition(
         [&] { Painter.drawText(QPointF(std::round(left), std::round(baseline)), s); });
@@ -431,6 +433,7 @@ void TPainterDC::SetPixel(int x, int y, TColor color) {
     if (p.x < ClipBox.left || p.x >= ClipBox.right || p.y < ClipBox.top || p.y >= ClipBox.bottom) {
         return;
     }
+    SeenColor.reset();
     WithCopyComposition([&] { Painter.fillRect(QRectF(p.x, p.y, 1, 1), ToQColor(color)); });
 }
 
@@ -457,8 +460,23 @@ void TPainterDC::SetPixels(TColor color, std::span<const TPoint> points) {
             Painter.setPen(LinePen);
             return;
         }
-        // Elsewhere the pixels are squares, those side by side in a row one rectangle: a page or
-        // an SVG of a dense points picture then holds a shape per run, not per pixel.
+        // Elsewhere the pixels are squares, each drawn once and those side by side in a row one
+        // rectangle: a page or an SVG of a dense points picture then holds a shape per run of
+        // pixels, not one per point.
+        if (SeenColor != color) {
+            PixelSeen.assign(std::size_t(ClipBox.Width()) * std::size_t(ClipBox.Height()), false);
+            SeenColor = color;
+        }
+        std::erase_if(Pixels, [&](const QPointF& p) {
+            const std::size_t i = std::size_t(p.y() - ClipBox.top) * std::size_t(ClipBox.Width()) +
+                                  std::size_t(p.x() - ClipBox.left);
+            const bool seen = PixelSeen[i];
+            PixelSeen[i] = true;
+            return seen;
+        });
+        if (Pixels.empty()) {
+            return;
+        }
         std::sort(Pixels.begin(), Pixels.end(), [](const QPointF& a, const QPointF& b) {
             return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x());
         });

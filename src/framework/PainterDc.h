@@ -83,4 +83,8 @@ class TPainterDC : public TDC {
     std::optional<QFontMetricsF> Metrics;
     std::vector<QLineF> Lines;    // reused by every line, so that drawing doesn't allocate
     std::vector<QPointF> Pixels;  // reused by every set of pixels, in client pixels
+    // The pixels of the clip box set in SeenColor since anything else was drawn: setting one again
+    // in that colour changes nothing, so devices that keep shapes (a page, an SVG) get each once.
+    std::vector<bool> PixelSeen;
+    std::optional<TColor> SeenColor;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +47,7 @@
 #include "GraphTestSupport.h"
 #include "MetaFile.h"
 #include "Modal.h"
+#include "PainterDc.h"
 #include "RecordScript.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
@@ -668,6 +671,34 @@ TEST_F(CopyPrint, CopiesOfLargeNoisyCurvesStaySmall) {
     EXPECT_EQ(distinct.size(), pixels) << "each pixel once";
     EXPECT_LE(pixels, std::size_t(300 * 200));
     EXPECT_LE(WriteWmf(points).size(), 14 * pixels + axesBytes) << "a META_SETPIXEL per pixel";
+}
+
+// Printed, or drawn on any device that keeps shapes, a points curve holds each pixel once: a
+// page of a window of millions of points is no larger than one of its pixels.
+TEST_F(CopyPrint, PrintedPointsHoldEachPixelOnce) {
+    TChildGraphWindow& w = OpenNoisy(Graph, 200000);
+    w.PointsMode = true;
+    std::size_t pixels = 0;
+    for (const TGdiRecord& r : ScreenPaint(w)) {
+        if (const auto* set = std::get_if<Gdi::SetPixels>(&r)) {
+            pixels += set->Points.size();
+        }
+    }
+    QBuffer svg;
+    svg.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&svg);
+    generator.setSize(QSize(300, 200));
+    {
+        QPainter painter(&generator);
+        TRect client = w.GetClientRect();
+        TPainterDC dc(painter, client);
+        w.Paint(dc, false, client);
+    }
+    // Every rectangle of pixels starts a subpath.
+    const qsizetype rectangles = svg.data().count('M');
+    EXPECT_GT(rectangles, 0);
+    EXPECT_LE(std::size_t(rectangles), pixels);
 }
 
 // Replayed, the recording of a noisy curve is the window's own picture, in segments and points.
