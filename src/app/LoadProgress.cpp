@@ -2,14 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QProgressDialog>
-#include <QTimer>
-#include <atomic>
-#include <exception>
+#include <algorithm>
 #include <memory>
-#include <thread>
+#include <utility>
 
 namespace {
 
@@ -34,65 +31,77 @@ std::unique_ptr<QProgressDialog> MakeProgressWindow(int maximum) {
 
 }  // namespace
 
-TLoadResult LoadWithProgress(const std::string& path, const QString& shownName,
-                             std::chrono::milliseconds delay) {
-    std::atomic<std::uint64_t> done{0};
-    std::atomic<std::uint64_t> total{0};
-    std::atomic<bool> cancelled{false};
-    std::atomic<bool> finished{false};
-    TLoadResult result;
-    std::exception_ptr failure;
+TLoadResult TLoadReport::Take() {
+    if (Failure) {
+        std::rethrow_exception(Failure);
+    }
+    return std::move(Result);
+}
 
-    TLoadOptions options;
-    // Called per block on the loading thread: two stores and a load, nothing more.
-    options.Progress = [&](std::uint64_t d, std::uint64_t t) {
-        done.store(d, std::memory_order_relaxed);
-        total.store(t, std::memory_order_relaxed);
-        return !cancelled.load(std::memory_order_relaxed);
-    };
-
-    QEventLoop loop;
-    std::thread loader([&] {
+TLoadTask::TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
+                     std::chrono::milliseconds delay)
+    : ShownName(std::move(shownName)), OnLoaded(std::move(onLoaded)), Delay(delay) {
+    Clock.start();
+    QObject::connect(&Poll, &QTimer::timeout, [this] { ShowProgress(); });
+    Poll.start(50);
+    Loader = std::thread([this, path = std::move(path)] {
+        TLoadOptions options;
+        // Called per block on the loading thread: two stores and a load, nothing more.
+        options.Progress = [this](std::uint64_t done, std::uint64_t total) {
+            BytesDone.store(done, std::memory_order_relaxed);
+            BytesTotal.store(total, std::memory_order_relaxed);
+            return !Cancelled.load(std::memory_order_relaxed);
+        };
         try {
-            result = LoadColumnFile(path, options);
+            Outcome.Result = LoadColumnFile(path, options);
         } catch (...) {
-            failure = std::current_exception();
+            Outcome.Failure = std::current_exception();
         }
-        finished.store(true);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        Finished.store(true);
+        // The queued call hands Outcome over to the user-interface thread.
+        QMetaObject::invokeMethod(
+            &Poll, [this] { Report(); }, Qt::QueuedConnection);
     });
+}
 
-    std::unique_ptr<QProgressDialog> window;
-    QElapsedTimer clock;
-    clock.start();
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (finished.load()) {
-            return;
-        }
-        if (!window && clock.elapsed() >= delay.count()) {
-            window = MakeProgressWindow(1000);
-            QObject::connect(window.get(), &QProgressDialog::canceled,
-                             [&] { cancelled.store(true); });
-            window->show();
-        }
-        if (window) {
-            const std::uint64_t t = total.load(std::memory_order_relaxed);
-            const std::uint64_t d = std::min(done.load(std::memory_order_relaxed), t);
-            window->setLabelText(QStringLiteral("Lecture de %1\n%2 Mo sur %3 Mo")
-                                     .arg(shownName, Megabytes(d), Megabytes(t)));
-            window->setValue(t > 0 ? int(d * 1000 / t) : 0);
-        }
-    });
-    poll.start(50);
-    if (!finished.load()) {
-        loop.exec();
+TLoadTask::~TLoadTask() {
+    // A large load stops at its next block; a small one is soon done anyway. The report it may
+    // have queued goes with Poll.
+    Cancelled.store(true);
+    if (Loader.joinable()) {
+        Loader.join();
     }
-    loader.join();
-    if (failure) {
-        std::rethrow_exception(failure);
+}
+
+void TLoadTask::Cancel() {
+    Cancelled.store(true);
+}
+
+void TLoadTask::ShowProgress() {
+    if (Finished.load()) {
+        return;
     }
-    return result;
+    if (!Window && Clock.elapsed() >= Delay.count()) {
+        Window = MakeProgressWindow(1000);
+        QObject::connect(Window.get(), &QProgressDialog::canceled, [this] { Cancel(); });
+        Window->show();
+    }
+    if (Window) {
+        const std::uint64_t t = BytesTotal.load(std::memory_order_relaxed);
+        const std::uint64_t d = std::min(BytesDone.load(std::memory_order_relaxed), t);
+        Window->setLabelText(QStringLiteral("Lecture de %1\n%2 Mo sur %3 Mo")
+                                 .arg(ShownName, Megabytes(d), Megabytes(t)));
+        Window->setValue(t > 0 ? int(d * 1000 / t) : 0);
+    }
+}
+
+void TLoadTask::Report() {
+    // The loading thread has nothing left to do but return.
+    Loader.join();
+    Poll.stop();
+    Window.reset();
+    Done = true;
+    OnLoaded(Outcome);
 }
 
 TStepProgress::TStepProgress(const QString& text, int total, std::chrono::milliseconds delay)

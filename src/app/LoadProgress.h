@@ -1,22 +1,75 @@
-// Loading the data file with a progress window: the loader works on a thread of its own while
-// the user interface keeps running, and a load that takes a while shows what it reads.
+// Loading a data file with a progress window: the loader works on a thread of its own and reports
+// back to the user-interface thread once it has finished, while the user interface keeps running;
+// a load that takes a while shows what it reads.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
+#include <atomic>
 #include <chrono>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "Loader.h"
 
 class QProgressDialog;
 
-// Loads `path`. Once `delay` has passed, a small window shows `shownName` and how much has been
-// read, with a button that cancels the load (the result is then Cancelled). Rethrows what the
-// loader threw (out of memory) on the calling thread.
-TLoadResult LoadWithProgress(const std::string& path, const QString& shownName,
-                             std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+// What a finished load hands back.
+class TLoadReport {
+  public:
+    // The result; rethrows here what the loader threw (out of memory).
+    TLoadResult Take();
+
+  private:
+    friend class TLoadTask;
+    TLoadResult Result{TLoadStatus::Cancelled, {}, {}};
+    std::exception_ptr Failure;
+};
+
+// One load of `path`, started at construction. Once `delay` has passed, a small window shows
+// `shownName` and how much has been read, with a button that cancels the load (the result is
+// then Cancelled). When the loader has finished, `onLoaded` is called once, on the thread that
+// made the task, from its event loop. The task may be destroyed at any time but from within
+// `onLoaded`: a load still running is cancelled and waited for, and nothing is reported.
+class TLoadTask {
+  public:
+    using TOnLoaded = std::function<void(TLoadReport&)>;
+
+    TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
+              std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+    ~TLoadTask();
+    TLoadTask(const TLoadTask&) = delete;
+    TLoadTask& operator=(const TLoadTask&) = delete;
+
+    // As the window's button does.
+    void Cancel();
+    bool Reported() const { return Done; }
+
+  private:
+    void ShowProgress();
+    void Report();
+
+    QString ShownName;
+    TOnLoaded OnLoaded;
+    std::chrono::milliseconds Delay;
+    // Written by the loading thread, read by the user-interface thread.
+    std::atomic<std::uint64_t> BytesDone{0};
+    std::atomic<std::uint64_t> BytesTotal{0};
+    std::atomic<bool> Cancelled{false};
+    std::atomic<bool> Finished{false};
+    TLoadReport Outcome;  // the loading thread's until it has queued the report
+    bool Done = false;
+    QElapsedTimer Clock;
+    // Paces the progress window and receives the report: destroyed with the task, it takes a
+    // report still queued with it.
+    QTimer Poll;
+    std::unique_ptr<QProgressDialog> Window;
+    std::thread Loader;
+};
 
 // Progress of a long step done on the user-interface thread, in the load's window: it shows once
 // `delay` has passed, with `text` and the count of `total` items done, and its button cancels.

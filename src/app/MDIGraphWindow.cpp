@@ -76,18 +76,34 @@ void TMDIGraphWindow::SetupWindow() {
     }
     DataFileName = commandLine[1];
     GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(DataFileName));
-    if (!LoadDataFile()) {
+    // The frame shows once the start-up graphs are in place.
+    if (TApplication* app = TApplication::Current()) {
+        app->HoldStartup();
+    }
+    LoadDataFile();
+}
+
+void TMDIGraphWindow::LoadDataFile() {
+    Loading = std::make_unique<TLoadTask>(DataFileName, DecodeText(DataFileName),
+                                          [this](TLoadReport& report) { OnStartupLoaded(report); });
+}
+
+void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
+    if (!InstallDataFile(report)) {
         return;
     }
     OpenStartupGraphs();
+    if (TApplication* app = TApplication::Current()) {
+        app->ReleaseStartup();
+    }
 }
 
-bool TMDIGraphWindow::LoadDataFile() {
+bool TMDIGraphWindow::InstallDataFile(TLoadReport& report) {
     ColumnCount = 0;
     const QString fileName = DecodeText(DataFileName);
     TLoadResult result;
     try {
-        result = LoadWithProgress(DataFileName, fileName);
+        result = report.Take();
     } catch (const std::bad_alloc&) {
         MessageBox(QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName,
                    QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);

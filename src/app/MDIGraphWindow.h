@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
 
 #include "ColumnStore.h"
 #include "Containers.h"
+#include "LoadProgress.h"
 #include "Mdi.h"
 
 using TColumnList = TIArrayAsVector<TDdoubleColl>;
@@ -17,14 +19,18 @@ class TMDIGraphWindow : public TMDIClient {
     TMDIGraphWindow();
     ~TMDIGraphWindow() override;
 
-    // Start-up: checks the command line, sets the frame's caption, loads the data file and
-    // opens one graph per column after the first. Errors end the start-up with status 1.
+    // Start-up: checks the command line, sets the frame's caption and starts loading the data
+    // file; once it is loaded, opens one graph per column after the first and lets the frame
+    // show. Errors end the start-up with status 1.
     void SetupWindow() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    // Fills the column store from DataFileName; false, with the message shown and the
-    // start-up ended, when the file cannot be read.
-    bool LoadDataFile();
+    // Starts loading DataFileName on a worker; the report comes back to OnStartupLoaded.
+    void LoadDataFile();
+    void OnStartupLoaded(TLoadReport& report);
+    // Fills the column store from a finished load; false, with the message shown and the
+    // start-up ended, when the file could not be read.
+    bool InstallDataFile(TLoadReport& report);
     void ReportBadFormat();
     // One graph per column after the first, in column order, the last one active; with a
     // progress window whose button stops the opening, leaving the windows opened so far.
@@ -65,4 +71,7 @@ class TMDIGraphWindow : public TMDIClient {
     void EndStartup();
 
     TColumnStore Store;
+    // The load under way or last done. Last: it goes first, so that no report comes to a
+    // client half destroyed.
+    std::unique_ptr<TLoadTask> Loading;
 };

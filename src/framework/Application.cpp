@@ -44,6 +44,7 @@ TApplication::TApplication(const char* name, TModule* module)
 
 TApplication::~TApplication() {
     delete MainWindow;
+    Unhold();
     if (Instance == this) {
         Instance = nullptr;
     }
@@ -73,8 +74,40 @@ void TApplication::SetMainWindow(TDecoratedMDIFrame* window) {
 }
 
 void TApplication::EndStartup(int status) {
-    if (!StartupStatus) {
-        StartupStatus = status;
+    if (StartupStatus || Shown) {
+        return;
+    }
+    StartupStatus = status;
+    Unhold();
+    if (Running) {
+        QCoreApplication::exit(status);
+    }
+}
+
+void TApplication::HoldStartup() {
+    if (Held || StartupStatus || Shown) {
+        return;
+    }
+    Held = true;
+    QuitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+}
+
+void TApplication::ReleaseStartup() {
+    if (!Held) {
+        return;
+    }
+    Unhold();
+    if (!StartupStatus && MainWindow) {
+        Shown = true;
+        MainWindow->GetMainWindow()->show();
+    }
+}
+
+void TApplication::Unhold() {
+    if (Held) {
+        Held = false;
+        QGuiApplication::setQuitOnLastWindowClosed(QuitOnLastWindowClosed);
     }
 }
 
@@ -84,7 +117,8 @@ void TApplication::InitInstance() {
         EndStartup(1);
         return;
     }
-    if (!StartupEnded()) {
+    if (!StartupEnded() && !Held) {
+        Shown = true;
         MainWindow->GetMainWindow()->show();
     }
 }
@@ -94,5 +128,9 @@ int TApplication::Run() {
     if (StartupStatus) {
         return *StartupStatus;
     }
-    return QApplication::exec();
+    Running = true;
+    const int status = QApplication::exec();
+    Running = false;
+    // A start-up that ended in the loop quit it with its own status.
+    return StartupStatus.value_or(status);
 }

@@ -35,19 +35,35 @@ class TApplication {
     TModule* GetModule() const;
 
     // A start-up step that failed ends the process with `status` instead of showing the main
-    // window and running the message loop.
+    // window and running the message loop; once the loop runs, it quits the loop with `status`.
+    // Once the main window has shown, the start-up is over and this does nothing.
     void EndStartup(int status);
     bool StartupEnded() const { return StartupStatus.has_value(); }
 
+    // A start-up that goes on once the message loop runs (a data file loading on a worker)
+    // holds the main window's first show until ReleaseStartup. Meanwhile, closing the only
+    // window on screen (a progress or message window) does not end the program.
+    void HoldStartup();
+    // The held start-up is done: the main window shows, unless the start-up has ended.
+    void ReleaseStartup();
+    bool StartupHeld() const { return Held; }
+
   protected:
-    // Calls InitMainWindow, creates the main window and shows it.
+    // Calls InitMainWindow, creates the main window and shows it, unless its start-up is held
+    // or has ended.
     virtual void InitInstance();
     virtual void InitMainWindow() = 0;
 
   private:
+    void Unhold();
+
     static TApplication* Instance;
     QString Name;
     TModule* Module;
     TDecoratedMDIFrame* MainWindow = nullptr;  // owned
     std::optional<int> StartupStatus;
+    bool Held = false;
+    bool QuitOnLastWindowClosed = true;  // as it was before the hold
+    bool Shown = false;                  // the main window has shown: the start-up is over
+    bool Running = false;                // in the message loop
 };

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 
 #include "Dialog.h"
@@ -49,11 +51,38 @@ void SetArguments(const std::vector<std::string>& arguments) {
     TApplication::SetCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-TStartedApp::TStartedApp(const std::vector<std::string>& arguments) : Module(ProgramResources()) {
+void RunEventsUntil(const std::function<bool()>& done) {
+    if (done()) {
+        return;
+    }
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (done()) {
+            loop.quit();
+        }
+    });
+    poll.start(1);
+    QTimer::singleShot(120'000, &loop, [&loop] {
+        ADD_FAILURE() << "the awaited state never came";
+        loop.quit();
+    });
+    loop.exec();
+}
+
+void WaitForStartup(TApplication& app) {
+    RunEventsUntil([&app] { return app.StartupEnded() || !app.StartupHeld(); });
+}
+
+TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
+    : Module(ProgramResources()) {
     TModule::SetDefault(&Module);
     SetArguments(arguments);
     Application = std::make_unique<TTestGraphApp>();
     Application->InitInstance();
+    if (wait) {
+        WaitForStartup(*Application);
+    }
     QCoreApplication::processEvents();
 }
 

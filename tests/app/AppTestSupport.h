@@ -42,10 +42,17 @@ class TTestGraphApp : public TGraphApp {
     using TGraphApp::InitInstance;
 };
 
-// The application started with `arguments` after the program's name.
+// Runs the event loop until `done` holds; a wait that never ends fails the test instead of
+// hanging it.
+void RunEventsUntil(const std::function<bool()>& done);
+// Runs the event loop until the start-up of `app` has ended or its windows are in place.
+void WaitForStartup(TApplication& app);
+
+// The application started with `arguments` after the program's name, its start-up over (its
+// data file loaded and installed, or the start-up ended) unless `wait` is false.
 class TStartedApp {
   public:
-    explicit TStartedApp(const std::vector<std::string>& arguments);
+    explicit TStartedApp(const std::vector<std::string>& arguments, bool wait = true);
     ~TStartedApp();
 
     TTestGraphApp& App() { return *Application; }

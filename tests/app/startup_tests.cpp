@@ -7,12 +7,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTimer>
-#include <string>
 #include <filesystem>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -116,6 +117,69 @@ TEST(Startup, FillsTheColumnStoreInFileOrder) {
     EXPECT_EQ(graphs[1]->XData, client.Columns[0]);
     EXPECT_EQ(graphs[1]->YData, client.Columns[2]);
     EXPECT_EQ(graphs[1]->YName, client.ColumnNames[2]);
+}
+
+// Records what the start-up had put in place when the frame first showed.
+class TFirstShowWatch : public QObject {
+  public:
+    explicit TFirstShowWatch(TStartedApp& plotix) : Plotix(plotix) {
+        Plotix.Window().installEventFilter(this);
+    }
+    int Shows = 0;
+    int ColumnsThen = -1;
+    std::size_t GraphsThen = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && Shows++ == 0) {
+            ColumnsThen = Plotix.Client().ColumnCount;
+            GraphsThen = Plotix.Client().GetMDIChildren().size();
+        }
+        return false;
+    }
+
+  private:
+    TStartedApp& Plotix;
+};
+
+// The file loads on a worker while nothing of the frame shows; the frame shows once, with the
+// store installed and the start-up graphs in place.
+TEST(Startup, TheFrameShowsOnlyOnceTheGraphsAreInPlace) {
+    TDataDir dir;
+    std::string file = "t a b\n";
+    for (int i = 0; i < 200'000; ++i) {
+        file += std::to_string(i) + " 1.5 -2\n";
+    }
+    TStartedApp plotix({dir.Write("data.txt", file)}, false);
+    TFirstShowWatch watch(plotix);
+    EXPECT_TRUE(plotix.App().StartupHeld());
+    EXPECT_FALSE(plotix.Window().isVisible());
+    WaitForStartup(plotix.App());
+    ASSERT_FALSE(plotix.App().StartupEnded());
+    EXPECT_TRUE(plotix.Window().isVisible());
+    EXPECT_EQ(watch.Shows, 1);
+    EXPECT_EQ(watch.ColumnsThen, 3);
+    EXPECT_EQ(watch.GraphsThen, 2u);
+}
+
+// Leaving while the file still loads: the load is stopped and nothing comes of it.
+TEST(Startup, ClosingWhileTheFileLoadsIsSafe) {
+    TDataDir dir;
+    std::string file = "t a\n";
+    for (int i = 0; i < 200'000; ++i) {
+        file += std::to_string(i) + " 1.5\n";
+    }
+    const std::string path = dir.Write("data.txt", file);
+    for (int round = 0; round < 3; ++round) {
+        TModalScript script;
+        {
+            TStartedApp plotix({path}, false);
+            EXPECT_TRUE(plotix.App().StartupHeld());
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(script.Boxes.empty());
+    }
 }
 
 TEST(Startup, FrameCaptionShowsTheArgumentAsGiven) {
