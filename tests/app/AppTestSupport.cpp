@@ -82,8 +82,8 @@ TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
     Application->InitInstance();
     if (wait) {
         WaitForStartup(*Application);
+        QCoreApplication::processEvents();
     }
-    QCoreApplication::processEvents();
 }
 
 TStartedApp::~TStartedApp() {

@@ -49,7 +49,8 @@ void RunEventsUntil(const std::function<bool()>& done);
 void WaitForStartup(TApplication& app);
 
 // The application started with `arguments` after the program's name, its start-up over (its
-// data file loaded and installed, or the start-up ended) unless `wait` is false.
+// data file loaded and installed, or the start-up ended); unless `wait` is false, when no event
+// has been handled since InitInstance.
 class TStartedApp {
   public:
     explicit TStartedApp(const std::vector<std::string>& arguments, bool wait = true);

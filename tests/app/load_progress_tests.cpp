@@ -87,22 +87,22 @@ TEST(LoadTask, ShowsTheFileAndItsButtonCancels) {
     EXPECT_EQ(ShownProgressWindow(), nullptr);
 }
 
-// Several tasks at once, over files that load, fail and get cancelled: each reports exactly
-// once, with its own result, and a quick one shows no window.
+// A quick load shows no window; several tasks at once, over files that load, fail and get
+// cancelled: each reports exactly once, with its own result.
 TEST(LoadTask, EachOfSeveralTasksReportsOnceWithItsOwnResult) {
     TDataDir dir;
     const std::string small = dir.Write("small.txt", "t x\n0 1\n1 2\n");
     const std::string bad = dir.Write("bad.txt", "t x\n0 1,5\n");
     TReports quick, failing, missing, cancelled, large;
     auto quickTask = std::make_unique<TLoadTask>(small, "small.txt", quick.Sink());
+    RunEventsUntil([&] { return quickTask->Reported(); });
+    EXPECT_EQ(ShownProgressWindow(), nullptr);
     auto failingTask = std::make_unique<TLoadTask>(bad, "bad.txt", failing.Sink());
     auto missingTask =
         std::make_unique<TLoadTask>(dir.PathOf("absent.txt"), "absent.txt", missing.Sink());
     auto cancelledTask = std::make_unique<TLoadTask>(LargeFile(), "large.txt", cancelled.Sink());
     cancelledTask->Cancel();
     auto largeTask = std::make_unique<TLoadTask>(LargeFile(), "large.txt", large.Sink());
-    RunEventsUntil([&] { return quickTask->Reported(); });
-    EXPECT_EQ(ShownProgressWindow(), nullptr);
     RunEventsUntil([&] {
         return failingTask->Reported() && missingTask->Reported() && cancelledTask->Reported() &&
                largeTask->Reported();
