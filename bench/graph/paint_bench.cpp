@@ -53,15 +53,14 @@ void BM_WindowPaint(benchmark::State& state) {
 
 void BM_BareDrawLines(benchmark::State& state) {
     TScene& s = Scene();
-    TChildGraphWindow& w = *s.Window;
-    const int ox = TruncToLogical(TruncToLogical(w.XMin * w.XScale) - 0.18 * Width);
-    const int oy = TruncToLogical(TruncToLogical(w.YMin * w.YScale) - 0.85 * Height);
+    const TPlotMapping mapping = s.Window->Mapping();
+    const TLogicalMapping& map = mapping.Picture();
+    const TPoint o = mapping.Origin();
     std::vector<QLine> lines;
     lines.reserve(Points);
     for (std::size_t i = 0; i + 1 < Points; ++i) {
-        lines.emplace_back(
-            TruncToLogical(s.X[i] * w.XScale) - ox, TruncToLogical(s.Y[i] * w.YScale) - oy,
-            TruncToLogical(s.X[i + 1] * w.XScale) - ox, TruncToLogical(s.Y[i + 1] * w.YScale) - oy);
+        lines.emplace_back(map.X(s.X[i]) - o.x, map.Y(s.Y[i]) - o.y, map.X(s.X[i + 1]) - o.x,
+                           map.Y(s.Y[i + 1]) - o.y);
     }
     QPen pen(QColor(0, 0, 255), 0);
     pen.setCapStyle(Qt::FlatCap);
@@ -99,7 +98,7 @@ void BM_PaintWithHugeNames(benchmark::State& state) {
 struct TTimeWindow {
     TDdoubleColl Time, Signal;
     TChildGraphWindow* Window = nullptr;
-    double XMin = 0, XMax = 0, YMin = 0, YMax = 0;  // the automatic view
+    TView Full;  // the automatic view
 
     TTimeWindow(TBenchClient& client, std::size_t rows) {
         for (std::size_t i = 0; i < rows; ++i) {
@@ -108,10 +107,7 @@ struct TTimeWindow {
         }
         Window = new TChildGraphWindow(*client, "t", "x", &Time, &Signal, false);
         TBenchClient::Open(*Window, Width, Height);
-        XMin = Window->XMin;
-        XMax = Window->XMax;
-        YMin = Window->YMin;
-        YMax = Window->YMax;
+        Full = Window->View;
     }
 };
 
@@ -135,10 +131,7 @@ void BM_MaximisedRepaint(benchmark::State& state) {
     TTimeWindow& scene = TimeWindow(rows);
     TChildGraphWindow& w = *scene.Window;
     const double duration = double(rows) * 1e-3;
-    w.XMin = state.range(1) ? duration * 0.45 : scene.XMin;
-    w.XMax = state.range(1) ? duration * 0.55 : scene.XMax;
-    w.YMin = state.range(1) ? -0.5 : scene.YMin;
-    w.YMax = state.range(1) ? 0.5 : scene.YMax;
+    w.View = state.range(1) ? TView{duration * 0.45, -0.5, duration * 0.55, 0.5} : scene.Full;
     w.UpdateScales(Width, Height);
     QImage image(Width, Height, QImage::Format_RGB32);
     for (auto _ : state) {

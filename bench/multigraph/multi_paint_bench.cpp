@@ -59,18 +59,16 @@ void BM_MultiWindowPaint(benchmark::State& state) {
 // The segments Paint draws, precomputed in device pixels, drawn curve by curve in its pen.
 void BM_BareDrawLines(benchmark::State& state) {
     TScene& s = Scene();
-    TChildMultiGraphWindow& w = *s.Window;
-    const int ox = TruncToLogical(TruncToLogical(w.XMin * w.XScale) - 0.18 * Width);
-    const int oy = TruncToLogical(TruncToLogical(w.YMin * w.YScale) - 0.85 * Height);
+    const TPlotMapping mapping = s.Window->Mapping();
+    const TLogicalMapping& map = mapping.Picture();
+    const TPoint o = mapping.Origin();
     std::array<std::vector<QLine>, Curves> lines;
     for (int c = 0; c < Curves; ++c) {
         const TDdoubleColl& y = s.Columns[c];
         lines[c].reserve(Points);
         for (std::size_t i = 0; i + 1 < Points; ++i) {
-            lines[c].emplace_back(TruncToLogical(s.Time[i] * w.XScale) - ox,
-                                  TruncToLogical(y[i] * w.YScale) - oy,
-                                  TruncToLogical(s.Time[i + 1] * w.XScale) - ox,
-                                  TruncToLogical(y[i + 1] * w.YScale) - oy);
+            lines[c].emplace_back(map.X(s.Time[i]) - o.x, map.Y(y[i]) - o.y,
+                                  map.X(s.Time[i + 1]) - o.x, map.Y(y[i + 1]) - o.y);
         }
     }
     for (auto _ : state) {

@@ -9,7 +9,7 @@
 
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;
-    ClientToWorld(point, x, y);
+    Mapping().ToWorld(point, x, y);
     const std::string readOut = "   x=" + FormatFixed(x, 6) + " / y=" + FormatFixed(y, 6);
     SetCaption(ShownCaption + QLatin1StringView(readOut.data(), qsizetype(readOut.size())));
     if (Dragging) {
@@ -53,17 +53,18 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     const int top = std::min(DragStart.y, DragEnd.y);
     const int bottom = std::max(DragStart.y, DragEnd.y);
     // The corners' data coordinates, the upper pixel row giving the upper bound.
+    const TPlotMapping mapping = Mapping();
     TView zoomed;
-    if (!ClientToWorld({left, top}, zoomed.XMin, zoomed.YMax) ||
-        !ClientToWorld({right, bottom}, zoomed.XMax, zoomed.YMin)) {
+    if (!mapping.ToWorld({left, top}, zoomed.XMin, zoomed.YMax) ||
+        !mapping.ToWorld({right, bottom}, zoomed.XMax, zoomed.YMin)) {
         // The view has no data coordinates to zoom to: it stays, and the repaint takes the
         // rectangle away.
         Invalidate(true);
         return;
     }
     ZoomUndone = false;
-    PrevView = CurrentView();
-    SetView(zoomed);
+    PrevView = View;
+    View = zoomed;
     const TRect client = GetClientRect();
     SyncScrollBars();
     UpdateScales(client.Width(), client.Height());
@@ -76,9 +77,9 @@ void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
     }
     if (!ZoomUndone) {
         ZoomUndone = true;
-        SetView(PrevView);
+        View = PrevView;
     } else {
-        SetView(FullView);
+        View = FullView;
     }
     SyncScrollBars();
     const TRect client = GetClientRect();

@@ -12,17 +12,18 @@ void TChildGraphWindow::CmScales() {
     for (int id : {101, 102, 103, 104}) {
         new TEdit(dialog, id, 0);
     }
-    std::array<std::string, 4> texts{FormatSignificant(XMin, 6), FormatSignificant(XMax, 6),
-                                     FormatSignificant(YMin, 6), FormatSignificant(YMax, 6)};
+    std::array<std::string, 4> texts{
+        FormatSignificant(View.XMin, 6), FormatSignificant(View.XMax, 6),
+        FormatSignificant(View.YMin, 6), FormatSignificant(View.YMax, 6)};
     TTransferBuffer buffer{&texts[0], &texts[1], &texts[2], &texts[3]};
     dialog->SetTransferBuffer(&buffer);
     if (GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
-    XMin = ReadDecimalPrefix(texts[0]);
-    XMax = ReadDecimalPrefix(texts[1]);
-    YMin = ReadDecimalPrefix(texts[2]);
-    YMax = ReadDecimalPrefix(texts[3]);
+    View = {.XMin = ReadDecimalPrefix(texts[0]),
+            .YMin = ReadDecimalPrefix(texts[2]),
+            .XMax = ReadDecimalPrefix(texts[1]),
+            .YMax = ReadDecimalPrefix(texts[3])};
     const TRect client = GetClientRect();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);

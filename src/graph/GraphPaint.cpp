@@ -75,28 +75,27 @@ void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
 }
 
 void TChildGraphWindow::DrawAxes(TDC& dc) {
-    const TRect client = GetClientRect();
-    const double w = client.Width();
-    const double h = client.Height();
+    const TPlotMapping mapping = Mapping();
     // Every place goes through the curves' mapping, so that the axes stay with them however far
     // the view lies from zero.
-    const TLogicalMapping map = PictureMapping();
-    const int x0 = map.X(XMin);
-    const int y0 = map.Y(YMin);
-    const int x1 = map.X(XMax);
-    const int y1 = map.Y(YMax);
-    dc.SetWindowOrg({TruncToLogical(x0 - 0.18 * w), TruncToLogical(y0 - 0.85 * h)});
+    const TLogicalMapping& map = mapping.Picture();
+    const TView& view = mapping.View();
+    const int x0 = map.X(view.XMin);
+    const int y0 = map.Y(view.YMin);
+    const int x1 = map.X(view.XMax);
+    const int y1 = map.Y(view.YMax);
+    dc.SetWindowOrg(mapping.Origin());
 
     dc.MoveTo(x1, y0);
     dc.LineTo(x0, y0);
     dc.LineTo(x0, y1);
 
-    const double dx = Quarter(XMin, XMax);
+    const double dx = Quarter(view.XMin, view.XMax);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     // A graduation whose value is not a finite number (a bound typed beyond the largest double)
     // is left out: it has no place, and no label but "nan" or "inf".
     for (int i = 0; i <= 4; ++i) {
-        const double v = Graduation(XMin, XMax, dx, i);
+        const double v = Graduation(view.XMin, view.XMax, dx, i);
         if (!std::isfinite(v)) {
             continue;
         }
@@ -106,11 +105,11 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
         dc.LineTo(x, y0);
     }
 
-    const double dy = Quarter(YMin, YMax);
+    const double dy = Quarter(view.YMin, view.YMax);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    const int tickLeft = map.X(XMin, -6);
+    const int tickLeft = map.X(view.XMin, -6);
     for (int i = 0; i <= 4; ++i) {
-        const double v = Graduation(YMin, YMax, dy, i);
+        const double v = Graduation(view.YMin, view.YMax, dy, i);
         if (!std::isfinite(v)) {
             continue;
         }
@@ -122,7 +121,7 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
     // A name is at most as wide as the plot: a long one is elided rather than drawn across the
     // picture. The whole name stays in the caption and the dialogs.
-    const int nameWidth = static_cast<int>(w * 2 / 3);
+    const int nameWidth = mapping.PlotWidth();
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(x1 + 1, y0 - 8, DrawnName(DrawnXName, XName, nameWidth));
     dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
@@ -131,6 +130,6 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
 void TChildGraphWindow::DrawCurve(TDC& dc) {
     dc.SelectObject(TPen(TColor(0, 0, 255), 1, PS_SOLID));
-    DrawClippedCurve(dc, dc.GetClipBox(), *XData, *YData, PictureMapping(), PointsMode);
+    DrawClippedCurve(dc, dc.GetClipBox(), *XData, *YData, Mapping().Picture(), PointsMode);
     dc.RestorePen();
 }

@@ -77,107 +77,43 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* xName, cons
     // Empty columns give 0 to 0.
     const TValueRange x = XData->Extremes();
     const TValueRange y = YData->Extremes();
-    XMin = x.Min;
-    XMax = x.Max;
-    YMin = y.Min;
-    YMax = y.Max;
+    View = {x.Min, y.Min, x.Max, y.Max};
     AutoScale();
 }
 
 TChildGraphWindow::~TChildGraphWindow() = default;
 
 void TChildGraphWindow::AutoScale() {
-    YMax = WidenBound(YMax, true);
-    YMin = WidenBound(YMin, false);
-    XMax = WidenBound(XMax, true);
-    XMin = WidenBound(XMin, false);
-    PrevView = FullView = CurrentView();
+    View.YMax = WidenBound(View.YMax, true);
+    View.YMin = WidenBound(View.YMin, false);
+    View.XMax = WidenBound(View.XMax, true);
+    View.XMin = WidenBound(View.XMin, false);
+    PrevView = FullView = View;
 }
-
-namespace {
-// Pixels per data unit for `pixels` spanning the range low..high. A range wider than the
-// largest double is halved on both sides, which changes nothing for any other range.
-double ScaleFor(double pixels, double low, double high) {
-    const long double length = (2.0L / 3.0L) * pixels;
-    const double span = high - low;
-    if (std::isinf(span) && std::isfinite(low) && std::isfinite(high)) {
-        return static_cast<double>(length / 2 / (high / 2 - low / 2));
-    }
-    return static_cast<double>(span > 1e-20 ? length / span : length);
-}
-}  // namespace
 
 void TChildGraphWindow::UpdateScales(int width, int height) {
-    XScale = ScaleFor(width, XMin, XMax);
-    YScale = -ScaleFor(height, YMin, YMax);
+    Scales = TPlotMapping::ScalesFor(View, width, height);
 }
 
-void TChildGraphWindow::SetView(const TView& view) {
-    XMin = view.XMin;
-    YMin = view.YMin;
-    XMax = view.XMax;
-    YMax = view.YMax;
+TPlotMapping TChildGraphWindow::Mapping() const {
+    const TRect client = GetClientRect();
+    return {View, client.Width(), client.Height(), Scales};
 }
 
 void TChildGraphWindow::SyncScrollBars() {
     if (!HasScrollBars) {
         return;
     }
-    const double dx = XMax - XMin;
+    const double dx = View.XMax - View.XMin;
     if (dx > 1e-20) {
         HScrollBar->SetRange(0, ScrollUnits((FullView.XMax - FullView.XMin) * 100 / dx));
-        HScrollBar->SetPosition(ScrollUnits((XMin - FullView.XMin) * 100 / dx));
+        HScrollBar->SetPosition(ScrollUnits((View.XMin - FullView.XMin) * 100 / dx));
     }
-    const double dy = YMax - YMin;
+    const double dy = View.YMax - View.YMin;
     if (dy > 1e-20) {
         VScrollBar->SetRange(0, ScrollUnits((FullView.YMax - FullView.YMin) * 100 / dy));
-        VScrollBar->SetPosition(ScrollUnits((YMin - FullView.YMin) * 100 / dy));
+        VScrollBar->SetPosition(ScrollUnits((View.YMin - FullView.YMin) * 100 / dy));
     }
-}
-
-namespace {
-// The data coordinate `offset` pixels from the view's lower bound `low`, at `scale` pixels per
-// data unit. Where offset / scale + low is finite it is the result, to the bit; where only the
-// quotient overflows (a view spanning most of the doubles) the sum is taken in halves. False,
-// with a finite stand-in, when the view gives no coordinate.
-bool PixelToData(double offset, double scale, double low, double& value) {
-    const bool defined = std::isfinite(low) && std::isfinite(scale) && scale != 0;
-    value = offset / scale + low;
-    if (std::isfinite(value)) {
-        return defined;
-    }
-    if (defined) {
-        const double half = offset * 0.5 / scale + low * 0.5;
-        value = std::fabs(half) <= DBL_MAX / 2 ? half * 2 : std::copysign(DBL_MAX, half);
-        return true;
-    }
-    if (std::isnan(value)) {
-        value = std::isnan(low) ? 0.0 : low;
-    }
-    value = std::clamp(value, -DBL_MAX, DBL_MAX);
-    return false;
-}
-}  // namespace
-
-bool TChildGraphWindow::ClientToWorld(const TPoint& p, double& x, double& y) const {
-    const TRect client = GetClientRect();
-    const bool hasX = PixelToData(p.x - 0.18 * client.Width(), XScale, XMin, x);
-    const bool hasY = PixelToData(p.y - 0.85 * client.Height(), YScale, YMin, y);
-    return hasX && hasY;
-}
-
-namespace {
-// The base of one axis: 0 while the view's corner lies well inside the logical range, so that
-// such a picture keeps its plain coordinates; otherwise the corner itself, so that a view far
-// from zero draws as the same view shifted to zero instead of being saturated flat.
-std::int64_t PictureBase(double min, double scale) {
-    const std::int64_t corner = TruncToInt64(min * scale);
-    return corner >= -LogicalLimit / 2 && corner <= LogicalLimit / 2 ? 0 : corner;
-}
-}  // namespace
-
-TLogicalMapping TChildGraphWindow::PictureMapping() const {
-    return {XScale, YScale, PictureBase(XMin, XScale), PictureBase(YMin, YScale)};
 }
 
 void TChildGraphWindow::SetupWindow() {
@@ -212,12 +148,12 @@ void Scroll(double fullMin, int position, double& min, double& max) {
 }  // namespace
 
 void TChildGraphWindow::HScrollNotify(uint) {
-    Scroll(FullView.XMin, HScrollBar->GetPosition(), XMin, XMax);
+    Scroll(FullView.XMin, HScrollBar->GetPosition(), View.XMin, View.XMax);
     Invalidate(true);
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
-    Scroll(FullView.YMin, VScrollBar->GetPosition(), YMin, YMax);
+    Scroll(FullView.YMin, VScrollBar->GetPosition(), View.YMin, View.YMax);
     Invalidate(true);
 }
 

@@ -8,19 +8,13 @@
 #include <string>
 
 #include "ColumnStore.h"
-#include "Geometry.h"
 #include "Mdi.h"
+#include "PlotMapping.h"
 #include "PrintDialog.h"
 #include "Printer.h"
 
 class TClientDC;
 class TScrollBar;
-
-// A view range, in the order of its fields.
-struct TView {
-    double XMin = 0, YMin = 0, XMax = 0, YMax = 0;
-    friend bool operator==(const TView&, const TView&) = default;
-};
 
 class TChildGraphWindow : public TMDIChild {
   public:
@@ -37,12 +31,8 @@ class TChildGraphWindow : public TMDIChild {
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
-    // Data coordinates of a client pixel in the current view, always finite: a pixel beyond the
-    // range of doubles reads as the largest double of its sign. False when the view gives the
-    // pixel no coordinates (a bound that is not finite, a scale of zero).
-    bool ClientToWorld(const TPoint& p, double& x, double& y) const;
-    // How the picture of the current view and scales turns data into logical coordinates.
-    TLogicalMapping PictureMapping() const;
+    // The current view and scales on the client area as it is now.
+    TPlotMapping Mapping() const;
 
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
@@ -76,8 +66,8 @@ class TChildGraphWindow : public TMDIChild {
     std::string Caption;               // the base caption, in the system's 8-bit text
     TScrollBar* HScrollBar = nullptr;  // child controls, owned as children
     TScrollBar* VScrollBar = nullptr;
-    double XMin = 0, XMax = 0, YMin = 0, YMax = 0;
-    double XScale = 0, YScale = 0;
+    TView View;          // the view shown
+    TPlotScales Scales;  // of the view and client size at the last UpdateScales; scrolls keep them
     TView PrevView;
     TView FullView;
     std::unique_ptr<TPrinter> Printer;  // made when the window first prints
@@ -93,10 +83,8 @@ class TChildGraphWindow : public TMDIChild {
     // calls AutoScale.
     TChildGraphWindow(TMDIClient& parent, const char* title, bool scrollBars);
 
-    TView CurrentView() const { return {XMin, YMin, XMax, YMax}; }
     // Caption as shown, decoded once: the read-out adds to it on every mouse move.
     QString ShownCaption;
-    void SetView(const TView& view);
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
 

@@ -2,29 +2,19 @@
 
 #include <algorithm>
 
-namespace {
-// Widens [low, high] to the values of `column`; `any` says whether a value was seen yet.
-void Widen(const TDdoubleColl& column, double& low, double& high, bool& any) {
-    if (column.GetItemsInContainer() == 0) {
-        return;
-    }
-    const TValueRange range = column.Extremes();
-    low = any ? std::min(low, range.Min) : range.Min;
-    high = any ? std::max(high, range.Max) : range.Max;
-    any = true;
-}
-}  // namespace
-
-void ListExtents(const TIArrayAsVector<TDdoubleColl>& columns, double& low, double& high) {
-    low = high = 0.0;
+TValueRange ListExtents(const TIArrayAsVector<TDdoubleColl>& columns) {
+    TValueRange extents;
     bool any = false;
     for (int i = 0; i < columns.GetItemsInContainer(); ++i) {
-        Widen(*columns[i], low, high, any);
+        const TDdoubleColl& column = *columns[i];
+        if (column.GetItemsInContainer() == 0) {
+            continue;
+        }
+        const TValueRange range = column.Extremes();
+        extents =
+            any ? TValueRange{std::min(extents.Min, range.Min), std::max(extents.Max, range.Max)}
+                : range;
+        any = true;
     }
-}
-
-void ColumnExtents(const TDdoubleColl& column, double& low, double& high) {
-    low = high = 0.0;
-    bool any = false;
-    Widen(column, low, high, any);
+    return extents;
 }

@@ -4,7 +4,6 @@
 #include "ColumnStore.h"
 #include "Containers.h"
 
-// The smallest and the largest value over the columns of `columns`. Empty columns add nothing;
-// when no column has a value both are 0.
-void ListExtents(const TIArrayAsVector<TDdoubleColl>& columns, double& low, double& high);
-void ColumnExtents(const TDdoubleColl& column, double& low, double& high);
+// The smallest and the largest value over the columns of `columns`, from their summaries. Empty
+// columns add nothing; when no column has a value both are 0, as for one empty column.
+TValueRange ListExtents(const TIArrayAsVector<TDdoubleColl>& columns);

@@ -33,8 +33,9 @@ TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, const char* x
     XData = xData;
     OwnYName = JoinNames(*YNames);
     YName = OwnYName.c_str();
-    ColumnExtents(*XData, XMin, XMax);
-    ListExtents(*YDataList, YMin, YMax);
+    const TValueRange x = XData->Extremes();
+    const TValueRange y = ListExtents(*YDataList);
+    View = {x.Min, y.Min, x.Max, y.Max};
     AutoScale();
     MakePens();
 }
@@ -79,7 +80,7 @@ void TChildMultiGraphWindow::MakePens() {
 void TChildMultiGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
-    const TLogicalMapping mapping = PictureMapping();
+    const TLogicalMapping mapping = Mapping().Picture();
     for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
         DrawClippedCurve(dc, clip, *XData, *(*YDataList)[i], mapping);

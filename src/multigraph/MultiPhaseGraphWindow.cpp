@@ -46,8 +46,9 @@ void TChildMultiPhaseGraphWindow::Init(TNameList* xNames, TNameList* yNames, TCo
     XName = OwnXName.c_str();
     YName = OwnYName.c_str();
 
-    ListExtents(*XDataList, XMin, XMax);
-    ListExtents(*YDataList, YMin, YMax);
+    const TValueRange x = ListExtents(*XDataList);
+    const TValueRange y = ListExtents(*YDataList);
+    View = {x.Min, y.Min, x.Max, y.Max};
     AutoScale();
     MakePens();
 }
@@ -60,7 +61,7 @@ void TChildMultiPhaseGraphWindow::SetupWindow() {
 void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
-    const TLogicalMapping mapping = PictureMapping();
+    const TLogicalMapping mapping = Mapping().Picture();
     for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
         dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
         DrawClippedCurve(dc, clip, *(*XDataList)[i], *(*YDataList)[i], mapping);

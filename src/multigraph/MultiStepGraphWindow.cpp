@@ -64,7 +64,8 @@ void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     }
     const int curves =
         std::min({CurveCount, XDataList->GetItemsInContainer(), YDataList->GetItemsInContainer()});
-    const TLogicalMapping mapping = PictureMapping();
+    const TPlotMapping plot = Mapping();
+    const TLogicalMapping& mapping = plot.Picture();
     for (int i = 0; i < curves; ++i) {
         const TDdoubleColl& x = *(*XDataList)[i];
         const TDdoubleColl& y = *(*YDataList)[i];
@@ -79,7 +80,7 @@ void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     dc.RestorePen();
     const std::string text = "t(s) : " + FormatSignificant((*TimeData)[k], 5);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(mapping.X(XMin) + 10, mapping.Y(YMax), text);
+    dc.TextOut(mapping.X(View.XMin) + 10, mapping.Y(View.YMax), text);
 }
 
 void TChildMultiStepGraphWindow::CmPlay() {
@@ -129,11 +130,7 @@ void TChildMultiStepGraphWindow::StepScrollNotify(uint) {
 }
 
 TRect TChildMultiStepGraphWindow::ReplayRect() const {
-    const TRect c = GetClientRect();
-    const double w = c.Width();
-    const double h = c.Height();
-    return {static_cast<int>(c.left + 0.18 * w + 2), static_cast<int>(c.top + 0.18 * h + 2),
-            static_cast<int>(c.right - 0.18 * w - 2), static_cast<int>(c.bottom - 0.18 * h - 2)};
+    return TPlotMapping::Inset(GetClientRect(), 2);
 }
 
 const TResponseEntry* TChildMultiStepGraphWindow::Find(const TEventKey& key) const {

@@ -499,10 +499,7 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
         // Points leave the client area: the pairs with a point outside are left out alike.
         {"zoomed",
          [](TChildGraphWindow& w) {
-             w.XMin = 1.8;
-             w.XMax = 2.2;
-             w.YMin = 2;
-             w.YMax = 3.2;
+             w.View = {1.8, 2, 2.2, 3.2};
              w.UpdateScales(300, 200);
          }},
         {"points", [](TChildGraphWindow& w) { w.PointsMode = true; }},
@@ -543,10 +540,7 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
     }
     // The axes of the automatic view, where the screen has them.
     w.PointsMode = false;
-    w.XMin = 0;
-    w.XMax = 4;
-    w.YMin = 0;
-    w.YMax = 4;
+    w.View = {0, 0, 4, 4};
     w.UpdateScales(300, 200);
     w.Dispatch(TEventKey::Command(24323));
     const Lines script = Script(ParseWmf(FileContent(PictureFile)).Records);
@@ -812,10 +806,7 @@ TEST_F(CopyPrint, InkscapeShowsTheFileWholeAndInProportion) {
     // A zoomed view, whose curve crosses the margins: a reader that misplaces the frame cuts
     // or shrinks it.
     TChildGraphWindow& w = Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}));
-    w.XMin = 0.5;
-    w.XMax = 3.5;
-    w.YMin = 0.5;
-    w.YMax = 3.5;
+    w.View = {0.5, 0.5, 3.5, 3.5};
     w.UpdateScales(300, 200);
     w.Dispatch(TEventKey::Command(24323));
     const QImage clip =

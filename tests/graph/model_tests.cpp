@@ -52,8 +52,8 @@ TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
             y.Add(v);
         }
         auto& w = f.Open(Column({0, 1}), std::move(y));
-        EXPECT_EQ(w.YMin, c.Low);
-        EXPECT_EQ(w.YMax, c.High);
+        EXPECT_EQ(w.View.YMin, c.Low);
+        EXPECT_EQ(w.View.YMax, c.High);
         EXPECT_EQ(w.FullView, (TView{0, c.Low, 1, c.High}));
         EXPECT_EQ(w.PrevView, w.FullView);
     }
@@ -62,28 +62,28 @@ TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
 TEST(Graph, ScalesSpanTwoThirdsOfTheClientArea) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
-    EXPECT_DOUBLE_EQ(w.XScale, 50.0);
-    EXPECT_NEAR(w.YScale, -200.0 * 2 / 3 / 4, 1e-12);
+    EXPECT_DOUBLE_EQ(w.Scales.X, 50.0);
+    EXPECT_NEAR(w.Scales.Y, -200.0 * 2 / 3 / 4, 1e-12);
     TTestClient::SetClientSize(w, 600, 90);
-    EXPECT_DOUBLE_EQ(w.XScale, 100.0);
-    EXPECT_DOUBLE_EQ(w.YScale, -15.0);
+    EXPECT_DOUBLE_EQ(w.Scales.X, 100.0);
+    EXPECT_DOUBLE_EQ(w.Scales.Y, -15.0);
     // An empty or reversed range takes the scale of a one-unit range.
-    w.XMin = w.XMax = 3;
-    w.YMin = 2;
-    w.YMax = 1;
+    w.View.XMin = w.View.XMax = 3;
+    w.View.YMin = 2;
+    w.View.YMax = 1;
     w.UpdateScales(300, 90);
-    EXPECT_DOUBLE_EQ(w.XScale, 200.0);
-    EXPECT_DOUBLE_EQ(w.YScale, -60.0);
+    EXPECT_DOUBLE_EQ(w.Scales.X, 200.0);
+    EXPECT_DOUBLE_EQ(w.Scales.Y, -60.0);
 }
 
 TEST(Graph, ClientToWorldInvertsTheMapping) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     double x = 0, y = 0;
-    w.ClientToWorld({54, 170}, x, y);
+    w.Mapping().ToWorld({54, 170}, x, y);
     EXPECT_DOUBLE_EQ(x, 0.0);
     EXPECT_NEAR(y, 0.0, 1e-12);
-    w.ClientToWorld({254, 0}, x, y);
+    w.Mapping().ToWorld({254, 0}, x, y);
     EXPECT_DOUBLE_EQ(x, 4.0);
 }
 
@@ -98,27 +98,27 @@ TEST(Graph, ScrollBarsFollowTheViewAndPanIt) {
     EXPECT_EQ(w.HScrollBar->GetPosition(), 0);
 
     // Full view 0..200, view 50..100: range 0..400, position 100.
-    w.XMin = 50;
-    w.XMax = 100;
+    w.View.XMin = 50;
+    w.View.XMax = 100;
     w.SyncScrollBars();
     w.HScrollBar->GetRange(min, max);
     EXPECT_EQ(max, 400);
     EXPECT_EQ(w.HScrollBar->GetPosition(), 100);
 
     // The thumb at 100 of a full view shows the view starting at the full upper bound.
-    w.XMin = 0;
-    w.XMax = 200;
+    w.View.XMin = 0;
+    w.View.XMax = 200;
     w.SyncScrollBars();
     w.HScrollBar->SetPosition(100);
     w.HScrollNotify(SB_THUMBPOSITION);
-    EXPECT_DOUBLE_EQ(w.XMin, 200);
-    EXPECT_DOUBLE_EQ(w.XMax, 400);
-    const double scale = w.XScale;
+    EXPECT_DOUBLE_EQ(w.View.XMin, 200);
+    EXPECT_DOUBLE_EQ(w.View.XMax, 400);
+    const double scale = w.Scales.X;
     w.VScrollBar->SetPosition(50);
     w.VScrollNotify(SB_THUMBTRACK);
-    EXPECT_DOUBLE_EQ(w.YMin, 100);
-    EXPECT_DOUBLE_EQ(w.YMax, 300);
-    EXPECT_DOUBLE_EQ(w.XScale, scale);
+    EXPECT_DOUBLE_EQ(w.View.YMin, 100);
+    EXPECT_DOUBLE_EQ(w.View.YMax, 300);
+    EXPECT_DOUBLE_EQ(w.Scales.X, scale);
     EXPECT_EQ(w.FullView, (TView{0, 0, 200, 200}));
 }
 
@@ -131,7 +131,7 @@ TEST(Graph, ScrollingAViewAsWideAsTheDoublesKeepsItFinite) {
         w.HScrollNotify(SB_THUMBPOSITION);
         w.VScrollBar->SetPosition(position);
         w.VScrollNotify(SB_THUMBPOSITION);
-        EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), full) << "position " << position;
+        EXPECT_EQ(w.View, full) << "position " << position;
     }
 }
 
@@ -142,10 +142,10 @@ TEST(Graph, ScrollBarsNotifyTheWindowWhenTheUserMovesThem) {
     ASSERT_TRUE(bar);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
     EXPECT_EQ(w.HScrollBar->GetPosition(), 10);
-    EXPECT_DOUBLE_EQ(w.XMin, 20);
+    EXPECT_DOUBLE_EQ(w.View.XMin, 20);
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     EXPECT_EQ(w.HScrollBar->GetPosition(), 9);
-    EXPECT_DOUBLE_EQ(w.XMin, 18);
+    EXPECT_DOUBLE_EQ(w.View.XMin, 18);
 }
 
 QLineEdit* Edit(QDialog& d, int id) {
@@ -161,7 +161,7 @@ void Press(QDialog& d, int id) {
 TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({-1.23457e-05, 0.5}));
-    w.YMin = -1.23457e-05;
+    w.View.YMin = -1.23457e-05;
     QString shown[4];
     TScopedModalHook hook([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
@@ -180,11 +180,11 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     // The whole six-digit text, not cut to nine characters.
     EXPECT_EQ(shown[2], "-1.23457e-05");
     EXPECT_EQ(shown[3], "1");
-    EXPECT_DOUBLE_EQ(w.XMin, -25);
-    EXPECT_DOUBLE_EQ(w.XMax, 7);
-    EXPECT_DOUBLE_EQ(w.YMin, 0);
-    EXPECT_EQ(w.YMax, HUGE_VAL);
-    EXPECT_DOUBLE_EQ(w.XScale, 200.0 / 32);
+    EXPECT_DOUBLE_EQ(w.View.XMin, -25);
+    EXPECT_DOUBLE_EQ(w.View.XMax, 7);
+    EXPECT_DOUBLE_EQ(w.View.YMin, 0);
+    EXPECT_EQ(w.View.YMax, HUGE_VAL);
+    EXPECT_DOUBLE_EQ(w.Scales.X, 200.0 / 32);
     // Manual scales leave the zoom memory and the full view alone.
     EXPECT_TRUE(w.ZoomUndone);
     EXPECT_EQ(w.FullView, (TView{0, -1, 4, 1}));
@@ -235,7 +235,7 @@ TEST(Graph, CancellingTheScalesDialogChangesNothing) {
         Press(d, IDCANCEL);
     });
     w.CmScales();
-    EXPECT_DOUBLE_EQ(w.XMin, 0);
+    EXPECT_DOUBLE_EQ(w.View.XMin, 0);
 }
 
 TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {

@@ -47,11 +47,11 @@ TEST(Mouse, DragZoomsToTheRectangleWhicheverWayItIsDrawn) {
         EXPECT_FALSE(w.Dragging);
         EXPECT_FALSE(w.ZoomUndone);
         EXPECT_EQ(w.PrevView, (TView{0, 0, 4, 4}));
-        EXPECT_DOUBLE_EQ(w.XMin, 1.0);
-        EXPECT_DOUBLE_EQ(w.XMax, 3.0);
-        EXPECT_NEAR(w.YMax, 3.0, 1e-12);
-        EXPECT_NEAR(w.YMin, (137 - 170) / (-200.0 / 6), 1e-12);
-        EXPECT_DOUBLE_EQ(w.XScale, 100.0);
+        EXPECT_DOUBLE_EQ(w.View.XMin, 1.0);
+        EXPECT_DOUBLE_EQ(w.View.XMax, 3.0);
+        EXPECT_NEAR(w.View.YMax, 3.0, 1e-12);
+        EXPECT_NEAR(w.View.YMin, (137 - 170) / (-200.0 / 6), 1e-12);
+        EXPECT_DOUBLE_EQ(w.Scales.X, 100.0);
     }
 }
 
@@ -62,7 +62,7 @@ TEST(Mouse, ClickWithoutMovingChangesNothing) {
     m.Drag({100, 100}, {100, 100});
     EXPECT_EQ(w.PrevView, (TView{0, 0, 4, 4}));
     EXPECT_TRUE(w.ZoomUndone);
-    EXPECT_DOUBLE_EQ(w.XMax, 4);
+    EXPECT_DOUBLE_EQ(w.View.XMax, 4);
 }
 
 TEST(Mouse, RightButtonStepsBackOnceThenToTheFullView) {
@@ -70,26 +70,26 @@ TEST(Mouse, RightButtonStepsBackOnceThenToTheFullView) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     TMouse m{w};
     m.Drag({104, 70}, {204, 137});
-    const TView first{w.XMin, w.YMin, w.XMax, w.YMax};
+    const TView first = w.View;
     m.Drag({54, 30}, {154, 170});
-    EXPECT_NE((TView{w.XMin, w.YMin, w.XMax, w.YMax}), first);
+    EXPECT_NE(w.View, first);
     m.Right();
-    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), first);
+    EXPECT_EQ(w.View, first);
     EXPECT_TRUE(w.ZoomUndone);
     m.Right();
-    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), w.FullView);
+    EXPECT_EQ(w.View, w.FullView);
     m.Right();
-    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), w.FullView);
-    EXPECT_DOUBLE_EQ(w.XScale, 50.0);
+    EXPECT_EQ(w.View, w.FullView);
+    EXPECT_DOUBLE_EQ(w.Scales.X, 50.0);
 }
 
 TEST(Mouse, RightClickInAWindowNeverZoomedDiscardsManualScales) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
-    w.XMin = -7;
-    w.XMax = 70;
+    w.View.XMin = -7;
+    w.View.XMax = 70;
     TMouse{w}.Right();
-    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), w.FullView);
+    EXPECT_EQ(w.View, w.FullView);
 }
 
 TEST(Mouse, ZoomThenManualScalesThenRightClickReturnsToTheViewBeforeTheZoom) {
@@ -97,9 +97,9 @@ TEST(Mouse, ZoomThenManualScalesThenRightClickReturnsToTheViewBeforeTheZoom) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
     TMouse m{w};
     m.Drag({104, 70}, {204, 137});
-    w.XMin = 100;
+    w.View.XMin = 100;
     m.Right();
-    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), (TView{0, 0, 4, 4}));
+    EXPECT_EQ(w.View, (TView{0, 0, 4, 4}));
 }
 
 TEST(Mouse, DuringADragTheRightButtonAndASecondPressAreIgnored) {
@@ -111,10 +111,10 @@ TEST(Mouse, DuringADragTheRightButtonAndASecondPressAreIgnored) {
     m.Right();
     m.Down(10, 10);
     EXPECT_EQ(w.DragStart, (TPoint{104, 70}));
-    EXPECT_DOUBLE_EQ(w.XMax, 4);
+    EXPECT_DOUBLE_EQ(w.View.XMax, 4);
     m.Move(204, 137);
     m.Up();
-    EXPECT_DOUBLE_EQ(w.XMin, 1.0);
+    EXPECT_DOUBLE_EQ(w.View.XMin, 1.0);
 }
 
 TEST(Mouse, RubberBandLeavesNoTrace) {
@@ -144,8 +144,8 @@ TEST(Mouse, DragThatLeavesTheWindowZoomsAsFar) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     TMouse{w}.Drag({54, 170}, {-46, 400});
-    EXPECT_DOUBLE_EQ(w.XMin, -2.0);
-    EXPECT_DOUBLE_EQ(w.XMax, 0.0);
+    EXPECT_DOUBLE_EQ(w.View.XMin, -2.0);
+    EXPECT_DOUBLE_EQ(w.View.XMax, 0.0);
 }
 
 TEST(Mouse, DataSpanningEveryDoubleReadsAndZoomsFinitely) {
@@ -155,11 +155,11 @@ TEST(Mouse, DataSpanningEveryDoubleReadsAndZoomsFinitely) {
     ASSERT_EQ(w.FullView, (TView{-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX}));
     double x = 0, y = 0;
     // The upper half of the plot, where the quotient alone passes the largest double.
-    EXPECT_TRUE(w.ClientToWorld({129, 100}, x, y));
+    EXPECT_TRUE(w.Mapping().ToWorld({129, 100}, x, y));
     EXPECT_NEAR(x / DBL_MAX, -0.25, 1e-12);
     EXPECT_NEAR(y / DBL_MAX, 0.05, 1e-12);
     // The margins lie beyond the doubles: they read as the largest ones.
-    EXPECT_TRUE(w.ClientToWorld({299, 0}, x, y));
+    EXPECT_TRUE(w.Mapping().ToWorld({299, 0}, x, y));
     EXPECT_EQ(x, DBL_MAX);
     EXPECT_EQ(y, DBL_MAX);
     TMouse m{w};
@@ -167,13 +167,13 @@ TEST(Mouse, DataSpanningEveryDoubleReadsAndZoomsFinitely) {
     EXPECT_FALSE(w.GetCaption().contains("inf")) << w.GetCaption().toStdString();
     m.Drag({104, 20}, {204, 120});
     EXPECT_FALSE(w.ZoomUndone);
-    EXPECT_NEAR(w.XMin / DBL_MAX, -0.5, 1e-12);
-    EXPECT_NEAR(w.XMax / DBL_MAX, 0.5, 1e-12);
+    EXPECT_NEAR(w.View.XMin / DBL_MAX, -0.5, 1e-12);
+    EXPECT_NEAR(w.View.XMax / DBL_MAX, 0.5, 1e-12);
     // The top row lies beyond the doubles.
-    EXPECT_EQ(w.YMax, DBL_MAX);
-    EXPECT_NEAR(w.YMin / DBL_MAX, -0.25, 1e-12);
-    EXPECT_TRUE(std::isfinite(w.XScale) && w.XScale > 0);
-    EXPECT_TRUE(std::isfinite(w.YScale) && w.YScale < 0);
+    EXPECT_EQ(w.View.YMax, DBL_MAX);
+    EXPECT_NEAR(w.View.YMin / DBL_MAX, -0.25, 1e-12);
+    EXPECT_TRUE(std::isfinite(w.Scales.X) && w.Scales.X > 0);
+    EXPECT_TRUE(std::isfinite(w.Scales.Y) && w.Scales.Y < 0);
 }
 
 // Views set by hand at the edges of the doubles: every pixel, inside the window or far outside,
@@ -200,25 +200,22 @@ TEST(Mouse, ExtremeViewsReadFiniteAndZoomFiniteOrNotAtAll) {
         SCOPED_TRACE(c.What);
         TGraphFixture f;
         auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
-        w.XMin = c.View.XMin;
-        w.YMin = c.View.YMin;
-        w.XMax = c.View.XMax;
-        w.YMax = c.View.YMax;
+        w.View = c.View;
         w.UpdateScales(300, 200);
         TMouse m{w};
         for (const TPoint& p : pixels) {
             double x = NAN, y = NAN;
-            EXPECT_EQ(w.ClientToWorld(p, x, y), c.Zooms) << p.x << "," << p.y;
+            EXPECT_EQ(w.Mapping().ToWorld(p, x, y), c.Zooms) << p.x << "," << p.y;
             EXPECT_TRUE(std::isfinite(x) && std::isfinite(y)) << p.x << "," << p.y;
             m.Move(p.x, p.y);
             const QString caption = w.GetCaption();
             EXPECT_FALSE(caption.contains("nan") || caption.contains("inf"))
                 << caption.toStdString();
         }
-        const TView before{w.XMin, w.YMin, w.XMax, w.YMax};
+        const TView before = w.View;
         const TView previous = w.PrevView;
         m.Drag({60, 20}, {-500, 600});
-        const TView after{w.XMin, w.YMin, w.XMax, w.YMax};
+        const TView after = w.View;
         EXPECT_FALSE(w.Dragging);
         if (c.Zooms) {
             EXPECT_FALSE(w.ZoomUndone);
@@ -226,7 +223,7 @@ TEST(Mouse, ExtremeViewsReadFiniteAndZoomFiniteOrNotAtAll) {
             for (double bound : {after.XMin, after.YMin, after.XMax, after.YMax}) {
                 EXPECT_TRUE(std::isfinite(bound));
             }
-            EXPECT_TRUE(std::isfinite(w.XScale) && std::isfinite(w.YScale));
+            EXPECT_TRUE(std::isfinite(w.Scales.X) && std::isfinite(w.Scales.Y));
         } else {
             EXPECT_TRUE(w.ZoomUndone);
             EXPECT_EQ(w.PrevView, previous);

@@ -74,8 +74,8 @@ TEST(Paint, LabelsAreTheQuarterValuesInSixSignificantDigits) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     for (const TCase& c : cases) {
-        w.XMin = c.Min;
-        w.XMax = c.Max;
+        w.View.XMin = c.Min;
+        w.View.XMax = c.Max;
         w.UpdateScales(300, 200);
         Lines labels;
         std::string firstX;
@@ -141,8 +141,8 @@ TEST(Paint, CurveFollowsTheSegmentRules) {
         for (double v : c.Y)
             y.Add(v);
         auto& w = f.Open(std::move(x), std::move(y), false, 300, 200);
-        w.XMin = w.YMin = 0;
-        w.XMax = w.YMax = 4;
+        w.View.XMin = w.View.YMin = 0;
+        w.View.XMax = w.View.YMax = 4;
         w.UpdateScales(300, 200);
         w.PointsMode = c.Points;
         const Lines all = Record(w);
@@ -162,8 +162,8 @@ TEST(Paint, CurveFollowsTheSegmentRules) {
 TEST(Paint, ClipBoxDecidesWhichPairsAreDrawn) {
     TGraphFixture f;
     auto& w = f.Open(Column({0, 1, 2, 3, 4}), Column({1, 1, 1, 1, 1}), false, 300, 200);
-    w.XMin = w.YMin = 0;
-    w.XMax = w.YMax = 4;
+    w.View.XMin = w.View.YMin = 0;
+    w.View.XMax = w.View.YMax = 4;
     w.UpdateScales(300, 200);
     // The left half of the client area: x from -54 to 95 in logical units.
     const Lines lines = Only(Record(w, TRect{0, 0, 150, 200}), "line");
@@ -174,8 +174,8 @@ TEST(Paint, ClipBoxDecidesWhichPairsAreDrawn) {
 TEST(Paint, PartialRepaintLeavesOutSegmentsCrossingItsEdge) {
     TGraphFixture f;
     auto& w = f.Open(Column({0, 4}), Column({0, 4}), false, 300, 200);
-    w.XMin = w.YMin = 0;
-    w.XMax = w.YMax = 4;
+    w.View.XMin = w.View.YMin = 0;
+    w.View.XMax = w.View.YMax = 4;
     w.UpdateScales(300, 200);
     w.Invalidate(true);
     w.UpdateWindow();
@@ -196,8 +196,8 @@ namespace {
 TEST(Paint, ExtremeRangesStillGiveFiniteScalesAndLabels) {
     TGraphFixture f;
     auto& w = f.Open(Column({-1.7e308, 1.7e308}), Column({5e-324, 1e-300}), false, 300, 200);
-    EXPECT_GT(w.XScale, 0);
-    EXPECT_TRUE(std::isfinite(w.XScale));
+    EXPECT_GT(w.Scales.X, 0);
+    EXPECT_TRUE(std::isfinite(w.Scales.X));
     const Lines texts = Only(Record(w), "text");
     ASSERT_GE(texts.size(), 5u);
     const Lines xLabels(texts.begin(), texts.begin() + 5);
@@ -229,10 +229,7 @@ TFarPicture PaintTwoUnitsFrom(double start) {
     }
     TGraphFixture f;
     auto& w = f.Open(std::move(t), std::move(v), false, 288, 200);
-    w.XMin = start;
-    w.XMax = start + 2;
-    w.YMin = 0;
-    w.YMax = 4;
+    w.View = {start, 0, start + 2, 4};
     w.UpdateScales(288, 200);
     w.Invalidate(true);
     w.UpdateWindow();
@@ -297,8 +294,8 @@ TEST(Paint, BoundsBeyondTheLargestDoubleLeaveOutTheirGraduations) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Min << " to " << c.Max);
-        w.XMin = w.YMin = c.Min;
-        w.XMax = w.YMax = c.Max;
+        w.View.XMin = w.View.YMin = c.Min;
+        w.View.XMax = w.View.YMax = c.Max;
         w.UpdateScales(300, 200);
         Lines labels;
         for (const auto& l : Only(Record(w), "text")) {

@@ -97,7 +97,7 @@ inline std::vector<TGdiRecord> RecordPaint(TWindow& window) {
 
 // The logical point of data (x, y) in the window's current scales.
 inline TPoint At(const TChildGraphWindow& w, double x, double y) {
-    return {TruncToLogical(x * w.XScale), TruncToLogical(y * w.YScale)};
+    return {TruncToLogical(x * w.Scales.X), TruncToLogical(y * w.Scales.Y)};
 }
 
 // The segments joining consecutive points of (xs, ys), the pairs stopping at the shorter.

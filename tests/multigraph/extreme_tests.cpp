@@ -71,16 +71,13 @@ void WorkTheWindow(TChildGraphWindow& w) {
     PaintBoth(w);
     w.EvRButtonDown(0, {});
     w.EvRButtonDown(0, {});
-    EXPECT_EQ((TView{w.XMin, w.YMin, w.XMax, w.YMax}), w.FullView);
+    EXPECT_EQ(w.View, w.FullView);
     const TView manual[] = {{5, 5, 5, 5},
                             {10, 10, -10, -10},
                             {-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX},
                             {0, 0, HUGE_VAL, HUGE_VAL}};
     for (const TView& v : manual) {
-        w.XMin = v.XMin;
-        w.YMin = v.YMin;
-        w.XMax = v.XMax;
-        w.YMax = v.YMax;
+        w.View = v;
         const TRect client = w.GetClientRect();
         w.UpdateScales(client.Width(), client.Height());
         w.EvMouseMove(0, {30, 30});

@@ -152,8 +152,8 @@ TEST(MultiGraph, ZoomedCurvesRunIntoTheMarginsAndStopShortOfTheClientEdge) {
     }
     f.Add("t", std::move(t));
     auto& w = f.OpenMulti({0});
-    w.XMin = w.YMin = 3;
-    w.XMax = w.YMax = 5;
+    w.View.XMin = w.View.YMin = 3;
+    w.View.XMax = w.View.YMax = 5;
     w.UpdateScales(300, 200);
     const auto records = RecordPaint(w);
     const auto* origin = std::get_if<Gdi::SetWindowOrg>(&records.front());
@@ -204,16 +204,16 @@ TEST(MultiGraph, ScrollBarsPanOverTheFullExtentsOfAllCurves) {
     ASSERT_TRUE(w.HScrollBar && w.VScrollBar);
     EXPECT_EQ(w.FullView, (TView{0, 0, 4, 40}));
     // Zoomed to a quarter of the height, the bar covers four views.
-    w.YMin = 0;
-    w.YMax = 10;
+    w.View.YMin = 0;
+    w.View.YMax = 10;
     w.SyncScrollBars();
     int min = -1, max = -1;
     w.VScrollBar->GetRange(min, max);
     EXPECT_EQ(max, 400);
     w.VScrollBar->SetPosition(250);
     EXPECT_TRUE(w.Dispatch(TEventKey::Notify(TChildGraphWindow::VScrollBarId, SB_THUMBPOSITION)));
-    EXPECT_DOUBLE_EQ(w.YMin, 25);
-    EXPECT_DOUBLE_EQ(w.YMax, 35);
+    EXPECT_DOUBLE_EQ(w.View.YMin, 25);
+    EXPECT_DOUBLE_EQ(w.View.YMax, 35);
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#include "PlotMapping.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+namespace {
+
+// The layout of every plot: the view's lower left corner at these shares of the client width
+// from the left and of its height from the top, and the view spanning this share of each, the
+// latter at full extended precision.
+constexpr double LeftMargin = 0.18;
+constexpr double BottomLine = 0.85;
+constexpr long double Span = 2.0L / 3.0L;
+
+// Pixels per data unit for `pixels` spanning the range low..high. A range wider than the
+// largest double is halved on both sides, which changes nothing for any other range.
+double ScaleFor(double pixels, double low, double high) {
+    const long double length = Span * pixels;
+    const double span = high - low;
+    if (std::isinf(span) && std::isfinite(low) && std::isfinite(high)) {
+        return static_cast<double>(length / 2 / (high / 2 - low / 2));
+    }
+    return static_cast<double>(span > 1e-20 ? length / span : length);
+}
+
+// The base of one axis: 0 while the view's corner lies well inside the logical range, so that
+// such a picture keeps its plain coordinates; otherwise the corner itself, so that a view far
+// from zero draws as the same view shifted to zero instead of being saturated flat.
+std::int64_t PictureBase(double min, double scale) {
+    const std::int64_t corner = TruncToInt64(min * scale);
+    return corner >= -LogicalLimit / 2 && corner <= LogicalLimit / 2 ? 0 : corner;
+}
+
+// The data coordinate `offset` pixels from the view's lower bound `low`, at `scale` pixels per
+// data unit. Where offset / scale + low is finite it is the result, to the bit; where only the
+// quotient overflows (a view spanning most of the doubles) the sum is taken in halves. False,
+// with a finite stand-in, when the view gives no coordinate.
+bool PixelToData(double offset, double scale, double low, double& value) {
+    const bool defined = std::isfinite(low) && std::isfinite(scale) && scale != 0;
+    value = offset / scale + low;
+    if (std::isfinite(value)) {
+        return defined;
+    }
+    if (defined) {
+        const double half = offset * 0.5 / scale + low * 0.5;
+        value = std::fabs(half) <= DBL_MAX / 2 ? half * 2 : std::copysign(DBL_MAX, half);
+        return true;
+    }
+    if (std::isnan(value)) {
+        value = std::isnan(low) ? 0.0 : low;
+    }
+    value = std::clamp(value, -DBL_MAX, DBL_MAX);
+    return false;
+}
+
+}  // namespace
+
+TPlotMapping::TPlotMapping(const TView& view, int width, int height)
+    : TPlotMapping(view, width, height, ScalesFor(view, width, height)) {}
+
+TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales)
+    : ViewRange(view),
+      Width(width),
+      Height(height),
+      Logical{scales.X, scales.Y, PictureBase(view.XMin, scales.X),
+              PictureBase(view.YMin, scales.Y)} {}
+
+TPlotScales TPlotMapping::ScalesFor(const TView& view, int width, int height) {
+    return {ScaleFor(width, view.XMin, view.XMax), -ScaleFor(height, view.YMin, view.YMax)};
+}
+
+TRect TPlotMapping::Inset(const TRect& client, int pixels) {
+    const double w = client.Width();
+    const double h = client.Height();
+    return {static_cast<int>(client.left + LeftMargin * w + pixels),
+            static_cast<int>(client.top + LeftMargin * h + pixels),
+            static_cast<int>(client.right - LeftMargin * w - pixels),
+            static_cast<int>(client.bottom - LeftMargin * h - pixels)};
+}
+
+TPoint TPlotMapping::Origin() const {
+    // Through the picture's own mapping, so that the axes stay with the curves however far the
+    // view lies from zero.
+    const int x0 = Logical.X(ViewRange.XMin);
+    const int y0 = Logical.Y(ViewRange.YMin);
+    return {TruncToLogical(x0 - LeftMargin * Width), TruncToLogical(y0 - BottomLine * Height)};
+}
+
+bool TPlotMapping::ToWorld(const TPoint& p, double& x, double& y) const {
+    const bool hasX = PixelToData(p.x - LeftMargin * Width, Logical.XScale, ViewRange.XMin, x);
+    const bool hasY = PixelToData(p.y - BottomLine * Height, Logical.YScale, ViewRange.YMin, y);
+    return hasX && hasY;
+}
