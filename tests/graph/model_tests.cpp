@@ -76,7 +76,7 @@ TEST(Graph, ScalesSpanTwoThirdsOfTheClientArea) {
     EXPECT_DOUBLE_EQ(w.Scales.Y, -60.0);
 }
 
-TEST(Graph, ClientToWorldInvertsTheMapping) {
+TEST(Graph, PixelsReadTheDataThePictureShowsThere) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     double x = 0, y = 0;
