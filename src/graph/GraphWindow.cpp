@@ -92,7 +92,7 @@ void TChildGraphWindow::AutoScale() {
 }
 
 void TChildGraphWindow::UpdateScales(int width, int height) {
-    Scales = TPlotMapping::ScalesFor(View, width, height);
+    Scales = TPlotMapping(View, width, height).Scales();
 }
 
 TPlotMapping TChildGraphWindow::Mapping() const {

@@ -58,7 +58,9 @@ bool PixelToData(double offset, double scale, double low, double& value) {
 }  // namespace
 
 TPlotMapping::TPlotMapping(const TView& view, int width, int height)
-    : TPlotMapping(view, width, height, ScalesFor(view, width, height)) {}
+    : TPlotMapping(
+          view, width, height,
+          {ScaleFor(width, view.XMin, view.XMax), -ScaleFor(height, view.YMin, view.YMax)}) {}
 
 TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales)
     : ViewRange(view),
@@ -66,10 +68,6 @@ TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales
       Height(height),
       Logical{scales.X, scales.Y, PictureBase(view.XMin, scales.X),
               PictureBase(view.YMin, scales.Y)} {}
-
-TPlotScales TPlotMapping::ScalesFor(const TView& view, int width, int height) {
-    return {ScaleFor(width, view.XMin, view.XMax), -ScaleFor(height, view.YMin, view.YMax)};
-}
 
 TRect TPlotMapping::Inset(const TRect& client, int pixels) {
     const double w = client.Width();

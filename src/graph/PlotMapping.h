@@ -28,8 +28,6 @@ class TPlotMapping {
     // was scrolled from.
     TPlotMapping(const TView& view, int width, int height, TPlotScales scales);
 
-    // The scales that make `view` span two thirds of `width` x `height` pixels.
-    static TPlotScales ScalesFor(const TView& view, int width, int height);
     // `client` less the left margin's share of its width and height, and `pixels` more, on
     // every side.
     static TRect Inset(const TRect& client, int pixels);
