@@ -155,8 +155,74 @@ void FreeColumnMemory(void* memory, std::size_t bytes) noexcept {
     }
 }
 
+void* GrowColumnMemory(void* memory, std::size_t bytes, std::size_t newBytes, std::size_t used) {
+    if (bytes < kMapFrom) {
+        void* const grown = AllocateColumnMemory(newBytes);
+        if (used > 0) {
+            std::memcpy(grown, memory, used);
+        }
+        FreeColumnMemory(memory, bytes);
+        return grown;
+    }
+    if (newBytes > std::numeric_limits<std::size_t>::max() - PageSize()) {
+        throw std::bad_alloc();
+    }
+    const std::size_t length = RoundUp(newBytes, PageSize());
+    void* const grown = ::mremap(memory, RoundUp(bytes, PageSize()), length, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+#ifdef MADV_HUGEPAGE
+    // The moved block may no longer start on a huge page: advise the whole huge pages it covers.
+    const auto start = reinterpret_cast<std::uintptr_t>(grown);
+    const std::uintptr_t first = RoundUp(start, kHugePage);
+    const std::uintptr_t last = (start + newBytes) / kHugePage * kHugePage;
+    if (first < last) {
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+#endif
+    return grown;
+}
+
+TColumnValues::TColumnValues(const TColumnValues& other) {
+    if (other.Size > 0) {
+        Values = static_cast<double*>(AllocateColumnMemory(other.Size * sizeof(double)));
+        Capacity = other.Size;
+        Size = other.Size;
+        std::memcpy(Values, other.Values, Size * sizeof(double));
+    }
+}
+
+void TColumnValues::Release() noexcept {
+    if (Values != nullptr) {
+        FreeColumnMemory(Values, Capacity * sizeof(double));
+    }
+}
+
+void TColumnValues::Grow(std::size_t atLeast) {
+    constexpr std::size_t kMost = std::numeric_limits<std::size_t>::max() / sizeof(double) / 2;
+    if (atLeast > kMost) {
+        throw std::bad_array_new_length();
+    }
+    const std::size_t capacity = std::max({atLeast, 2 * Capacity, std::size_t{16}});
+    Values = static_cast<double*>(
+        Values == nullptr ? AllocateColumnMemory(capacity * sizeof(double))
+                          : GrowColumnMemory(Values, Capacity * sizeof(double),
+                                             capacity * sizeof(double), Size * sizeof(double)));
+    Capacity = capacity;
+}
+
+void TColumnValues::resize(std::size_t count) {
+    if (count > Capacity) {
+        Grow(count);
+    }
+    Size = count;
+}
+
 void TDdoubleColl::Add(double value) {
     const std::size_t i = Items.size();
+    PrefixNonDecreasing = NonDecreasing;
+    PrefixKnown = true;
     Items.push_back(value);
     if (i % kStretch == 0) {
         Stretches.push_back({});
@@ -298,6 +364,7 @@ TValueRange TDdoubleColl::SummariseBlock(std::size_t block, bool& sorted) {
 
 std::span<double> TDdoubleColl::ResizeForFill(std::size_t count) {
     Items.resize(count);
+    PrefixKnown = false;
     Stretches.resize((count + kStretch - 1) / kStretch);
     Blocks.assign((count + kBlock - 1) / kBlock, kUnsummarised);
     Groups.clear();
@@ -361,5 +428,62 @@ void TDdoubleColl::FinishFill(bool rangesNonDecreasing) {
     Summary = {};
     for (std::size_t g = 0; g < Groups.size(); ++g) {
         Summary = g == 0 ? Groups[0] : Combine(Summary, Groups[g]);
+    }
+}
+
+void TDdoubleColl::ReplaceLast(double value) {
+    const std::size_t n = Items.size();
+    const std::size_t i = n - 1;
+    if (n == 1) {
+        Items.back() = value;
+        Stretches.back() = {};
+        Summary = Blocks.back() = Groups.back() = {value, value};
+        NonDecreasing = PrefixNonDecreasing = PrefixKnown = true;
+        return;
+    }
+    const double* const values = Items.data();
+    if (!PrefixKnown) {
+        // Only a column in order up to a last value that breaks it needs the walk, once.
+        PrefixNonDecreasing =
+            NonDecreasing || (values[i] < values[i - 1] && std::is_sorted(values, values + i));
+        PrefixKnown = true;
+    }
+    Items.back() = value;
+    NonDecreasing = PrefixNonDecreasing && value >= values[i - 1];
+
+    // The last stretch from its values, the last block from its stretches, the last group from
+    // its blocks; ties keep the earlier, as Add does.
+    const std::size_t s = i / kStretch;
+    TStretch stretch;
+    const double* const start = values + s * kStretch;
+    for (std::size_t j = 1; j <= i % kStretch; ++j) {
+        stretch.Min = start[j] < start[stretch.Min] ? static_cast<std::uint8_t>(j) : stretch.Min;
+        stretch.Max = start[j] > start[stretch.Max] ? static_cast<std::uint8_t>(j) : stretch.Max;
+    }
+    Stretches.back() = stretch;
+    const std::size_t firstStretch = i / kBlock * (kBlock / kStretch);
+    TValueRange block = WholeStretch(firstStretch);
+    for (std::size_t t = firstStretch + 1; t <= s; ++t) {
+        block = Combine(block, WholeStretch(t));
+    }
+    Blocks.back() = block;
+    constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
+    const std::size_t firstBlock = i / kGroup * kBlocksPerGroup;
+    TValueRange group = Blocks[firstBlock];
+    for (std::size_t b = firstBlock + 1; b < Blocks.size(); ++b) {
+        group = Combine(group, Blocks[b]);
+    }
+    Groups.back() = group;
+    const std::size_t complete = n / kGroup;
+    if (n % kGroup == 0) {
+        // The value completed its group: the spans ending with that group are made again.
+        for (std::size_t k = 1; (std::size_t{1} << k) <= complete; ++k) {
+            Spans[k - 1].pop_back();
+        }
+        AddSpans();
+    }
+    Summary = complete == 0 ? Groups.back() : GroupExtremes(0, complete);
+    if (complete > 0 && n % kGroup != 0) {
+        Summary = Combine(Summary, Groups.back());
     }
 }

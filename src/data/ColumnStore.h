@@ -15,39 +15,54 @@
 // thousand. Small blocks come from the ordinary heap.
 void* AllocateColumnMemory(std::size_t bytes);
 void FreeColumnMemory(void* memory, std::size_t bytes) noexcept;
+// A block of `bytes` made `newBytes` long, more, keeping its first `used` bytes: a mapped block
+// is remapped, its pages moved rather than copied.
+void* GrowColumnMemory(void* memory, std::size_t bytes, std::size_t newBytes, std::size_t used);
 
-// Value-initialising a freshly sized column would touch every page on one thread before the
-// parallel fill writes it: this allocator default-initialises instead, so doubles stay untouched.
-template <class T>
-class TColumnAllocator {
+// A column's doubles: contiguous, growing geometrically at the end. Grown or sized, the new values
+// are left uninitialised, so that a fill touches each page once, from the thread that writes it;
+// and a mapped block grows by remapping its pages, never by copying them, so that a column of
+// hundreds of megabytes takes one more value at the cost of one.
+class TColumnValues {
   public:
-    using value_type = T;
+    TColumnValues() noexcept = default;
+    TColumnValues(const TColumnValues& other);
+    TColumnValues(TColumnValues&& other) noexcept { Swap(other); }
+    TColumnValues& operator=(TColumnValues other) noexcept {
+        Swap(other);
+        return *this;
+    }
+    ~TColumnValues() { Release(); }
 
-    TColumnAllocator() noexcept = default;
-    template <class U>
-    TColumnAllocator(const TColumnAllocator<U>&) noexcept {}
+    std::size_t size() const { return Size; }
+    double* data() { return Values; }
+    const double* data() const { return Values; }
+    double operator[](std::size_t i) const { return Values[i]; }
+    double& back() { return Values[Size - 1]; }
+    operator std::span<double>() { return {Values, Size}; }
+    operator std::span<const double>() const { return {Values, Size}; }
 
-    T* allocate(std::size_t n) {
-        if (n > static_cast<std::size_t>(-1) / sizeof(T)) {
-            throw std::bad_array_new_length();
+    void push_back(double value) {
+        if (Size == Capacity) {
+            Grow(Size + 1);
         }
-        return static_cast<T*>(AllocateColumnMemory(n * sizeof(T)));
+        Values[Size++] = value;
     }
-    void deallocate(T* p, std::size_t n) noexcept { FreeColumnMemory(p, n * sizeof(T)); }
+    // Sizes to count values; those past the old size are uninitialised.
+    void resize(std::size_t count);
 
-    template <class U>
-    void construct(U* p) noexcept {
-        ::new (static_cast<void*>(p)) U;
+  private:
+    void Swap(TColumnValues& other) noexcept {
+        std::swap(Values, other.Values);
+        std::swap(Size, other.Size);
+        std::swap(Capacity, other.Capacity);
     }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-    }
+    void Grow(std::size_t atLeast);
+    void Release() noexcept;
 
-    template <class U>
-    friend bool operator==(const TColumnAllocator&, const TColumnAllocator<U>&) noexcept {
-        return true;
-    }
+    double* Values = nullptr;
+    std::size_t Size = 0;
+    std::size_t Capacity = 0;
 };
 
 // The smallest and the largest value of some values; both 0 when there are none.
@@ -73,6 +88,9 @@ class TDdoubleColl {
     static constexpr std::size_t kGroup = 32 * kBlock;
 
     void Add(double value);
+    // Replaces the last value, which must exist, keeping the summary exact; costs a stretch, a
+    // block and a group's worth of summary, whatever the column's length.
+    void ReplaceLast(double value);
     std::size_t GetItemsInContainer() const { return Items.size(); }
     double operator[](std::size_t i) const { return Items[i]; }
     std::span<const double> Values() const { return Items; }
@@ -116,9 +134,13 @@ class TDdoubleColl {
     TValueRange StretchExtremes(std::size_t first, std::size_t last) const;
     TValueRange SummariseBlock(std::size_t block, bool& sorted);
 
-    std::vector<double, TColumnAllocator<double>> Items;
+    TColumnValues Items;
     TValueRange Summary;
     bool NonDecreasing = true;
+    // Whether the values before the last one never decrease, when known: Add knows it, the
+    // parallel fill leaves it for ReplaceLast to find out.
+    bool PrefixNonDecreasing = true;
+    bool PrefixKnown = true;
     std::vector<TStretch> Stretches;  // entry i: values [i * kStretch, (i + 1) * kStretch)
     std::vector<TValueRange> Blocks;  // entry i: values [i * kBlock, (i + 1) * kBlock)
     std::vector<TValueRange> Groups;  // entry i: values [i * kGroup, (i + 1) * kGroup)
