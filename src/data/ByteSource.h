@@ -43,6 +43,10 @@ class TFileSource final : public TByteSource {
 
     bool IsOpen() const { return Descriptor >= 0; }
     std::uint64_t Size() const override { return Length; }
+    // The modification time when opened, in nanoseconds.
+    std::int64_t ModifiedTime() const {
+        return static_cast<std::int64_t>(Modified.tv_sec) * 1'000'000'000 + Modified.tv_nsec;
+    }
     bool Read(std::uint64_t offset, std::span<char> buffer, std::string_view& bytes) const override;
     // Reads the file to its end, however long it has become since it was opened; a file
     // shorter than it was at opening is a failure.

@@ -167,19 +167,19 @@ void* GrowColumnMemory(void* memory, std::size_t bytes, std::size_t newBytes, st
     if (newBytes > std::numeric_limits<std::size_t>::max() - PageSize()) {
         throw std::bad_alloc();
     }
+    const std::size_t oldLength = RoundUp(bytes, PageSize());
     const std::size_t length = RoundUp(newBytes, PageSize());
-    void* const grown = ::mremap(memory, RoundUp(bytes, PageSize()), length, MREMAP_MAYMOVE);
+#ifdef MADV_HUGEPAGE
+    // The block's partly used last huge page was left out of the advice, which split its mapping
+    // in two; one mapping again, as remapping takes only one.
+    ::madvise(memory, oldLength, MADV_HUGEPAGE);
+#endif
+    void* const grown = ::mremap(memory, oldLength, length, MREMAP_MAYMOVE);
     if (grown == MAP_FAILED) {
         throw std::bad_alloc();
     }
 #ifdef MADV_HUGEPAGE
-    // The moved block may no longer start on a huge page: advise the whole huge pages it covers.
-    const auto start = reinterpret_cast<std::uintptr_t>(grown);
-    const std::uintptr_t first = RoundUp(start, kHugePage);
-    const std::uintptr_t last = (start + newBytes) / kHugePage * kHugePage;
-    if (first < last) {
-        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
+    ::madvise(grown, length, MADV_HUGEPAGE);
 #endif
     return grown;
 }

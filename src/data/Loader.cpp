@@ -24,6 +24,11 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options)
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
                            const TLoaderTuning& tuning) {
     TFileSource file(path);
+    return LoadOpenFile(file, options, tuning);
+}
+
+TLoadResult LoadOpenFile(TFileSource& file, const TLoadOptions& options,
+                         const TLoaderTuning& tuning) {
     if (!file.IsOpen()) {
         return FileFailure(file);
     }

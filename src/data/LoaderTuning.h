@@ -7,6 +7,7 @@
 
 #include "Loader.h"
 
+class TFileSource;
 class TWorkerPool;
 
 // Internal knobs of the parallel loader, exposed so that tests and the fuzz target can force
@@ -27,3 +28,6 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
                            const TLoaderTuning& tuning);
 TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
                             const TLoaderTuning& tuning);
+// LoadColumnFile's work on a file already open, so that its caller may read it on after.
+TLoadResult LoadOpenFile(TFileSource& file, const TLoadOptions& options,
+                         const TLoaderTuning& tuning);

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ByteSource.h"
+#include "ColumnStore.h"
+#include "Loader.h"
+
+// Following a data file as it grows: after a load, only the bytes appended since are read and
+// parsed, and the values they add are applied to the loaded columns. For any file and any way it
+// was written in parts, the columns then hold exactly what loading the whole file gives, and a
+// bad token is refused with the loader's own detail.
+//
+// A last token with no separator after it may still grow. At the file's end it counts as a
+// value, as the loader counts it, but provisionally: when the file grows the token is read again
+// and its value replaced.
+
+// Ok: State and Chunk hold the step. Rewritten: the bytes read are no continuation of those
+// consumed (the file is shorter, its tail changed, it was written without growing, its header
+// line changed); the file must be loaded whole again. BadFormat: Detail says why, as the loader
+// would; the previous state stays the one to follow from, as more bytes may mend the file (a
+// last token "1e" that becomes "1e5"). NotFound, Unreadable: reading failed, Detail says why.
+enum class TFollowStatus { Ok, Rewritten, BadFormat, NotFound, Unreadable };
+
+// What has been consumed of a file, enough to go on from its end.
+struct TFollowState {
+    std::uint64_t Consumed = 0;  // bytes of the file read
+    std::int64_t Modified = 0;   // the file's modification time then, in nanoseconds
+    std::vector<std::string> Names;
+    bool HeaderDone = false;      // the header line's end was read
+    std::string HeaderText;       // the header line read so far, without CR, while not done
+    std::size_t NextColumn = 0;   // the column of the next value
+    std::uint64_t LineFeeds = 0;  // line feeds read in the body: a token is on line 2 + this
+    bool Ended = false;           // a Ctrl-Z was read: nothing after it counts
+    std::string Pending;          // the last token, without CR, when the bytes end inside one
+    // The text, Pending or an earlier part of it, that gave its column's last value; empty when
+    // Pending gave none yet.
+    std::string CountedToken;
+    std::string Tail;  // the last bytes consumed, to recognise a rewritten file
+};
+
+// The bytes of a file from a state's tail on: FileSize and Modified as the file stood when they
+// were read; Bytes from Offset, which is State.Consumed - State.Tail.size(), to at most FileSize.
+struct TAppendedBytes {
+    std::uint64_t FileSize = 0;
+    std::int64_t Modified = 0;
+    std::uint64_t Offset = 0;
+    std::string Bytes;
+};
+
+// The values one step adds. Names: the header's names when this step is the first to know them.
+// When ReplacesLast, the last value of column ReplacedColumn becomes Replacement first; then
+// Values[j] are appended to column j.
+struct TFollowChunk {
+    std::vector<std::string> Names;
+    bool ReplacesLast = false;
+    std::size_t ReplacedColumn = 0;
+    double Replacement = 0.0;
+    std::vector<std::vector<double>> Values;
+};
+
+struct TFollowResult {
+    TFollowStatus Status = TFollowStatus::Ok;
+    TFollowState State;
+    TFollowChunk Chunk;
+    std::string Detail;
+};
+
+// Parses the new bytes of `appended` on from `state`. Pure: safe on any thread. When the bytes
+// stop short of FileSize, a last token waits for the rest; the caller reads again from the new
+// state.
+TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& appended);
+
+// Applies a chunk to the columns it was parsed for, in place, in time proportional to the chunk.
+void ApplyChunk(TColumnStore& store, const TFollowChunk& chunk);
+
+// The state after a load, from the loaded bytes and the store their load gave; Unreadable when
+// reading the source fails.
+TFollowResult StartFollowing(const TByteSource& source, const TColumnStore& store,
+                             std::int64_t modified = 0);
+
+// The new bytes of a file, at most maxBytes of them beyond the tail. Bytes written while it reads
+// are left for the next read; a file that shrinks meanwhile is Rewritten.
+inline constexpr std::size_t kFollowReadBytes = std::size_t{16} << 20;
+struct TFollowRead {
+    TFollowStatus Status = TFollowStatus::Ok;
+    TAppendedBytes Appended;
+    std::string Detail;
+};
+TFollowRead ReadAppended(const std::string& path, const TFollowState& state,
+                         std::size_t maxBytes = kFollowReadBytes);
+
+// Loads a file as LoadColumnFile does and, when that succeeds, the state to follow it from.
+struct TFollowedLoad {
+    TLoadResult Load;
+    TFollowState State;
+};
+TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& options = {});

@@ -1,0 +1,60 @@
+#include <algorithm>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "ByteSource.h"
+#include "Follow.h"
+#include "LoaderTuning.h"
+
+TFollowRead ReadAppended(const std::string& path, const TFollowState& state, std::size_t maxBytes) {
+    TFollowRead read;
+    TFileSource file(path);
+    const auto failed = [&] {
+        const TLoadStatus status = file.FailureStatus();
+        // A file shrinking while read is no continuation of the bytes consumed.
+        read.Status = status == TLoadStatus::NotFound  ? TFollowStatus::NotFound
+                      : status == TLoadStatus::Changed ? TFollowStatus::Rewritten
+                                                       : TFollowStatus::Unreadable;
+        read.Detail = file.FailureDetail();
+        return read;
+    };
+    if (!file.IsOpen()) {
+        return failed();
+    }
+    TAppendedBytes& appended = read.Appended;
+    appended.FileSize = file.Size();
+    appended.Modified = file.ModifiedTime();
+    if (appended.FileSize < state.Consumed) {
+        read.Status = TFollowStatus::Rewritten;
+        return read;
+    }
+    appended.Offset = state.Consumed - state.Tail.size();
+    const std::uint64_t length =
+        std::min<std::uint64_t>(appended.FileSize - appended.Offset, state.Tail.size() + maxBytes);
+    appended.Bytes.resize(static_cast<std::size_t>(length));
+    std::string_view bytes;
+    if (!file.Read(appended.Offset, appended.Bytes, bytes)) {
+        return failed();
+    }
+    appended.Bytes.resize(bytes.size());
+    return read;
+}
+
+TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& options) {
+    TFollowedLoad followed;
+    TFileSource file(path);
+    followed.Load = LoadOpenFile(file, options, TLoaderTuning{});
+    if (followed.Load.Status != TLoadStatus::Ok) {
+        return followed;
+    }
+    TFollowResult start = StartFollowing(file, followed.Load.Store, file.ModifiedTime());
+    // The state must be that of the very bytes loaded.
+    if (start.Status != TFollowStatus::Ok || !file.Unchanged()) {
+        followed.Load = {file.FailureStatus(), {}, file.FailureDetail()};
+        return followed;
+    }
+    followed.State = std::move(start.State);
+    return followed;
+}

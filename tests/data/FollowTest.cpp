@@ -1,0 +1,352 @@
+// Following a growing file: whatever parts a file is written in, following it gives at every step
+// exactly what loading the bytes so far gives, the same store or the same error.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ByteSource.h"
+#include "Follow.h"
+#include "LoaderTesting.h"
+
+namespace {
+
+// Follows a file image as a window would: adopts each step that succeeds, keeps its state on a
+// bad token, and loads the whole image again when told it was rewritten.
+class TFollower {
+  public:
+    // Starts from nothing read.
+    TFollower() = default;
+    // Starts from a load of `image`, which must succeed.
+    explicit TFollower(std::string_view image) { Reload(image); }
+
+    void Grow(std::string_view image) {
+        TAppendedBytes appended;
+        appended.FileSize = image.size();
+        appended.Modified = static_cast<std::int64_t>(image.size());
+        appended.Offset = State.Consumed - State.Tail.size();
+        appended.Bytes = std::string(image.substr(appended.Offset));
+        TFollowResult step = ParseAppended(State, appended);
+        Status = step.Status;
+        Detail = step.Detail;
+        if (Status == TFollowStatus::Ok) {
+            ApplyChunk(Store, step.Chunk);
+            State = std::move(step.State);
+        } else if (Status == TFollowStatus::Rewritten) {
+            // Only a header line still open may change what the bytes before meant.
+            EXPECT_FALSE(State.HeaderDone) << "rewritten after a whole header";
+            Reload(image);
+        }
+    }
+
+    void ExpectLoadOf(std::string_view image) const {
+        const TLoadResult expected = ParseColumnTextSequential(image);
+        if (expected.Status == TLoadStatus::Ok) {
+            ASSERT_NE(Status, TFollowStatus::BadFormat) << Detail;
+            ExpectSameResult({TLoadStatus::Ok, Store, {}}, expected);
+        } else {
+            EXPECT_EQ(Status, TFollowStatus::BadFormat);
+            EXPECT_EQ(Detail, expected.Detail);
+        }
+    }
+
+    TFollowState State;
+    TColumnStore Store;
+    TFollowStatus Status = TFollowStatus::Ok;
+    std::string Detail;
+
+  private:
+    void Reload(std::string_view image) {
+        TLoadResult loaded = ParseColumnTextSequential(image);
+        Store = std::move(loaded.Store);
+        State = {};
+        if (loaded.Status == TLoadStatus::Ok) {
+            TFollowResult start = StartFollowing(TMemorySource(image), Store,
+                                                 static_cast<std::int64_t>(image.size()));
+            ASSERT_EQ(start.Status, TFollowStatus::Ok);
+            State = std::move(start.State);
+        } else {
+            Status = TFollowStatus::BadFormat;
+            Detail = loaded.Detail;
+        }
+    }
+};
+
+struct TSplitCase {
+    std::string Name;
+    std::string File;
+};
+
+void PrintTo(const TSplitCase& c, std::ostream* out) {
+    *out << testing::PrintToString(c.File);
+}
+
+class FollowSplit : public testing::TestWithParam<TSplitCase> {};
+
+// The file written in three parts cut at every pair of places, followed from nothing.
+TEST_P(FollowSplit, EveryTwoCutsGiveTheLoadOfEachPrefix) {
+    const std::string_view file = GetParam().File;
+    for (std::size_t i = 0; i <= file.size(); ++i) {
+        for (std::size_t j = i; j <= file.size(); ++j) {
+            SCOPED_TRACE("cut at " + std::to_string(i) + " and " + std::to_string(j));
+            TFollower follower;
+            for (const std::size_t size : {i, j, file.size()}) {
+                follower.Grow(file.substr(0, size));
+                follower.ExpectLoadOf(file.substr(0, size));
+            }
+            if (testing::Test::HasFailure()) {
+                return;
+            }
+        }
+    }
+}
+
+// Loaded up to every place, then followed to the end, in one part and again with nothing new.
+TEST_P(FollowSplit, ALoadedPrefixFollowedToTheEndGivesTheWholeLoad) {
+    const std::string_view file = GetParam().File;
+    for (std::size_t k = 0; k <= file.size(); ++k) {
+        SCOPED_TRACE("loaded " + std::to_string(k) + " bytes");
+        if (ParseColumnTextSequential(file.substr(0, k)).Status != TLoadStatus::Ok) {
+            continue;
+        }
+        TFollower follower(file.substr(0, k));
+        for (int again = 0; again < 2; ++again) {
+            follower.Grow(file);
+            follower.ExpectLoadOf(file);
+        }
+        if (testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+// One byte at a time.
+TEST_P(FollowSplit, ByteByByteGivesTheLoadOfEachPrefix) {
+    const std::string_view file = GetParam().File;
+    TFollower follower;
+    for (std::size_t size = 0; size <= file.size() && !testing::Test::HasFailure(); ++size) {
+        SCOPED_TRACE("at " + std::to_string(size));
+        follower.Grow(file.substr(0, size));
+        follower.ExpectLoadOf(file.substr(0, size));
+    }
+}
+
+const TSplitCase kSplitCases[] = {
+    {"Rows", "t x\n1 2\n3 4\n"},
+    {"ShortLastRowNoLineEnd", "t x y\n1 2 3\n4 5"},
+    {"CrLfPairs", "t x\r\n1.5 2\r\n-3 4e2\r\n"},
+    {"CrInsideTokens", "a\n1\r2 3\r\r\n\r4"},
+    {"CtrlZAppended",
+     "a b\n1 2\n3 4\x1A"
+     "5 6\n"},
+    {"CtrlZInTheHeader",
+     "a b\x1A"
+     "1 2\n"},
+    {"CtrlZInsideAToken",
+     "a\n12\x1A"
+     "34\n"},
+    {"TrailingBlanks", "a b\n1 2 \t \n\n \x0B\x0C \n"},
+    {"ExponentsAndSigns", "x\n1e5 -2.5e-3 +.5 7.\n"},
+    {"SignedZeros", "x\n0 -0 -0 0 -0\n"},
+    {"BadTokenAppended", "x y\n1 2\n3 1,5\n4 5\n"},
+    {"BadTokenAfterBlankLines", "x\n1\n\n\r\nabc\n"},
+    {"OutOfRange", "x\n1 1e999 2\n"},
+    {"HeaderGrowing", "a bc\td\n1 2 3\n"},
+    {"BlankFirstLine", "\nx y\n1 2\n"},
+    {"HeaderOnly", "Temps Vitesse"},
+};
+
+INSTANTIATE_TEST_SUITE_P(dataFollow, FollowSplit, testing::ValuesIn(kSplitCases),
+                         CaseName<TSplitCase>);
+
+// Long columns written in parts of random lengths, the parts cutting tokens anywhere: the
+// summaries, blocks and groups built on the way agree with the load of the whole.
+TEST(FollowLong, RandomPartsGiveTheWholeLoadWithExactSummaries) {
+    constexpr std::size_t kRows = 2 * TDdoubleColl::kGroup + 3 * TDdoubleColl::kBlock + 17;
+    for (const bool sorted : {false, true}) {
+        SCOPED_TRACE(sorted ? "sorted first column" : "random columns");
+        TRandom random(sorted ? 11 : 12);
+        std::string file = "t y\n";
+        for (std::size_t row = 0; row < kRows; ++row) {
+            file += (sorted ? std::to_string(row * 10) : Digits(random, 1 + Pick(random, 4))) +
+                    " -" + Digits(random, 1 + Pick(random, 3)) + "." + Digits(random, 2) +
+                    (Pick(random, 3) == 0 ? "\r\n" : "\n");
+        }
+        TFollower follower;
+        for (std::size_t size = 0; size < file.size();) {
+            size = std::min(file.size(), size + 1 + Pick(random, 3000));
+            const std::string_view prefix = std::string_view(file).substr(0, size);
+            follower.Grow(prefix);
+            // A part may end on a token's sign alone, which the loader refuses too.
+            ASSERT_NE(follower.Status, TFollowStatus::Rewritten);
+            if (follower.Status == TFollowStatus::BadFormat) {
+                follower.ExpectLoadOf(prefix);
+            }
+        }
+        follower.ExpectLoadOf(file);
+    }
+}
+
+// A last value replaced at every kind of place in a column's summary, before and after the
+// parallel fill made it: the summary agrees with a plain walk.
+TEST(ColumnReplaceLast, KeepsTheSummaryExact) {
+    constexpr std::size_t kGroup = TDdoubleColl::kGroup;
+    // 600,000 values lie in mapped memory, grown by remapping.
+    for (const std::size_t size :
+         {std::size_t{1}, std::size_t{2}, TDdoubleColl::kStretch, TDdoubleColl::kStretch + 1,
+          TDdoubleColl::kBlock, kGroup, kGroup + 1, 2 * kGroup, 4 * kGroup, std::size_t{600'000}}) {
+        for (const bool filled : {false, true}) {
+            for (const double last : {-1e9, 1e9, 0.0, -0.0, 3.0}) {
+                SCOPED_TRACE(std::to_string(size) + (filled ? " filled" : " added") +
+                             ", replaced by " + std::to_string(last));
+                TDdoubleColl column;
+                // In order but for the last value, which is below all others.
+                const auto value = [&](std::size_t i) {
+                    return i + 1 == size ? -5.0 : static_cast<double>(i % 1000 == 0 ? i : i + 1);
+                };
+                if (filled) {
+                    const std::span<double> values = column.ResizeForFill(size);
+                    for (std::size_t i = 0; i < size; ++i) {
+                        values[i] = value(i);
+                    }
+                    column.FinishFill(column.SummariseFill(0, size));
+                } else {
+                    for (std::size_t i = 0; i < size; ++i) {
+                        column.Add(value(i));
+                    }
+                }
+                column.ReplaceLast(last);
+                ASSERT_TRUE(SummaryAgrees(column));
+                column.ReplaceLast(1e12);
+                ASSERT_TRUE(SummaryAgrees(column));
+                column.Add(0.5);
+                column.ReplaceLast(2e12);
+                ASSERT_TRUE(SummaryAgrees(column));
+                const TDdoubleColl copy = column;
+                ASSERT_EQ(copy.GetItemsInContainer(), size + 1);
+                EXPECT_EQ(copy[size], 2e12);
+                EXPECT_EQ(copy[size - 1], 1e12);
+            }
+        }
+    }
+}
+
+// Real files: a load followed by appends read from the file.
+class FollowFile : public testing::Test {
+  protected:
+    void Write(std::string_view bytes, std::ios::openmode mode = std::ios::trunc) {
+        std::ofstream(Path, std::ios::binary | mode)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // Reads and applies what the file holds beyond the state, in steps of at most maxBytes.
+    TFollowStatus Follow(std::size_t maxBytes = kFollowReadBytes) {
+        while (true) {
+            const TFollowRead read = ReadAppended(Path, Followed.State, maxBytes);
+            if (read.Status != TFollowStatus::Ok) {
+                Detail = read.Detail;
+                return read.Status;
+            }
+            TFollowResult step = ParseAppended(Followed.State, read.Appended);
+            Detail = step.Detail;
+            if (step.Status != TFollowStatus::Ok) {
+                return step.Status;
+            }
+            ApplyChunk(Followed.Load.Store, step.Chunk);
+            Followed.State = std::move(step.State);
+            if (Followed.State.Consumed == read.Appended.FileSize) {
+                return TFollowStatus::Ok;
+            }
+        }
+    }
+
+    void Start(std::string_view bytes) {
+        Write(bytes);
+        Followed = LoadFollowedFile(Path);
+        ASSERT_EQ(Followed.Load.Status, TLoadStatus::Ok) << Followed.Load.Detail;
+    }
+
+    // Moves the file's modification time, as a write within the same second may not.
+    void Touch() {
+        struct stat status {};
+        ASSERT_EQ(::stat(Path.c_str(), &status), 0);
+        const struct timespec times[2] = {status.st_atim,
+                                          {status.st_mtim.tv_sec + 1, status.st_mtim.tv_nsec}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, Path.c_str(), times, 0), 0);
+    }
+
+    const std::string Path = WriteTempFile("");
+    TFollowedLoad Followed;
+    std::string Detail;
+};
+
+TEST_F(FollowFile, AppendsInSmallReadsGiveTheWholeLoad) {
+    std::string file = "t x\n1 2\n3 4";
+    Start(file);
+    for (const std::string_view part : {"5", "6 7 8\r", "\n9 10\n1", "e3 ", "\x1A 11 12\n"}) {
+        Write(part, std::ios::app);
+        file += part;
+        for (const std::size_t maxBytes : {std::size_t{1}, std::size_t{3}, kFollowReadBytes}) {
+            // Each read size from the same start.
+            const TFollowedLoad before = Followed;
+            ASSERT_EQ(Follow(maxBytes), TFollowStatus::Ok) << Detail;
+            ExpectSameResult(Followed.Load, ParseColumnTextSequential(file));
+            if (maxBytes != kFollowReadBytes) {
+                Followed = before;
+            }
+        }
+    }
+}
+
+TEST_F(FollowFile, ABadTokenAppendedIsTheLoadersErrorAndIsMendedByMoreBytes) {
+    Start("x y\n1 2\n");
+    Write("3 4e", std::ios::app);
+    EXPECT_EQ(Follow(), TFollowStatus::BadFormat);
+    EXPECT_EQ(Detail, LoadColumnFile(Path).Detail);
+    Write("+2\n", std::ios::app);
+    EXPECT_EQ(Follow(), TFollowStatus::Ok) << Detail;
+    ExpectSameResult(Followed.Load, LoadColumnFile(Path));
+}
+
+TEST_F(FollowFile, ARewrittenFileIsToBeLoadedAgain) {
+    struct TRewrite {
+        std::string Name;
+        std::string Bytes;
+        bool Touch;
+    };
+    // Longer than the tail kept of it, so that a change in its first rows lies before the tail.
+    std::string rows;
+    for (int i = 0; i < 100; ++i) {
+        rows += "3 4\n";
+    }
+    const std::string start = "x y\n1 2\n" + rows;
+    for (const TRewrite& rewrite : {
+             TRewrite{"shorter", "x y\n1 2\n", false},
+             TRewrite{"same size, other tail", "x y\n1 2\n" + rows.substr(4) + "3 5\n", false},
+             TRewrite{"same size, same tail, written later", "x y\n9 2\n" + rows, true},
+             TRewrite{"longer, other tail", "x y\n" + rows + "1 2\n6 7\n", false},
+         }) {
+        SCOPED_TRACE(rewrite.Name);
+        Start(start);
+        Write(rewrite.Bytes);
+        if (rewrite.Touch) {
+            Touch();
+        }
+        EXPECT_EQ(Follow(), TFollowStatus::Rewritten);
+    }
+}
+
+TEST_F(FollowFile, ARemovedFileIsNotFound) {
+    Start("x\n1\n");
+    std::filesystem::remove(Path);
+    EXPECT_EQ(Follow(), TFollowStatus::NotFound);
+    EXPECT_NE(Detail.find("No such file"), std::string::npos) << Detail;
+}
+
+}  // namespace
