@@ -141,8 +141,9 @@ void* AllocateColumnMemory(std::size_t bytes) {
         ::munmap(reinterpret_cast<void*>(start + length), base + reserved - (start + length));
     }
 #ifdef MADV_HUGEPAGE
-    // Only the huge pages the block fills: a partly used last one would cost its whole 2 MiB.
-    ::madvise(reinterpret_cast<void*>(start), bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+    // The whole block, as one mapping, which mremap can grow: a partly used last huge page lies
+    // past the mapping's end, where no huge page can be placed, so it costs nothing more.
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(start);
 }
@@ -164,23 +165,14 @@ void* GrowColumnMemory(void* memory, std::size_t bytes, std::size_t newBytes, st
         FreeColumnMemory(memory, bytes);
         return grown;
     }
-    if (newBytes > std::numeric_limits<std::size_t>::max() - PageSize()) {
-        throw std::bad_alloc();
-    }
-    const std::size_t oldLength = RoundUp(bytes, PageSize());
-    const std::size_t length = RoundUp(newBytes, PageSize());
-#ifdef MADV_HUGEPAGE
-    // The block's partly used last huge page was left out of the advice, which split its mapping
-    // in two; one mapping again, as remapping takes only one.
-    ::madvise(memory, oldLength, MADV_HUGEPAGE);
-#endif
-    void* const grown = ::mremap(memory, oldLength, length, MREMAP_MAYMOVE);
+    // The pages move into a block laid out as a new one is, 2-MiB aligned and advised.
+    void* const target = AllocateColumnMemory(newBytes);
+    void* const grown = ::mremap(memory, RoundUp(bytes, PageSize()), RoundUp(newBytes, PageSize()),
+                                 MREMAP_MAYMOVE | MREMAP_FIXED, target);
     if (grown == MAP_FAILED) {
+        FreeColumnMemory(target, newBytes);
         throw std::bad_alloc();
     }
-#ifdef MADV_HUGEPAGE
-    ::madvise(grown, length, MADV_HUGEPAGE);
-#endif
     return grown;
 }
 

@@ -1,0 +1,81 @@
+// Following a growing file: one step, parsing 1,000 appended rows and applying them to the
+// columns, on a store of 1,000 rows and on one of 20,000,000: the step costs the rows it adds,
+// whatever the store holds.
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "ByteSource.h"
+#include "Follow.h"
+#include "Loader.h"
+
+namespace {
+
+// Rows of a time and a measure, as a logger writes them.
+std::string Rows(std::size_t first, std::size_t count) {
+    std::string text;
+    char number[32];
+    for (std::size_t i = first; i < first + count; ++i) {
+        text.append(number, std::to_chars(number, number + sizeof number, 0.001 * i).ptr);
+        text += ' ';
+        text.append(number,
+                    std::to_chars(number, number + sizeof number, (i * 7919 % 10007) * 0.25).ptr);
+        text += '\n';
+    }
+    return text;
+}
+
+struct TFollowed {
+    TColumnStore Store;
+    TFollowState State;
+};
+
+TFollowed& Followed(std::size_t rows) {
+    static std::map<std::size_t, TFollowed> followed;
+    auto [at, made] = followed.try_emplace(rows);
+    if (made) {
+        const std::string file = "t mesure\n" + Rows(0, rows);
+        TLoadResult load = ParseColumnText(file, {4, {}});
+        at->second.Store = std::move(load.Store);
+        at->second.State = StartFollowing(TMemorySource(file), at->second.Store).State;
+    }
+    return at->second;
+}
+
+void BM_FollowAppend(benchmark::State& state) {
+    constexpr std::size_t kAppended = 1000;
+    TFollowed& followed = Followed(static_cast<std::size_t>(state.range(0)));
+    const std::string rows = Rows(static_cast<std::size_t>(state.range(0)), kAppended);
+    for (auto _ : state) {
+        // As read from the file: the tail kept, then the new rows.
+        TAppendedBytes appended;
+        appended.Offset = followed.State.Consumed - followed.State.Tail.size();
+        appended.FileSize = followed.State.Consumed + rows.size();
+        appended.Modified = followed.State.Modified + 1;
+        appended.Bytes = followed.State.Tail + rows;
+        TFollowResult step = ParseAppended(followed.State, appended);
+        if (step.Status != TFollowStatus::Ok) {
+            state.SkipWithError(step.Detail.c_str());
+            return;
+        }
+        ApplyChunk(followed.Store, step.Chunk);
+        followed.State = std::move(step.State);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kAppended));
+    state.counters["store_rows"] =
+        static_cast<double>(followed.Store.Columns[0].GetItemsInContainer());
+}
+BENCHMARK(BM_FollowAppend)
+    ->ArgName("rows")
+    ->Arg(1000)
+    ->Arg(20'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
