@@ -1,6 +1,6 @@
 // Following a growing file: one step, parsing 1,000 appended rows and applying them to the
 // columns, on a store of 1,000 rows and on one of 20,000,000: the step costs the rows it adds,
-// whatever the store holds.
+// whatever the store holds. The apply alone is what the interface thread waits for.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -71,6 +71,26 @@ void BM_FollowAppend(benchmark::State& state) {
         static_cast<double>(followed.Store.Columns[0].GetItemsInContainer());
 }
 BENCHMARK(BM_FollowAppend)
+    ->ArgName("rows")
+    ->Arg(1000)
+    ->Arg(20'000'000)
+    ->Unit(benchmark::kMicrosecond);
+
+// The interface thread's part alone: one parsed chunk of 1,000 rows applied again and again.
+void BM_FollowApply(benchmark::State& state) {
+    constexpr std::size_t kAppended = 1000;
+    TFollowed& followed = Followed(static_cast<std::size_t>(state.range(0)));
+    TAppendedBytes appended;
+    appended.Offset = followed.State.Consumed - followed.State.Tail.size();
+    appended.FileSize = followed.State.Consumed + 1;
+    appended.Bytes = followed.State.Tail + Rows(0, kAppended) + "1";
+    const TFollowResult step = ParseAppended(followed.State, appended);
+    for (auto _ : state) {
+        ApplyChunk(followed.Store, step.Chunk);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kAppended));
+}
+BENCHMARK(BM_FollowApply)
     ->ArgName("rows")
     ->Arg(1000)
     ->Arg(20'000'000)

@@ -83,8 +83,9 @@ TFollowResult StartFollowing(const TByteSource& source, const TColumnStore& stor
                              std::int64_t modified = 0);
 
 // The new bytes of a file, at most maxBytes of them beyond the tail. Bytes written while it reads
-// are left for the next read; a file that shrinks meanwhile is Rewritten.
-inline constexpr std::size_t kFollowReadBytes = std::size_t{16} << 20;
+// are left for the next read; a file that shrinks meanwhile is Rewritten. The default bounds what
+// one step applies on the interface thread: two million values at most, at two bytes a value.
+inline constexpr std::size_t kFollowReadBytes = std::size_t{4} << 20;
 struct TFollowRead {
     TFollowStatus Status = TFollowStatus::Ok;
     TAppendedBytes Appended;

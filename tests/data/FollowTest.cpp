@@ -165,6 +165,36 @@ const TSplitCase kSplitCases[] = {
 INSTANTIATE_TEST_SUITE_P(dataFollow, FollowSplit, testing::ValuesIn(kSplitCases),
                          CaseName<TSplitCase>);
 
+// Loads that end around the first megabyte, which the state after a load is found from in
+// blocks of: a token, the header line or a Ctrl-Z across the blocks' boundary.
+TEST(FollowLarge, ALoadedPrefixAcrossReadBlocksFollowsToTheWholeLoad) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const auto rowsTo = [](std::string text, std::size_t size) {
+        for (std::size_t i = 0; text.size() < size; ++i) {
+            text += std::to_string(i % 1000) + (i % 2 ? "\n" : " ");
+        }
+        return text.substr(0, size);
+    };
+    const TSplitCase cases[] = {
+        {"token across", rowsTo("a b\n", kMiB - 4) + " 123456789\r\n7 8\n"},
+        {"header across", std::string(kMiB + 1, 'n') + " b\r\n1 2 3\n"},
+        {"ctrl-z after", rowsTo("a b\n", kMiB - 4) + " 12\n34\x1A 5 6"},
+    };
+    for (const TSplitCase& c : cases) {
+        const std::string_view file = c.File;
+        for (const std::size_t k : {kMiB - 1, kMiB + 1, kMiB + 3}) {
+            SCOPED_TRACE(c.Name + ", loaded " + std::to_string(k) + " bytes");
+            if (ParseColumnTextSequential(file.substr(0, k)).Status != TLoadStatus::Ok) {
+                continue;
+            }
+            TFollower follower(file.substr(0, k));
+            follower.Grow(file);
+            follower.ExpectLoadOf(file);
+            ASSERT_FALSE(testing::Test::HasFailure());
+        }
+    }
+}
+
 // Long columns written in parts of random lengths, the parts cutting tokens anywhere: the
 // summaries, blocks and groups built on the way agree with the load of the whole.
 TEST(FollowLong, RandomPartsGiveTheWholeLoadWithExactSummaries) {
