@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include "BenchFile.h"
 #include "BenchWindows.h"
+#include "DataFile.h"
 #include "GraphWindow.h"
 #include "Loader.h"
 
@@ -55,11 +57,10 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     QDir::setCurrent(scratch.path());
     auto client = std::make_unique<TBenchClient>(QSize(2100, 1300));
-    TColumnStore& store = loaded.Store;
+    const auto file = std::make_shared<const TDataFile>(path, std::move(loaded.Store));
     QImage image(1920, 1080, QImage::Format_RGB32);
-    for (std::size_t i = 1; i < store.Columns.size(); ++i) {
-        auto* w = new TChildGraphWindow(**client, store.Names[0].c_str(), store.Names[i].c_str(),
-                                        &store.Columns[0], &store.Columns[i], false);
+    for (std::size_t i = 1; i < file->ColumnCount(); ++i) {
+        auto* w = new TChildGraphWindow(**client, file, 0, i, false);
         TBenchClient::Open(*w, 1920, 1080);
         start = std::chrono::steady_clock::now();
         PaintOn(*w, image);
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         std::printf(
             "window %s: paint %.3f s, zoomed paint %.3f s, copy %.3f s (%lld bytes), copy in "
             "points %.3f s (%lld bytes)\n",
-            store.Names[i].c_str(), full, zoomed, copied, copiedBytes, copiedPoints,
+            file->ColumnName(i).c_str(), full, zoomed, copied, copiedBytes, copiedPoints,
             static_cast<long long>(QFileInfo("z$$$$$.WMF").size()));
     }
     std::printf(

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BenchWindows.h"
@@ -19,19 +20,29 @@ constexpr int Width = 1920;
 constexpr int Height = 1080;
 constexpr std::size_t Points = 2'000'000;
 
+// A file of two columns, "t" and "x", for a window of x against t.
+std::shared_ptr<const TDataFile> TwoColumns(TDdoubleColl t, TDdoubleColl x) {
+    TColumnStore store;
+    store.Names = {"t", "x"};
+    store.Columns.push_back(std::move(t));
+    store.Columns.push_back(std::move(x));
+    return std::make_shared<const TDataFile>("bench", std::move(store));
+}
+
 struct TScene {
     TBenchClient Client{QSize(Width + 100, Height + 100)};
-    TDdoubleColl X, Y;
     TChildGraphWindow* Window = nullptr;
     QImage Image{Width, Height, QImage::Format_RGB32};
 
     TScene() {
+        TDdoubleColl x, y;
         for (std::size_t i = 0; i < Points; ++i) {
             const double t = double(i) / Points;
-            X.Add(t * 10);
-            Y.Add(std::sin(t * 200) * std::exp(-t));
+            x.Add(t * 10);
+            y.Add(std::sin(t * 200) * std::exp(-t));
         }
-        Window = new TChildGraphWindow(*Client, "t", "x", &X, &Y, false);
+        Window =
+            new TChildGraphWindow(*Client, TwoColumns(std::move(x), std::move(y)), 0, 1, false);
         TBenchClient::Open(*Window, Width, Height);
     }
 };
@@ -56,11 +67,13 @@ void BM_BareDrawLines(benchmark::State& state) {
     const TPlotMapping mapping = s.Window->Mapping();
     const TLogicalMapping& map = mapping.Picture();
     const TPoint o = mapping.Origin();
+    const TDdoubleColl& x = s.Window->XData();
+    const TDdoubleColl& y = s.Window->YData();
     std::vector<QLine> lines;
     lines.reserve(Points);
     for (std::size_t i = 0; i + 1 < Points; ++i) {
-        lines.emplace_back(map.X(s.X[i]) - o.x, map.Y(s.Y[i]) - o.y, map.X(s.X[i + 1]) - o.x,
-                           map.Y(s.Y[i + 1]) - o.y);
+        lines.emplace_back(map.X(x[i]) - o.x, map.Y(y[i]) - o.y, map.X(x[i + 1]) - o.x,
+                           map.Y(y[i + 1]) - o.y);
     }
     QPen pen(QColor(0, 0, 255), 0);
     pen.setCapStyle(Qt::FlatCap);
@@ -84,9 +97,10 @@ void BM_PaintWithHugeNames(benchmark::State& state) {
     x.Add(1);
     y.Add(0);
     y.Add(1);
-    auto* window = new TChildGraphWindow(*client, "t", "x", &x, &y, false);
+    auto* window =
+        new TChildGraphWindow(*client, TwoColumns(std::move(x), std::move(y)), 0, 1, false);
     TBenchClient::Open(*window, Width, Height);
-    window->XName = window->YName = name.c_str();
+    window->XName = window->YName = name;
     QImage image(Width, Height, QImage::Format_RGB32);
     for (auto _ : state) {
         PaintOn(*window, image);
@@ -96,16 +110,17 @@ void BM_PaintWithHugeNames(benchmark::State& state) {
 // A window against time over `rows` samples of a slow sine printed with five decimals, as a
 // simulation writes it: long runs of equal values.
 struct TTimeWindow {
-    TDdoubleColl Time, Signal;
     TChildGraphWindow* Window = nullptr;
     TView Full;  // the automatic view
 
     TTimeWindow(TBenchClient& client, std::size_t rows) {
+        TDdoubleColl time, signal;
         for (std::size_t i = 0; i < rows; ++i) {
-            Time.Add(double(i) * 1e-3);
-            Signal.Add(std::round(std::sin(double(i) * 2e1 / double(rows)) * 1e5) / 1e5);
+            time.Add(double(i) * 1e-3);
+            signal.Add(std::round(std::sin(double(i) * 2e1 / double(rows)) * 1e5) / 1e5);
         }
-        Window = new TChildGraphWindow(*client, "t", "x", &Time, &Signal, false);
+        Window = new TChildGraphWindow(*client, TwoColumns(std::move(time), std::move(signal)), 0,
+                                       1, false);
         TBenchClient::Open(*Window, Width, Height);
         Full = Window->View;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "BenchWindows.h"
@@ -19,28 +20,34 @@ constexpr int Curves = 8;
 
 struct TScene {
     TBenchClient Client{QSize(Width + 100, Height + 100)};
-    TDdoubleColl Time;
-    std::array<TDdoubleColl, Curves> Columns;
+    std::shared_ptr<const TDataFile> File;
     TChildMultiGraphWindow* Window = nullptr;
     QImage Image{Width, Height, QImage::Format_RGB32};
 
+    // Column 0 is the time, column c + 1 curve c.
     TScene() {
+        TColumnStore store;
+        store.Names.assign(Curves + 1, "y");
+        store.Names[0] = "t";
+        store.Columns.resize(Curves + 1);
         for (std::size_t i = 0; i < Points; ++i) {
             const double t = double(i) / Points;
-            Time.Add(t * 10);
+            store.Columns[0].Add(t * 10);
             for (int c = 0; c < Curves; ++c) {
-                Columns[c].Add(std::sin(t * (50 + 30 * c) + c) * std::exp(-t * c / 4) + c * 0.25);
+                store.Columns[c + 1].Add(std::sin(t * (50 + 30 * c) + c) * std::exp(-t * c / 4) +
+                                         c * 0.25);
             }
         }
-        auto* names = new TNameList(Curves, 0, 0);
-        auto* columns = new TColumnList(Curves, 0, 0);
-        for (int c = 0; c < Curves; ++c) {
-            names->Add("y");
-            columns->Add(&Columns[c]);
+        File = std::make_shared<const TDataFile>("bench", std::move(store));
+        std::vector<std::size_t> curves;
+        for (std::size_t c = 1; c <= Curves; ++c) {
+            curves.push_back(c);
         }
-        Window = new TChildMultiGraphWindow(*Client, "t", names, &Time, columns, false);
+        Window = new TChildMultiGraphWindow(*Client, File, 0, std::move(curves), false);
         TBenchClient::Open(*Window, Width, Height);
     }
+    const TDdoubleColl& Time() const { return File->Column(0); }
+    const TDdoubleColl& Curve(int c) const { return File->Column(static_cast<std::size_t>(c) + 1); }
 };
 
 TScene& Scene() {
@@ -64,11 +71,12 @@ void BM_BareDrawLines(benchmark::State& state) {
     const TPoint o = mapping.Origin();
     std::array<std::vector<QLine>, Curves> lines;
     for (int c = 0; c < Curves; ++c) {
-        const TDdoubleColl& y = s.Columns[c];
+        const TDdoubleColl& time = s.Time();
+        const TDdoubleColl& y = s.Curve(c);
         lines[c].reserve(Points);
         for (std::size_t i = 0; i + 1 < Points; ++i) {
-            lines[c].emplace_back(map.X(s.Time[i]) - o.x, map.Y(y[i]) - o.y,
-                                  map.X(s.Time[i + 1]) - o.x, map.Y(y[i + 1]) - o.y);
+            lines[c].emplace_back(map.X(time[i]) - o.x, map.Y(y[i]) - o.y, map.X(time[i + 1]) - o.x,
+                                  map.Y(y[i + 1]) - o.y);
         }
     }
     for (auto _ : state) {

@@ -36,13 +36,6 @@ QString ReadFailureText(TLoadStatus status, const QString& fileName) {
 
 TMDIGraphWindow::TMDIGraphWindow() = default;
 
-TMDIGraphWindow::~TMDIGraphWindow() {
-    // The graph windows borrow the store's names and columns: they go before it does.
-    while (!GetChildren().empty()) {
-        delete GetChildren().back();
-    }
-}
-
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
@@ -89,7 +82,7 @@ void TMDIGraphWindow::LoadDataFile() {
 }
 
 void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
-    if (!InstallDataFile(report)) {
+    if (!AcceptLoad(report)) {
         return;
     }
     OpenStartupGraphs();
@@ -98,8 +91,7 @@ void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
     }
 }
 
-bool TMDIGraphWindow::InstallDataFile(TLoadReport& report) {
-    ColumnCount = 0;
+bool TMDIGraphWindow::AcceptLoad(TLoadReport& report) {
     const QString fileName = DecodeText(DataFileName);
     TLoadResult result;
     try {
@@ -130,13 +122,12 @@ bool TMDIGraphWindow::InstallDataFile(TLoadReport& report) {
         }
         return false;
     }
-    Store = std::move(result.Store);
-    for (std::size_t i = 0; i < Store.Names.size(); ++i) {
-        ColumnNames.Add(Store.Names[i].c_str());
-        Columns.Add(&Store.Columns[i]);
-    }
-    ColumnCount = ColumnNames.GetItemsInContainer();
+    InstallDataFile(std::move(result.Store));
     return true;
+}
+
+void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
+    File = std::make_shared<TDataFile>(DataFileName, std::move(store));
 }
 
 void TMDIGraphWindow::ReportBadFormat() {
@@ -146,19 +137,19 @@ void TMDIGraphWindow::ReportBadFormat() {
 }
 
 void TMDIGraphWindow::OpenStartupGraphs() {
-    const int count = std::min(ColumnCount - 1, MaxStartupGraphs);
+    const int count = std::min(ColumnCount() - 1, MaxStartupGraphs);
     if (count <= 0) {
         return;
     }
     std::vector<TMDIChild*> windows;
     windows.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) {
+    for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
         try {
-            windows.push_back(new TChildGraphWindow(*this, ColumnNames[0], ColumnNames[i],
-                                                    Columns[0], Columns[i], false));
+            windows.push_back(new TChildGraphWindow(*this, File, 0, i, false));
         } catch (const std::bad_alloc&) {
-            MessageBox(QStringLiteral("Impossible de creer le child ") + DecodeText(ColumnNames[i]),
-                       QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+            MessageBox(
+                QStringLiteral("Impossible de creer le child ") + DecodeText(File->ColumnName(i)),
+                QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
             break;
         }
     }
@@ -174,11 +165,11 @@ void TMDIGraphWindow::OpenStartupGraphs() {
     }
 }
 
-bool TMDIGraphWindow::OpenGraph(int x, int y, bool scrollBars, const QString& name) {
+bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
+                                const QString& name) {
     TChildGraphWindow* window = nullptr;
     try {
-        window = new TChildGraphWindow(*this, ColumnNames[x], ColumnNames[y], Columns[x],
-                                       Columns[y], scrollBars);
+        window = new TChildGraphWindow(*this, File, x, y, scrollBars);
     } catch (const std::bad_alloc&) {
         MessageBox(QStringLiteral("Impossible de creer le child ") + name,
                    QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);

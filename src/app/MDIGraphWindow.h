@@ -1,23 +1,22 @@
-// TMDIGraphWindow: the MDI client of the main window. It owns the column store, loads it at
-// start-up, opens the start-up graphs, and handles the commands that open graph windows, the
-// help commands and the About box.
+// TMDIGraphWindow: the MDI client of the main window. It loads the data file at start-up and
+// keeps it as the current file, opens the start-up graphs, and handles the commands that open graph
+// windows, the help commands and the About box.
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "ColumnStore.h"
-#include "Containers.h"
+#include "DataFile.h"
 #include "LoadProgress.h"
 #include "Mdi.h"
-
-using TColumnList = TIArrayAsVector<TDdoubleColl>;
 
 class TMDIGraphWindow : public TMDIClient {
   public:
     TMDIGraphWindow();
-    ~TMDIGraphWindow() override;
 
     // Start-up: checks the command line, sets the frame's caption and starts loading the data
     // file; once it is loaded, opens one graph per column after the first and lets the frame
@@ -28,9 +27,12 @@ class TMDIGraphWindow : public TMDIClient {
     // Starts loading DataFileName on a worker; the report comes back to OnStartupLoaded.
     void LoadDataFile();
     void OnStartupLoaded(TLoadReport& report);
-    // Fills the column store from a finished load; false, with the message shown and the
-    // start-up ended, when the file could not be read.
-    bool InstallDataFile(TLoadReport& report);
+    // Takes a finished load: installs the file it read, or shows why there is none and ends the
+    // start-up (false).
+    bool AcceptLoad(TLoadReport& report);
+    // Makes `store`, read from DataFileName, the current file. The windows showing the file it
+    // replaces keep that one for as long as they show it.
+    void InstallDataFile(TColumnStore store);
     void ReportBadFormat();
     // One graph per column after the first, in column order, the last one active; with a
     // progress window whose button stops the opening, leaving the windows opened so far.
@@ -56,21 +58,23 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpUsing();
     void CmAbout();
 
-    // The column store, read-only once loaded. The lists point into Store: entry i of
-    // ColumnNames names entry i of Columns.
     std::string DataFileName;
-    int ColumnCount = 0;
-    TNameList ColumnNames{10, 0, 5};
-    TColumnList Columns{0, 0, 0};
+    // The current file, none until one is loaded. The client's handle is the owner's; the
+    // windows that show the file share it read-only.
+    std::shared_ptr<TDataFile> File;
+    // The current file's columns, which the Graphes commands offer; none without a file.
+    int ColumnCount() const { return File ? static_cast<int>(File->ColumnCount()) : 0; }
+    std::span<const std::string> ColumnNames() const {
+        return File ? File->ColumnNames() : std::span<const std::string>();
+    }
 
   private:
     // Opens a one-curve window of column `y` against column `x`; when memory runs out, says so
     // with `name` and opens nothing. False when the window could not be made.
-    bool OpenGraph(int x, int y, bool scrollBars, const QString& name);
+    bool OpenGraph(std::size_t x, std::size_t y, bool scrollBars, const QString& name);
     void OpenTimeGraph(bool scrollBars);
     void EndStartup();
 
-    TColumnStore Store;
     // The load under way or last done. Last: it goes first, so that no report comes to a
     // client half destroyed.
     std::unique_ptr<TLoadTask> Loading;

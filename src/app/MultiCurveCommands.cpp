@@ -3,6 +3,7 @@
 #include "MultiCurveCommands.h"
 
 #include <new>
+#include <utility>
 
 #include "Module.h"
 #include "MultiDialog.h"
@@ -13,11 +14,21 @@
 
 namespace {
 
+// The column indices of a selection, in its order.
+std::vector<std::size_t> Columns(const TIntArray& selection) {
+    std::vector<std::size_t> columns;
+    columns.reserve(static_cast<std::size_t>(selection.GetItemsInContainer()));
+    for (int i = 0; i < selection.GetItemsInContainer(); ++i) {
+        columns.push_back(static_cast<std::size_t>(selection[i].Value));
+    }
+    return columns;
+}
+
 void OpenMultiGraph(TMDIGraphWindow& client, bool scrollBars) {
     // Room for N + 1 entries: a replacement removes before it appends, so that is enough.
-    TIntArray selection(client.ColumnCount, 0);
-    auto* dialog = new TMultiDialog(&client, "DIALOG_MULTI", &client.ColumnNames,
-                                    client.ColumnCount, &selection);
+    TIntArray selection(client.ColumnCount(), 0);
+    auto* dialog = new TMultiDialog(&client, "DIALOG_MULTI", client.ColumnNames(),
+                                    client.ColumnCount(), &selection);
     if (client.GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
@@ -25,42 +36,23 @@ void OpenMultiGraph(TMDIGraphWindow& client, bool scrollBars) {
     if (n == 0) {
         return;
     }
-    CreateMultiCurveChild(client, client.ColumnNames[selection[0].Value], [&]() -> TMDIChild* {
-        auto names = std::make_unique<TNameList>(n, 0, 0);
-        auto columns = std::make_unique<TColumnList>(n, 0, 0);
-        for (int i = 0; i < n; ++i) {
-            names->Add(client.ColumnNames[selection[i].Value]);
-            columns->Add(client.Columns[selection[i].Value]);
-        }
-        // The allocation comes before the arguments: if it fails, the lists are still ours.
-        return new TChildMultiGraphWindow(client, client.ColumnNames[0], names.release(),
-                                          client.Columns[0], columns.release(), scrollBars);
+    const std::string& first =
+        client.File->ColumnName(static_cast<std::size_t>(selection[0].Value));
+    CreateMultiCurveChild(client, first, [&]() -> TMDIChild* {
+        return new TChildMultiGraphWindow(client, client.File, 0, Columns(selection), scrollBars);
     });
 }
 
 }  // namespace
 
-TPhaseCurveLists MakePhaseCurveLists(const TMDIGraphWindow& client, const TIntArray& abscissae,
-                                     const TIntArray& ordinates) {
-    const int n = abscissae.GetItemsInContainer();
-    TPhaseCurveLists lists{
-        std::make_unique<TNameList>(n, 0, 0), std::make_unique<TNameList>(n, 0, 0),
-        std::make_unique<TColumnList>(n, 0, 0), std::make_unique<TColumnList>(n, 0, 0)};
-    for (int i = 0; i < n; ++i) {
-        const int x = abscissae[i].Value;
-        const int y = ordinates[i].Value;
-        lists.XNames->Add(client.ColumnNames[x]);
-        lists.YNames->Add(client.ColumnNames[y]);
-        lists.XColumns->Add(client.Columns[x]);
-        lists.YColumns->Add(client.Columns[y]);
-    }
-    return lists;
+TPhaseColumns PhaseColumns(const TIntArray& abscissae, const TIntArray& ordinates) {
+    return {Columns(abscissae), Columns(ordinates)};
 }
 
 bool SelectPhasePairs(TMDIGraphWindow& client, TIntArray& abscissae, TIntArray& ordinates,
                       const char* caption) {
-    auto* dialog = new TMultiPhaseDialog(&client, "DIALOG_MULTIPHASE", &client.ColumnNames,
-                                         client.ColumnCount, &abscissae, &ordinates);
+    auto* dialog = new TMultiPhaseDialog(&client, "DIALOG_MULTIPHASE", client.ColumnNames(),
+                                         client.ColumnCount(), &abscissae, &ordinates);
     if (caption) {
         dialog->SetCaption(DecodeText(caption));
     }
@@ -79,7 +71,7 @@ bool SelectPhasePairs(TMDIGraphWindow& client, TIntArray& abscissae, TIntArray& 
     return true;
 }
 
-void CreateMultiCurveChild(TMDIGraphWindow& client, const char* name,
+void CreateMultiCurveChild(TMDIGraphWindow& client, const std::string& name,
                            const std::function<TMDIChild*()>& build) {
     TMDIChild* window = nullptr;
     try {
@@ -101,16 +93,14 @@ void TMDIGraphWindow::CmMultiGraphScroll() {
 }
 
 void TMDIGraphWindow::CmMultiPhaseGraph() {
-    TIntArray abscissae(ColumnCount, 0);
-    TIntArray ordinates(ColumnCount, 0);
+    TIntArray abscissae(ColumnCount(), 0);
+    TIntArray ordinates(ColumnCount(), 0);
     if (!SelectPhasePairs(*this, abscissae, ordinates, nullptr)) {
         return;
     }
-    CreateMultiCurveChild(*this, ColumnNames[ordinates[0].Value], [&]() -> TMDIChild* {
-        TPhaseCurveLists lists = MakePhaseCurveLists(*this, abscissae, ordinates);
-        // The allocation comes before the arguments: if it fails, the lists are still ours.
-        return new TChildMultiPhaseGraphWindow(*this, lists.XNames.release(),
-                                               lists.YNames.release(), lists.XColumns.release(),
-                                               lists.YColumns.release());
+    const std::string& first = File->ColumnName(static_cast<std::size_t>(ordinates[0].Value));
+    CreateMultiCurveChild(*this, first, [&]() -> TMDIChild* {
+        TPhaseColumns pairs = PhaseColumns(abscissae, ordinates);
+        return new TChildMultiPhaseGraphWindow(*this, File, std::move(pairs.X), std::move(pairs.Y));
     });
 }

@@ -1,5 +1,8 @@
 // CM_TIMEGRAPH, CM_TIMEGRAPHSCROLL and CM_PHASEGRAPH: one curve against time, with or without
 // scroll bars, and one column against another.
+#include <span>
+#include <string>
+
 #include "Controls.h"
 #include "MDIGraphWindow.h"
 #include "Module.h"
@@ -10,10 +13,10 @@ namespace {
 const QString SelectionErrorCaption = QStringLiteral("Erreur de selection");
 
 // Every column name in column order, none selected: a list index is a column index.
-TComboBoxData ColumnChoices(const TNameList& names) {
+TComboBoxData ColumnChoices(std::span<const std::string> names) {
     TComboBoxData data;
-    for (int i = 0; i < names.GetItemsInContainer(); ++i) {
-        data.AddString(names[i]);
+    for (const std::string& name : names) {
+        data.AddString(name);
     }
     return data;
 }
@@ -29,7 +32,7 @@ void TMDIGraphWindow::CmTimeGraphScroll() {
 }
 
 void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
-    TComboBoxData ordinate = ColumnChoices(ColumnNames);
+    TComboBoxData ordinate = ColumnChoices(ColumnNames());
     TTransferBuffer fields{&ordinate};
     auto* dialog = new TDialog(this, "DIALOG_CARTESIEN");
     new TComboBox(dialog, 102);
@@ -38,17 +41,18 @@ void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
         return;
     }
     const int k = ordinate.GetSelIndex();
-    if (k < 0 || k >= ColumnCount) {
+    if (k < 0 || k >= ColumnCount()) {
         MessageBox(QStringLiteral("Sélectionnez une entrée"), SelectionErrorCaption,
                    MB_OK | MB_ICONHAND);
         return;
     }
-    OpenGraph(0, k, scrollBars, DecodeText(ColumnNames[k]));
+    const auto y = static_cast<std::size_t>(k);
+    OpenGraph(0, y, scrollBars, DecodeText(File->ColumnName(y)));
 }
 
 void TMDIGraphWindow::CmPhaseGraph() {
-    TComboBoxData abscissa = ColumnChoices(ColumnNames);
-    TComboBoxData ordinate = ColumnChoices(ColumnNames);
+    TComboBoxData abscissa = ColumnChoices(ColumnNames());
+    TComboBoxData ordinate = ColumnChoices(ColumnNames());
     TTransferBuffer fields{&abscissa, &ordinate};
     auto* dialog = new TDialog(this, "DIALOG_PHASE");
     // Created in control order, so the first field goes to 101 and the second to 102.
@@ -60,11 +64,14 @@ void TMDIGraphWindow::CmPhaseGraph() {
     }
     const int x = abscissa.GetSelIndex();
     const int y = ordinate.GetSelIndex();
-    if (x < 0 || x >= ColumnCount || y < 0 || y >= ColumnCount) {
+    if (x < 0 || x >= ColumnCount() || y < 0 || y >= ColumnCount()) {
         MessageBox(QStringLiteral("Sélectionnez les deux entrees"), SelectionErrorCaption,
                    MB_OK | MB_ICONHAND);
         return;
     }
-    OpenGraph(x, y, false,
-              DecodeText(ColumnNames[y]) + QStringLiteral(" / ") + DecodeText(ColumnNames[x]));
+    const auto xColumn = static_cast<std::size_t>(x);
+    const auto yColumn = static_cast<std::size_t>(y);
+    OpenGraph(xColumn, yColumn, false,
+              DecodeText(File->ColumnName(yColumn)) + QStringLiteral(" / ") +
+                  DecodeText(File->ColumnName(xColumn)));
 }

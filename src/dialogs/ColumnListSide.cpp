@@ -4,18 +4,18 @@
 
 #include "Controls.h"
 
-TColumnListSide::TColumnListSide(const TNameList* columnNames, int columnCount,
+TColumnListSide::TColumnListSide(std::span<const std::string> columnNames, int columnCount,
                                  TIntArray* selection, TListBox* list, TComboBox* combo)
     // A name list shorter than the count would leave columns without a name to show.
     : ColumnNames(columnNames),
-      ColumnCount(std::clamp(columnCount, 0, columnNames->GetItemsInContainer())),
+      ColumnCount(std::clamp(columnCount, 0, static_cast<int>(columnNames.size()))),
       Selection(selection),
       List(list),
       Combo(combo) {}
 
 void TColumnListSide::Setup() {
     for (int i = 0; i < ColumnCount; ++i) {
-        Combo->AddString((*ColumnNames)[i]);
+        Combo->AddString(ColumnNames[static_cast<std::size_t>(i)]);
     }
     if (ColumnCount == 0) {
         return;
@@ -34,7 +34,7 @@ bool TColumnListSide::Append(int column) {
     if (!Selection->Add(TInt{column})) {
         return false;
     }
-    List->AddString((*ColumnNames)[column]);
+    List->AddString(ColumnNames[static_cast<std::size_t>(column)]);
     return true;
 }
 

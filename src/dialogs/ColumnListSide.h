@@ -4,6 +4,9 @@
 // dialog's fields and keeps no state of its own.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "Containers.h"
 
 class TComboBox;
@@ -11,7 +14,7 @@ class TListBox;
 
 class TColumnListSide {
   public:
-    TColumnListSide(const TNameList* columnNames, int columnCount, TIntArray* selection,
+    TColumnListSide(std::span<const std::string> columnNames, int columnCount, TIntArray* selection,
                     TListBox* list, TComboBox* combo);
 
     // Fills the combo box and starts the list with column 1 (column 0 in a store of one column).
@@ -31,7 +34,7 @@ class TColumnListSide {
     bool Append(int column);
     void SelectLast();
 
-    const TNameList* ColumnNames;
+    std::span<const std::string> ColumnNames;
     int ColumnCount;
     TIntArray* Selection;
     TListBox* List;

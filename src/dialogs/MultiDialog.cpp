@@ -2,8 +2,9 @@
 
 #include "Controls.h"
 
-TMultiDialog::TMultiDialog(TWindow* parent, const char* resourceName, TNameList* columnNames,
-                           int columnCount, TIntArray* selection)
+TMultiDialog::TMultiDialog(TWindow* parent, const char* resourceName,
+                           std::span<const std::string> columnNames, int columnCount,
+                           TIntArray* selection)
     : TDialog(parent, resourceName),
       ColumnNames(columnNames),
       ColumnCount(columnCount),

@@ -2,6 +2,9 @@
 // Every edit of the list is mirrored at once into the caller's array.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "ColumnListSide.h"
 #include "Containers.h"
 #include "Dialog.h"
@@ -11,12 +14,12 @@ class TListBox;
 
 class TMultiDialog : public TDialog {
   public:
-    TMultiDialog(TWindow* parent, const char* resourceName, TNameList* columnNames, int columnCount,
-                 TIntArray* selection);
+    TMultiDialog(TWindow* parent, const char* resourceName,
+                 std::span<const std::string> columnNames, int columnCount, TIntArray* selection);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    TNameList* ColumnNames;
+    std::span<const std::string> ColumnNames;
     int ColumnCount;
     TIntArray* Selection;
     TListBox* SelectedList;  // control 103, owned as a child

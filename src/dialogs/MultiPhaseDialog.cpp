@@ -3,8 +3,8 @@
 #include "Controls.h"
 
 TMultiPhaseDialog::TMultiPhaseDialog(TWindow* parent, const char* resourceName,
-                                     TNameList* columnNames, int columnCount, TIntArray* abscissae,
-                                     TIntArray* ordinates)
+                                     std::span<const std::string> columnNames, int columnCount,
+                                     TIntArray* abscissae, TIntArray* ordinates)
     : TDialog(parent, resourceName),
       ColumnNames(columnNames),
       ColumnCount(columnCount),

@@ -3,6 +3,9 @@
 // alike and never touch each other; the lists may differ in length.
 #pragma once
 
+#include <span>
+#include <string>
+
 #include "ColumnListSide.h"
 #include "Containers.h"
 #include "Dialog.h"
@@ -12,12 +15,13 @@ class TListBox;
 
 class TMultiPhaseDialog : public TDialog {
   public:
-    TMultiPhaseDialog(TWindow* parent, const char* resourceName, TNameList* columnNames,
-                      int columnCount, TIntArray* abscissae, TIntArray* ordinates);
+    TMultiPhaseDialog(TWindow* parent, const char* resourceName,
+                      std::span<const std::string> columnNames, int columnCount,
+                      TIntArray* abscissae, TIntArray* ordinates);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    TNameList* ColumnNames;
+    std::span<const std::string> ColumnNames;
     int ColumnCount;
     TIntArray* Abscissae;
     TIntArray* Ordinates;

@@ -1,5 +1,6 @@
 // Copy to the clipboard and printing: both draw the window's own picture through Paint.
 #include <new>
+#include <string>
 
 #include "Clipboard.h"
 #include "DiskMetaFile.h"
@@ -29,7 +30,7 @@ void TChildGraphWindow::CmPrint() {
         Printer = std::make_unique<TPrinter>(PrintData);
     }
     // Qt prints each page whole: there are no bands to ask for.
-    TWindowPrintout printout(YName, this);
+    TWindowPrintout printout(std::string(YName).c_str(), this);
     Printer->Print(this, printout, true);
 }
 

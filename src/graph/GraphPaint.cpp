@@ -48,8 +48,10 @@ QString Elided(const QString& start, bool cut, int width) {
 }
 }  // namespace
 
-const std::string& TChildGraphWindow::DrawnName(TDrawnName& drawn, const char* name, int width) {
-    if (drawn.Source != name) {
+const std::string& TChildGraphWindow::DrawnName(TDrawnName& drawn, std::string_view name,
+                                                int width) {
+    // The same bytes as last time: a name is decoded and measured once, however long it is.
+    if (drawn.Source.data() != name.data() || drawn.Source.size() != name.size()) {
         const QString decoded = DecodeText(name);
         qsizetype count = std::min(decoded.size(), MeasuredCharacters);
         if (count < decoded.size() && decoded[count - 1].isHighSurrogate()) {
@@ -130,6 +132,6 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
 void TChildGraphWindow::DrawCurve(TDC& dc) {
     dc.SelectObject(TPen(TColor(0, 0, 255), 1, PS_SOLID));
-    DrawClippedCurve(dc, dc.GetClipBox(), *XData, *YData, Mapping().Picture(), PointsMode);
+    DrawClippedCurve(dc, dc.GetClipBox(), XData(), YData(), Mapping().Picture(), PointsMode);
     dc.RestorePen();
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "ClientDc.h"
 #include "CommandIds.h"
@@ -57,8 +58,9 @@ int ScrollUnits(double v) {
 
 }  // namespace
 
-TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, bool scrollBars)
-    : TMDIChild(parent, title), HasScrollBars(scrollBars) {
+TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
+                                     const char* title, bool scrollBars)
+    : TMDIChild(parent, title), HasScrollBars(scrollBars), File(std::move(file)) {
     Attr.W = 300;
     Attr.H = 200;
     if (HasScrollBars) {
@@ -67,17 +69,17 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, bool
     }
 }
 
-TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* xName, const char* yName,
-                                     TDdoubleColl* xData, TDdoubleColl* yData, bool scrollBars)
-    : TChildGraphWindow(parent, yName, scrollBars) {
-    XName = xName;
-    YName = yName;
-    XData = xData;
-    YData = yData;
+TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
+                                     std::size_t x, std::size_t y, bool scrollBars)
+    : TChildGraphWindow(parent, file, file->ColumnName(y).c_str(), scrollBars) {
+    XColumn = x;
+    YColumn = y;
+    XName = File->ColumnName(x);
+    YName = File->ColumnName(y);
     // Empty columns give 0 to 0.
-    const TValueRange x = XData->Extremes();
-    const TValueRange y = YData->Extremes();
-    View = {x.Min, y.Min, x.Max, y.Max};
+    const TValueRange xRange = XData().Extremes();
+    const TValueRange yRange = YData().Extremes();
+    View = {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
     AutoScale();
 }
 
@@ -118,7 +120,7 @@ void TChildGraphWindow::SyncScrollBars() {
 
 void TChildGraphWindow::SetupWindow() {
     TMDIChild::SetupWindow();
-    Caption = std::string(YName) + " / " + XName;
+    Caption = std::string(YName) + " / " + std::string(XName);
     ShownCaption = DecodeText(Caption);
     SetCaption(ShownCaption);
     SetIcon(GetModule(), "ICON_GRAPH");

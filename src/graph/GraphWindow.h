@@ -4,10 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "ColumnStore.h"
+#include "DataFile.h"
 #include "Mdi.h"
 #include "PlotMapping.h"
 #include "PrintDialog.h"
@@ -20,9 +23,9 @@ class TChildGraphWindow : public TMDIChild {
   public:
     enum : int { HScrollBarId = 124, VScrollBarId = 125 };
 
-    // One curve: `yData` against `xData`. Names and columns are borrowed from the column store.
-    TChildGraphWindow(TMDIClient& parent, const char* xName, const char* yName, TDdoubleColl* xData,
-                      TDdoubleColl* yData, bool scrollBars);
+    // One curve: column `y` of `file` against its column `x`.
+    TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, std::size_t x,
+                      std::size_t y, bool scrollBars);
     ~TChildGraphWindow() override;
 
     // Widens the view outward to whole decimal steps and records it as the full and the
@@ -72,16 +75,23 @@ class TChildGraphWindow : public TMDIChild {
     TView FullView;
     std::unique_ptr<TPrinter> Printer;  // made when the window first prints
     TPrintDialog::TData PrintData;      // this window's printer settings
-    TDdoubleColl* XData = nullptr;
-    TDdoubleColl* YData = nullptr;
-    const char* XName = "";
-    const char* YName = "";
+    // The file shown, kept alive by the window; the curve's columns are reached through it.
+    std::shared_ptr<const TDataFile> File;
+    std::size_t XColumn = 0;
+    std::size_t YColumn = 0;
+    const TDdoubleColl& XData() const { return File->Column(XColumn); }
+    const TDdoubleColl& YData() const { return File->Column(YColumn); }
+    // The axis labels: the column names in the file, or for several curves the window's own
+    // joined names.
+    std::string_view XName;
+    std::string_view YName;
 
   protected:
-    // The base of the multi-curve windows: the MDI child titled `title`, the flags and, when
-    // asked, the scroll bars. The derived window sets the names, columns and extents, then
-    // calls AutoScale.
-    TChildGraphWindow(TMDIClient& parent, const char* title, bool scrollBars);
+    // The base of the multi-curve windows: the MDI child titled `title` over `file`, the flags
+    // and, when asked, the scroll bars. The derived window sets the names, columns and extents,
+    // then calls AutoScale.
+    TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, const char* title,
+                      bool scrollBars);
 
     // Caption as shown, decoded once: the read-out adds to it on every mouse move.
     QString ShownCaption;
@@ -92,12 +102,12 @@ class TChildGraphWindow : public TMDIChild {
     // A column name as DrawAxes writes it, at most `Width` pixels wide in the application's
     // font: decoded once, elided again only when the width changes.
     struct TDrawnName {
-        const char* Source = nullptr;
-        QString Start;     // the decoded name's first characters
-        bool Cut = false;  // the name goes on beyond Start
+        std::string_view Source;  // the name decoded; the names never change in place
+        QString Start;            // the decoded name's first characters
+        bool Cut = false;         // the name goes on beyond Start
         int Width = -1;
         std::string Text;  // what is drawn: the name's own bytes when it fits
     };
-    const std::string& DrawnName(TDrawnName& drawn, const char* name, int width);
+    const std::string& DrawnName(TDrawnName& drawn, std::string_view name, int width);
     TDrawnName DrawnXName, DrawnYName;
 };

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-TValueRange ListExtents(const TIArrayAsVector<TDdoubleColl>& columns) {
+TValueRange ListExtents(const TDataFile& file, std::span<const std::size_t> columns) {
     TValueRange extents;
     bool any = false;
-    for (int i = 0; i < columns.GetItemsInContainer(); ++i) {
-        const TDdoubleColl& column = *columns[i];
+    for (const std::size_t index : columns) {
+        const TDdoubleColl& column = file.Column(index);
         if (column.GetItemsInContainer() == 0) {
             continue;
         }

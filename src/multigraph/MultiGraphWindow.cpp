@@ -1,7 +1,8 @@
 #include "MultiGraphWindow.h"
 
-#include <algorithm>
+#include <utility>
 
+#include "Containers.h"
 #include "CurveDrawing.h"
 #include "CurveExtents.h"
 #include "Geometry.h"
@@ -15,33 +16,26 @@ const TColor CurvePalette[16] = {
     TColor(192, 192, 192), TColor(0, 128, 255), TColor(128, 128, 0), TColor(240, 240, 240),
 };
 
-TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, const char* xName,
-                                               TNameList* yNames, TDdoubleColl* xData,
-                                               TColumnList* yDataList, bool scrollBars)
-    : TChildMultiGraphWindow(parent, xName, std::unique_ptr<TNameList>(yNames), xData,
-                             std::unique_ptr<TColumnList>(yDataList), scrollBars) {}
-
-TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, const char* xName,
-                                               std::unique_ptr<TNameList> yNames,
-                                               TDdoubleColl* xData,
-                                               std::unique_ptr<TColumnList> yDataList,
-                                               bool scrollBars)
-    : TChildGraphWindow(parent, "Multi__", scrollBars),
-      YDataList(std::move(yDataList)),
-      YNames(std::move(yNames)) {
-    XName = xName;
-    XData = xData;
-    OwnYName = JoinNames(*YNames);
-    YName = OwnYName.c_str();
-    const TValueRange x = XData->Extremes();
-    const TValueRange y = ListExtents(*YDataList);
+TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
+                                               std::shared_ptr<const TDataFile> file, std::size_t x,
+                                               std::vector<std::size_t> curves, bool scrollBars)
+    : TChildGraphWindow(parent, std::move(file), "Multi__", scrollBars),
+      YColumns(std::move(curves)) {
+    XColumn = x;
+    XName = File->ColumnName(x);
+    OwnYName = JoinNames(YColumns);
+    YName = OwnYName;
+    const TValueRange x = XData().Extremes();
+    const TValueRange y = ListExtents(*File, YColumns);
     View = {x.Min, y.Min, x.Max, y.Max};
     AutoScale();
     MakePens();
 }
 
-TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, bool scrollBars)
-    : TChildGraphWindow(parent, "Multi__", scrollBars) {}
+TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
+                                               std::shared_ptr<const TDataFile> file,
+                                               bool scrollBars)
+    : TChildGraphWindow(parent, std::move(file), "Multi__", scrollBars) {}
 
 TChildMultiGraphWindow::~TChildMultiGraphWindow() {
     for (TPen* pen : Pens) {
@@ -49,20 +43,20 @@ TChildMultiGraphWindow::~TChildMultiGraphWindow() {
     }
 }
 
-std::string TChildMultiGraphWindow::JoinNames(const TNameList& names) {
+std::string TChildMultiGraphWindow::JoinNames(std::span<const std::size_t> columns) const {
     std::string joined;
-    for (int k = 0; k < names.GetItemsInContainer(); ++k) {
+    for (std::size_t k = 0; k < columns.size(); ++k) {
         if (k > 0) {
             joined += ", ";
         }
-        joined += names[k];
+        joined += File->ColumnName(columns[k]);
     }
     return joined;
 }
 
 void TChildMultiGraphWindow::MakePens() {
-    CurveCount = YDataList->GetItemsInContainer();
-    Pens.reserve(static_cast<std::size_t>(CurveCount));
+    CurveCount = static_cast<int>(YColumns.size());
+    Pens.reserve(YColumns.size());
     try {
         for (int i = 0; i < CurveCount; ++i) {
             Pens.push_back(new TPen(CurvePalette[i < 16 ? i : 0], 1, PS_SOLID));
@@ -81,16 +75,19 @@ void TChildMultiGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     DrawAxes(dc);
     const TRect clip = dc.GetClipBox();
     const TLogicalMapping mapping = Mapping().Picture();
-    for (int i = 0; i < YDataList->GetItemsInContainer(); ++i) {
-        dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
-        DrawClippedCurve(dc, clip, *XData, *(*YDataList)[i], mapping);
+    for (std::size_t i = 0; i < YColumns.size(); ++i) {
+        dc.SelectObject(*Pens[i]);
+        DrawClippedCurve(dc, clip, XData(), File->Column(YColumns[i]), mapping);
     }
     dc.RestorePen();
 }
 
 void TChildMultiGraphWindow::CmMultiLineOptions() {
-    const int count = std::min(CurveCount, YNames->GetItemsInContainer());
-    TProprietesDialog dialog(this, "DIALOG_PROPRIETES", YNames.get(), Pens.data(), count);
+    TNameList names(CurveCount, 0, 0);
+    for (const std::size_t column : YColumns) {
+        names.Add(File->ColumnName(column).c_str());
+    }
+    TProprietesDialog dialog(this, "DIALOG_PROPRIETES", &names, Pens.data(), CurveCount);
     if (dialog.Execute() == IDOK) {
         Invalidate(true);
     }

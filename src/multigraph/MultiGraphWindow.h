@@ -1,24 +1,23 @@
 // Several columns against time on one pair of axes, each curve in its own pen.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "Containers.h"
 #include "Dc.h"
 #include "GraphWindow.h"
-
-using TColumnList = TIArrayAsVector<TDdoubleColl>;
 
 // The colours of the curves, in curve order; curves from 16 on take entry 0.
 extern const TColor CurvePalette[16];
 
 class TChildMultiGraphWindow : public TChildGraphWindow {
   public:
-    // The window owns the two lists (never their elements).
-    TChildMultiGraphWindow(TMDIClient& parent, const char* xName, TNameList* yNames,
-                           TDdoubleColl* xData, TColumnList* yDataList, bool scrollBars);
+    // The columns `curves` of `file` against its column `x`, in curve order.
+    TChildMultiGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, std::size_t x,
+                           std::vector<std::size_t> curves, bool scrollBars);
     ~TChildMultiGraphWindow() override;
 
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
@@ -27,26 +26,21 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     // CM_LINEOPTIONS: the curve properties dialog on this window's names and pens.
     void CmMultiLineOptions();
 
-    std::unique_ptr<TColumnList> YDataList;
+    // Entry i is the ordinate column of curve i.
+    std::vector<std::size_t> YColumns;
     int CurveCount = 0;
     // Entry i is the pen of curve i; the properties dialog replaces entries in place.
     std::vector<TPen*> Pens;
-    std::unique_ptr<TNameList> YNames;
 
   protected:
     // The base of the phase-plane windows: the graph window part only.
-    TChildMultiGraphWindow(TMDIClient& parent, bool scrollBars);
+    TChildMultiGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
+                           bool scrollBars);
 
-    // Joins the names with ", ".
-    static std::string JoinNames(const TNameList& names);
+    // The names of the columns `columns` of the window's file, joined with ", ".
+    std::string JoinNames(std::span<const std::size_t> columns) const;
     // One pen per curve from the palette.
     void MakePens();
 
-    std::string OwnYName;  // YName points into it
-
-  private:
-    // Holds the lists from the first moment, so that they go with any failure of the build.
-    TChildMultiGraphWindow(TMDIClient& parent, const char* xName, std::unique_ptr<TNameList> yNames,
-                           TDdoubleColl* xData, std::unique_ptr<TColumnList> yDataList,
-                           bool scrollBars);
+    std::string OwnYName;  // YName views it
 };

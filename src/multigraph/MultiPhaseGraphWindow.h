@@ -1,13 +1,20 @@
 // Several phase-plane curves y_i = f(x_i) on one pair of axes.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "MultiGraphWindow.h"
 
 class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
   public:
-    // The window owns the four lists (never their elements).
-    TChildMultiPhaseGraphWindow(TMDIClient& parent, TNameList* xNames, TNameList* yNames,
-                                TColumnList* xDataList, TColumnList* yDataList);
+    // Curve i is column yColumns[i] of `file` against its column xColumns[i]; the two lists are
+    // of one length.
+    TChildMultiPhaseGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
+                                std::vector<std::size_t> xColumns,
+                                std::vector<std::size_t> yColumns);
     ~TChildMultiPhaseGraphWindow() override;
 
     void SetupWindow() override;
@@ -16,23 +23,9 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
     // window and the step window are built without scroll bars.
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    std::unique_ptr<TColumnList> XDataList;
-    std::unique_ptr<TNameList> XNames;
-
-  protected:
-    // The base of the step window: the multi-curve part only, no scroll bars.
-    explicit TChildMultiPhaseGraphWindow(TMDIClient& parent);
-
-    // Takes the four lists (owned from its first statement on), builds both labels, the
-    // extents over all columns, AutoScale and the pens.
-    void Init(TNameList* xNames, TNameList* yNames, TColumnList* xDataList, TColumnList* yDataList);
-
-    std::string OwnXName;  // XName points into it
+    // Entry i is the abscissa column of curve i.
+    std::vector<std::size_t> XColumns;
 
   private:
-    // Holds the lists from the first moment, so that they go with any failure of the build.
-    TChildMultiPhaseGraphWindow(TMDIClient& parent, std::unique_ptr<TNameList> xNames,
-                                std::unique_ptr<TNameList> yNames,
-                                std::unique_ptr<TColumnList> xDataList,
-                                std::unique_ptr<TColumnList> yDataList);
+    std::string OwnXName;  // XName views it
 };

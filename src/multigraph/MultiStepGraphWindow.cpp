@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "Application.h"
 #include "Controls.h"
@@ -18,22 +19,14 @@ int ScrollValue(std::size_t v) {
 }
 }  // namespace
 
-TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent, TNameList* xNames,
-                                                       TNameList* yNames, TDdoubleColl* timeData,
-                                                       TColumnList* xDataList,
-                                                       TColumnList* yDataList)
-    : TChildMultiStepGraphWindow(
-          parent, std::unique_ptr<TNameList>(xNames), std::unique_ptr<TNameList>(yNames), timeData,
-          std::unique_ptr<TColumnList>(xDataList), std::unique_ptr<TColumnList>(yDataList)) {}
-
 TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent,
-                                                       std::unique_ptr<TNameList> xNames,
-                                                       std::unique_ptr<TNameList> yNames,
-                                                       TDdoubleColl* timeData,
-                                                       std::unique_ptr<TColumnList> xDataList,
-                                                       std::unique_ptr<TColumnList> yDataList)
-    : TChildMultiPhaseGraphWindow(parent), TimeData(timeData) {
-    Init(xNames.release(), yNames.release(), xDataList.release(), yDataList.release());
+                                                       std::shared_ptr<const TDataFile> file,
+                                                       std::size_t timeColumn,
+                                                       std::vector<std::size_t> xColumns,
+                                                       std::vector<std::size_t> yColumns)
+    : TChildMultiPhaseGraphWindow(parent, std::move(file), std::move(xColumns),
+                                  std::move(yColumns)),
+      TimeColumn(timeColumn) {
     // The children are created in this order when the window is.
     StepScrollBar = new TScrollBar(this, StepScrollBarId, 34, 2, 120, 16, true);
     PlayButton = new TButton(this, PlayButtonId, "P", 18, 2, 16, 16);
@@ -62,23 +55,22 @@ void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     if (k >= SampleCount()) {
         return;  // a time column without values: axes only
     }
-    const int curves =
-        std::min({CurveCount, XDataList->GetItemsInContainer(), YDataList->GetItemsInContainer()});
+    const std::size_t curves = std::min({Pens.size(), XColumns.size(), YColumns.size()});
     const TPlotMapping plot = Mapping();
     const TLogicalMapping& mapping = plot.Picture();
-    for (int i = 0; i < curves; ++i) {
-        const TDdoubleColl& x = *(*XDataList)[i];
-        const TDdoubleColl& y = *(*YDataList)[i];
+    for (std::size_t i = 0; i < curves; ++i) {
+        const TDdoubleColl& x = File->Column(XColumns[i]);
+        const TDdoubleColl& y = File->Column(YColumns[i]);
         // A column that a short last row left without this sample has no point here.
         if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
             continue;
         }
-        dc.SelectObject(*Pens[static_cast<std::size_t>(i)]);
+        dc.SelectObject(*Pens[i]);
         dc.MoveTo(mapping.ToLogical(0, 0));
         dc.LineTo(mapping.ToLogical(x[k], y[k]));
     }
     dc.RestorePen();
-    const std::string text = "t(s) : " + FormatSignificant((*TimeData)[k], 5);
+    const std::string text = "t(s) : " + FormatSignificant(TimeData()[k], 5);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(mapping.X(View.XMin) + 10, mapping.Y(View.YMax), text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "MultiPhaseGraphWindow.h"
 
@@ -15,10 +16,11 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     enum : int { PlayButtonId = 121, StopButtonId = 122, StepScrollBarId = 123 };
     enum : uint { ReplayTimerId = 1, ReplayPeriodMs = 80 };
 
-    // `timeData` is borrowed; the window owns the four lists (never their elements).
-    TChildMultiStepGraphWindow(TMDIClient& parent, TNameList* xNames, TNameList* yNames,
-                               TDdoubleColl* timeData, TColumnList* xDataList,
-                               TColumnList* yDataList);
+    // The pairs of columns of `file` as for the phase-plane window, replayed along its column
+    // `timeColumn`.
+    TChildMultiStepGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
+                               std::size_t timeColumn, std::vector<std::size_t> xColumns,
+                               std::vector<std::size_t> yColumns);
     ~TChildMultiStepGraphWindow() override;
 
     void SetupWindow() override;
@@ -39,15 +41,9 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     TButton* PlayButton = nullptr;  // child controls, owned as children
     TButton* StopButton = nullptr;
     TScrollBar* StepScrollBar = nullptr;
-    TDdoubleColl* TimeData = nullptr;
+    std::size_t TimeColumn = 0;
+    const TDdoubleColl& TimeData() const { return File->Column(TimeColumn); }
 
   private:
-    // The lists are held from the first moment, so that a failure while the base parts are built
-    // releases them.
-    TChildMultiStepGraphWindow(TMDIClient& parent, std::unique_ptr<TNameList> xNames,
-                               std::unique_ptr<TNameList> yNames, TDdoubleColl* timeData,
-                               std::unique_ptr<TColumnList> xDataList,
-                               std::unique_ptr<TColumnList> yDataList);
-
-    std::size_t SampleCount() const { return TimeData->GetItemsInContainer(); }
+    std::size_t SampleCount() const { return TimeData().GetItemsInContainer(); }
 };

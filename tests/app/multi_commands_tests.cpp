@@ -30,15 +30,6 @@ std::vector<W*> WindowsOf(TStartedApp& plotix) {
     return windows;
 }
 
-template <class T>
-std::vector<T*> Entries(const TIArrayAsVector<T>& list) {
-    std::vector<T*> entries;
-    for (int i = 0; i < list.GetItemsInContainer(); ++i) {
-        entries.push_back(list[i]);
-    }
-    return entries;
-}
-
 TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
     TDataDir dir;
     TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
@@ -48,10 +39,10 @@ TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiGraphWindow& w = *windows[0];
-    EXPECT_EQ(Entries(*w.YNames), std::vector<const char*>{client.ColumnNames[1]});
-    EXPECT_EQ(Entries(*w.YDataList), std::vector<TDdoubleColl*>{client.Columns[1]});
-    EXPECT_EQ(w.XName, client.ColumnNames[0]);
-    EXPECT_EQ(w.XData, client.Columns[0]);
+    EXPECT_EQ(w.File, client.File);
+    EXPECT_EQ(w.YColumns, std::vector<std::size_t>{1});
+    EXPECT_EQ(w.XName, client.ColumnNames()[0]);
+    EXPECT_EQ(w.XColumn, 0u);
     EXPECT_FALSE(w.HasScrollBars);
     EXPECT_EQ(w.GetCaption(), QStringLiteral("a / t"));
     EXPECT_EQ(plotix.ActiveGraph(), &w);
@@ -72,11 +63,9 @@ TEST(MultiCommands, WithAndWithoutScrollBarsBuildTheSameWindowButForTheBars) {
     ASSERT_EQ(windows.size(), 2u);
     const TMDIGraphWindow& client = plotix.Client();
     for (const TChildMultiGraphWindow* w : windows) {
-        EXPECT_EQ(Entries(*w->YNames),
-                  (std::vector<const char*>{client.ColumnNames[1], client.ColumnNames[2]}));
-        EXPECT_EQ(Entries(*w->YDataList),
-                  (std::vector<TDdoubleColl*>{client.Columns[1], client.Columns[2]}));
-        EXPECT_EQ(w->XData, client.Columns[0]);
+        EXPECT_EQ(w->File, client.File);
+        EXPECT_EQ(w->YColumns, (std::vector<std::size_t>{1, 2}));
+        EXPECT_EQ(w->XColumn, 0u);
         EXPECT_EQ(w->GetCaption(), QStringLiteral("a, b / t"));
     }
     EXPECT_FALSE(windows[0]->HasScrollBars);
@@ -94,8 +83,7 @@ TEST(MultiCommands, SameColumnTwiceGivesThatCurveTwice) {
     plotix.Command(104);
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
-    TDdoubleColl* a = plotix.Client().Columns[1];
-    EXPECT_EQ(Entries(*windows[0]->YDataList), (std::vector<TDdoubleColl*>{a, a}));
+    EXPECT_EQ(windows[0]->YColumns, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(windows[0]->GetCaption(), QStringLiteral("a, a / t"));
 }
 
@@ -159,12 +147,10 @@ TEST(MultiCommands, PhaseCurvesPairTheListsByPosition) {
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiPhaseGraphWindow& w = *windows[0];
     const TMDIGraphWindow& client = plotix.Client();
-    EXPECT_EQ(Entries(*w.XDataList),
-              (std::vector<TDdoubleColl*>{client.Columns[1], client.Columns[2]}));
-    EXPECT_EQ(Entries(*w.YDataList),
-              (std::vector<TDdoubleColl*>{client.Columns[3], client.Columns[4]}));
-    EXPECT_EQ(Entries(*w.XNames),
-              (std::vector<const char*>{client.ColumnNames[1], client.ColumnNames[2]}));
+    EXPECT_EQ(w.File, client.File);
+    EXPECT_EQ(w.XColumns, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(w.YColumns, (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(w.XName, "a, b");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("c, d / a, b"));
     EXPECT_TRUE(script.Boxes.empty());
 }
@@ -188,9 +174,9 @@ TEST(MultiCommands, ClosingTheWindowsLeavesTheColumnStoreAsItWas) {
     const TMDIGraphWindow& client = plotix.Client();
     const auto snapshot = [&] {
         std::vector<std::pair<std::string, std::vector<double>>> store;
-        for (int i = 0; i < client.ColumnCount; ++i) {
-            const auto values = client.Columns[i]->Values();
-            store.emplace_back(client.ColumnNames[i],
+        for (std::size_t i = 0; i < client.File->ColumnCount(); ++i) {
+            const auto values = client.File->Column(i).Values();
+            store.emplace_back(client.File->ColumnName(i),
                                std::vector<double>(values.begin(), values.end()));
         }
         return store;
@@ -214,7 +200,7 @@ TEST(MultiCommands, ClosingTheWindowsLeavesTheColumnStoreAsItWas) {
     phase->GetFrame()->close();
     EXPECT_TRUE(WindowsOf<TChildMultiGraphWindow>(plotix).empty());
     EXPECT_EQ(snapshot(), before);
-    EXPECT_EQ(client.ColumnCount, 5);
+    EXPECT_EQ(client.ColumnCount(), 5);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST(Startup, ManyColumnsOpenTheFirstColumnsGraphsOnly) {
     TDataDir dir;
     TStartedApp plotix({dir.Write("wide.txt", file)});
     ASSERT_FALSE(plotix.App().StartupEnded());
-    EXPECT_EQ(plotix.Client().ColumnCount, columns);
+    EXPECT_EQ(plotix.Client().ColumnCount(), columns);
     const auto graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), std::size_t(TMDIGraphWindow::MaxStartupGraphs));
     for (std::size_t i = 0; i < graphs.size(); ++i) {
@@ -100,23 +100,24 @@ TEST(Startup, FillsTheColumnStoreInFileOrder) {
     TDataDir dir;
     TStartedApp plotix({dir.Write("data.txt", "t a b\n0 1 2\n3 4 5\n6 7\n")});
     const TMDIGraphWindow& client = plotix.Client();
-    ASSERT_EQ(client.ColumnCount, 3);
-    ASSERT_EQ(client.ColumnNames.GetItemsInContainer(), 3);
-    ASSERT_EQ(client.Columns.GetItemsInContainer(), 3);
-    EXPECT_STREQ(client.ColumnNames[0], "t");
-    EXPECT_STREQ(client.ColumnNames[1], "a");
-    EXPECT_STREQ(client.ColumnNames[2], "b");
+    ASSERT_EQ(client.ColumnCount(), 3);
+    ASSERT_EQ(client.File->ColumnCount(), 3u);
+    EXPECT_EQ(client.File->FileName(), dir.PathOf("data.txt"));
+    EXPECT_EQ(client.File->ColumnName(0), "t");
+    EXPECT_EQ(client.File->ColumnName(1), "a");
+    EXPECT_EQ(client.File->ColumnName(2), "b");
     const std::vector<std::vector<double>> expected{{0, 3, 6}, {1, 4, 7}, {2, 5}};
-    for (int i = 0; i < 3; ++i) {
-        const auto values = client.Columns[i]->Values();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto values = client.File->Column(i).Values();
         EXPECT_EQ(std::vector<double>(values.begin(), values.end()), expected[i]) << i;
     }
     // The start-up graphs read the store itself.
     const auto graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 2u);
-    EXPECT_EQ(graphs[1]->XData, client.Columns[0]);
-    EXPECT_EQ(graphs[1]->YData, client.Columns[2]);
-    EXPECT_EQ(graphs[1]->YName, client.ColumnNames[2]);
+    EXPECT_EQ(graphs[1]->File, client.File);
+    EXPECT_EQ(&graphs[1]->XData(), &client.File->Column(0));
+    EXPECT_EQ(&graphs[1]->YData(), &client.File->Column(2));
+    EXPECT_EQ(graphs[1]->YName, client.File->ColumnName(2));
 }
 
 // Records what the start-up had put in place when the frame first showed.

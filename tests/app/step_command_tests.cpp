@@ -77,13 +77,10 @@ TEST(StepCommand, OpensTheReplayOfTheChosenPairsOverTheStoresColumns) {
     const TMDIGraphWindow& client = plotix.Client();
     EXPECT_EQ(plotix.ActiveGraph(), &w);
     EXPECT_EQ(w.GetCaption(), "a, c / a, b");
-    EXPECT_EQ(w.TimeData, client.Columns[0]);
-    ASSERT_EQ(w.XDataList->GetItemsInContainer(), 2);
-    ASSERT_EQ(w.YDataList->GetItemsInContainer(), 2);
-    EXPECT_EQ((*w.XDataList)[0], client.Columns[1]);
-    EXPECT_EQ((*w.XDataList)[1], client.Columns[2]);
-    EXPECT_EQ((*w.YDataList)[0], client.Columns[1]);
-    EXPECT_EQ((*w.YDataList)[1], client.Columns[3]);
+    EXPECT_EQ(w.File, client.File);
+    EXPECT_EQ(w.TimeColumn, 0u);
+    EXPECT_EQ(w.XColumns, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(w.YColumns, (std::vector<std::size_t>{1, 3}));
     EXPECT_FALSE(w.Running);
     EXPECT_EQ(w.Step, 0u);
 }

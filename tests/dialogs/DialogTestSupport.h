@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -61,17 +60,15 @@ inline std::vector<int> Values(const TIntArray& array) {
     return values;
 }
 
-// Column names c0, c1, ... in a name list, over the program's dialog templates.
+// Column names c0, c1, ..., over the program's dialog templates.
 struct TColumnNames {
     TTestClient Client;
-    std::deque<std::string> Texts;
-    TNameList Names{10, 0, 0};
+    std::vector<std::string> Names;
 
     explicit TColumnNames(int count) {
         for (int i = 0; i < count; ++i) {
             // Appended rather than concatenated: GCC 12 warns falsely on "c" + to_string.
-            Texts.push_back(std::to_string(i).insert(0, 1, 'c'));
-            Names.Add(Texts.back().c_str());
+            Names.push_back(std::to_string(i).insert(0, 1, 'c'));
         }
     }
 };

@@ -41,7 +41,7 @@ TEST_P(MultiDialogEdits, KeepTheListAndTheArrayAlike) {
     const TMultiCase& c = GetParam();
     TColumnNames names(c.Columns);
     TIntArray selection(c.Columns, 0);
-    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", &names.Names, c.Columns, &selection);
+    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", names.Names, c.Columns, &selection);
     int comboIndex = -2;
     int selectedRow = -2;
     const int result = RunWith(dialog, [&](QDialog& d) {
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MultiDialog, ShowsEveryColumnUnderItsCaption) {
     TColumnNames names(4);
     TIntArray selection(4, 0);
-    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", &names.Names, 4, &selection);
+    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", names.Names, 4, &selection);
     QString caption;
     QStringList columns;
     RunWith(dialog, [&](QDialog& d) {
@@ -127,13 +127,9 @@ TEST(MultiDialog, ShowsEveryColumnUnderItsCaption) {
 
 TEST(MultiDialog, AColumnNameWiderThanTheScreenKeepsTheDialogOnIt) {
     TColumnNames names(3);
-    names.Texts[2] = std::string(300, 'n');
-    TNameList longNames{10, 0, 0};
-    for (const std::string& text : names.Texts) {
-        longNames.Add(text.c_str());
-    }
+    names.Names[2] = std::string(300, 'n');
     TIntArray selection(3, 0);
-    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", &longNames, 3, &selection);
+    TMultiDialog dialog(&*names.Client, "DIALOG_MULTI", names.Names, 3, &selection);
     RunWith(dialog, [&](QDialog& d) {
         QComboBox& combo = ComboOf(d, 102);
         // As wide as the screen lets it be, and no wider.

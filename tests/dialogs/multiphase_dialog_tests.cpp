@@ -9,7 +9,7 @@ struct TPhaseRun {
     TColumnNames Names{5};
     TIntArray Abscissae{5, 0};
     TIntArray Ordinates{5, 0};
-    TMultiPhaseDialog Dialog{&*Names.Client, "DIALOG_MULTIPHASE", &Names.Names, 5,
+    TMultiPhaseDialog Dialog{&*Names.Client, "DIALOG_MULTIPHASE", Names.Names, 5,
                              &Abscissae,     &Ordinates};
 };
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "ColumnStore.h"
 #include "GraphWindow.h"
@@ -10,15 +12,15 @@
 
 struct TGraphFixture {
     TTestClient Client;
-    TDdoubleColl X;
-    TDdoubleColl Y;
 
-    // A created window of client size width x height.
+    // A created window of column "v" against column "t", of client size width x height.
     TChildGraphWindow& Open(TDdoubleColl x, TDdoubleColl y, bool scrollBars = false,
                             int width = 300, int height = 200) {
-        X = std::move(x);
-        Y = std::move(y);
-        auto* w = new TChildGraphWindow(*Client, "t", "v", &X, &Y, scrollBars);
+        std::vector<TDdoubleColl> columns;
+        columns.push_back(std::move(x));
+        columns.push_back(std::move(y));
+        auto* w = new TChildGraphWindow(*Client, DataFileOf({"t", "v"}, std::move(columns)), 0, 1,
+                                        scrollBars);
         w->Create();
         TTestClient::SetClientSize(*w, width, height);
         return *w;

@@ -732,9 +732,11 @@ TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
         previous.write("previous");
     }
     QGuiApplication::clipboard()->setText("kept");
-    Graph.X = Column({1.5, 2, 3.7});
-    Graph.Y = Column({1.5, 3, 3.7});
-    auto* w = new TStarvedWindow(*Graph.Client, "t", "v", &Graph.X, &Graph.Y, false);
+    std::vector<TDdoubleColl> columns;
+    columns.push_back(Column({1.5, 2, 3.7}));
+    columns.push_back(Column({1.5, 3, 3.7}));
+    auto* w =
+        new TStarvedWindow(*Graph.Client, DataFileOf({"t", "v"}, std::move(columns)), 0, 1, false);
     w->Create();
     TTestClient::SetClientSize(*w, 300, 200);
     THook hook(Log);
@@ -971,8 +973,11 @@ TEST_F(CopyPrint, APrinterThatCannotStartIsAPrintError) {
 
 TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
     TChildGraphWindow& a = Open();
-    TDdoubleColl x = Column({1, 2}), y = Column({3, 4});
-    auto* b = new TChildGraphWindow(*Graph.Client, "t", "w", &x, &y, false);
+    std::vector<TDdoubleColl> columns;
+    columns.push_back(Column({1, 2}));
+    columns.push_back(Column({3, 4}));
+    auto* b = new TChildGraphWindow(*Graph.Client, DataFileOf({"t", "w"}, std::move(columns)), 0, 1,
+                                    false);
     b->Create();
     TTestClient::SetClientSize(*b, 300, 200);
 

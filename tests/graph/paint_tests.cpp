@@ -333,11 +333,10 @@ TEST(Paint, ANameIsElidedToThePlotsWidth) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TGraphFixture f;
-        TDdoubleColl x = Column({1.5, 3.7}), y = Column({1.5, 3.7});
-        f.X = std::move(x);
-        f.Y = std::move(y);
-        auto* w =
-            new TChildGraphWindow(*f.Client, c.Column.c_str(), c.Column.c_str(), &f.X, &f.Y, false);
+        std::vector<TDdoubleColl> columns;
+        columns.push_back(Column({1.5, 3.7}));
+        auto* w = new TChildGraphWindow(*f.Client, DataFileOf({c.Column}, std::move(columns)), 0, 0,
+                                        false);
         w->Create();
         TTestClient::SetClientSize(*w, 300, 200);
         EXPECT_EQ(w->Caption, c.Column + " / " + c.Column) << "the whole name in the caption";

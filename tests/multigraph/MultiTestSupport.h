@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -112,52 +111,45 @@ inline std::vector<std::pair<TPoint, TPoint>> Polyline(const TChildGraphWindow& 
     return segments;
 }
 
-// Named columns that outlive the windows built on them, in a shown MDI client.
+// Named columns, and multi-curve windows over a file of them in a shown MDI client.
 struct TMultiFixture {
-    // Declared before the client, so that the columns outlive its windows.
-    std::deque<std::string> Names;
-    std::vector<std::unique_ptr<TDdoubleColl>> Columns;
+    std::vector<std::string> Names;
+    std::vector<TDdoubleColl> Columns;
     TTestClient Client;
 
     // Adds a column; its index is the order of addition.
     int Add(std::string name, TDdoubleColl column) {
         Names.push_back(std::move(name));
-        Columns.push_back(std::make_unique<TDdoubleColl>(std::move(column)));
+        Columns.push_back(std::move(column));
         return static_cast<int>(Columns.size()) - 1;
     }
-    TDdoubleColl& operator[](int i) { return *Columns.at(static_cast<std::size_t>(i)); }
-    const char* Name(int i) const { return Names.at(static_cast<std::size_t>(i)).c_str(); }
+    const TDdoubleColl& operator[](int i) const { return Columns.at(static_cast<std::size_t>(i)); }
+    // A file of the columns added so far.
+    std::shared_ptr<const TDataFile> File() const { return DataFileOf(Names, Columns); }
 
     // A created window of the columns `curves` against column 0, of client size w x h, painted.
     TChildMultiGraphWindow& OpenMulti(const std::vector<int>& curves, bool scrollBars = false,
                                       int width = 300, int height = 200) {
-        auto* names = new TNameList(static_cast<int>(curves.size()), 0, 0);
-        auto* columns = new TColumnList(static_cast<int>(curves.size()), 0, 0);
-        for (int i : curves) {
-            names->Add(Name(i));
-            columns->Add(&(*this)[i]);
-        }
-        auto* w =
-            new TChildMultiGraphWindow(*Client, Name(0), names, &(*this)[0], columns, scrollBars);
+        auto* w = new TChildMultiGraphWindow(*Client, File(), 0, Indices(curves), scrollBars);
         return Created(*w, width, height);
     }
 
     // A created phase-plane window of the (abscissa, ordinate) column pairs, painted.
     TChildMultiPhaseGraphWindow& OpenPhase(const std::vector<std::pair<int, int>>& pairs,
                                            int width = 300, int height = 200) {
-        const int n = static_cast<int>(pairs.size());
-        auto* xNames = new TNameList(n, 0, 0);
-        auto* yNames = new TNameList(n, 0, 0);
-        auto* xColumns = new TColumnList(n, 0, 0);
-        auto* yColumns = new TColumnList(n, 0, 0);
+        std::vector<std::size_t> xColumns;
+        std::vector<std::size_t> yColumns;
         for (const auto& [x, y] : pairs) {
-            xNames->Add(Name(x));
-            yNames->Add(Name(y));
-            xColumns->Add(&(*this)[x]);
-            yColumns->Add(&(*this)[y]);
+            xColumns.push_back(static_cast<std::size_t>(x));
+            yColumns.push_back(static_cast<std::size_t>(y));
         }
-        auto* w = new TChildMultiPhaseGraphWindow(*Client, xNames, yNames, xColumns, yColumns);
+        auto* w = new TChildMultiPhaseGraphWindow(*Client, File(), std::move(xColumns),
+                                                  std::move(yColumns));
         return Created(*w, width, height);
+    }
+
+    static std::vector<std::size_t> Indices(const std::vector<int>& columns) {
+        return {columns.begin(), columns.end()};
     }
 
     template <class W>

@@ -80,18 +80,11 @@ TEST_F(MultiCopy, TheReplayCopyHoldsTheVectorsAndTheTimeOfTheSampleShown) {
     const int y1 = F.Add("y1", Column({1, -1, 2}));
     const int x2 = F.Add("x2", Column({-2, -1, 0}));
     const int y2 = F.Add("y2", Column({3, 2, 1}));
-    auto* xNames = new TNameList(2, 0, 0);
-    auto* yNames = new TNameList(2, 0, 0);
-    auto* xList = new TColumnList(2, 0, 0);
-    auto* yList = new TColumnList(2, 0, 0);
-    for (auto [x, y] : {std::pair{x1, y1}, std::pair{x2, y2}}) {
-        xNames->Add(F.Name(x));
-        yNames->Add(F.Name(y));
-        xList->Add(&F[x]);
-        yList->Add(&F[y]);
-    }
     auto& step = TMultiFixture::Created(
-        *new TChildMultiStepGraphWindow(*F.Client, xNames, yNames, &F[t], xList, yList), 300, 200);
+        *new TChildMultiStepGraphWindow(*F.Client, F.File(), static_cast<std::size_t>(t),
+                                        TMultiFixture::Indices({x1, x2}),
+                                        TMultiFixture::Indices({y1, y2})),
+        300, 200);
     step.Step = 1;
 
     const std::vector<TGdiRecord> copied = Copy(step);

@@ -90,30 +90,17 @@ TEST(ExtremeValues, EveryWindowKindTakesThem) {
     for (const TDataSet& data : DataSets) {
         SCOPED_TRACE(data.Name);
         TTestClient client;
-        TDdoubleColl t = Of(data.T), a = Of(data.A), b = Of(data.B);
-        const char* names[] = {"t", "a", "b"};
-        auto list = [&](std::initializer_list<TDdoubleColl*> columns) {
-            auto* l = new TColumnList(2, 0, 0);
-            for (TDdoubleColl* c : columns) {
-                l->Add(c);
-            }
-            return l;
-        };
-        auto nameList = [&](std::initializer_list<int> indices) {
-            auto* l = new TNameList(2, 0, 0);
-            for (int i : indices) {
-                l->Add(names[i]);
-            }
-            return l;
-        };
+        std::vector<TDdoubleColl> columns;
+        columns.push_back(Of(data.T));
+        columns.push_back(Of(data.A));
+        columns.push_back(Of(data.B));
+        const auto file = DataFileOf({"t", "a", "b"}, std::move(columns));
         std::vector<TChildGraphWindow*> windows = {
-            new TChildGraphWindow(*client, "t", "a", &t, &a, true),
-            new TChildGraphWindow(*client, "a", "b", &a, &b, false),
-            new TChildMultiGraphWindow(*client, "t", nameList({1, 2}), &t, list({&a, &b}), true),
-            new TChildMultiPhaseGraphWindow(*client, nameList({1, 2}), nameList({2, 0}),
-                                            list({&a, &b}), list({&b, &t})),
-            new TChildMultiStepGraphWindow(*client, nameList({1, 2}), nameList({2, 0}), &t,
-                                           list({&a, &b}), list({&b, &t})),
+            new TChildGraphWindow(*client, file, 0, 1, true),
+            new TChildGraphWindow(*client, file, 1, 2, false),
+            new TChildMultiGraphWindow(*client, file, 0, {1, 2}, true),
+            new TChildMultiPhaseGraphWindow(*client, file, {1, 2}, {2, 0}),
+            new TChildMultiStepGraphWindow(*client, file, 0, {1, 2}, {2, 0}),
         };
         for (TChildGraphWindow* w : windows) {
             w->Create();

@@ -58,7 +58,7 @@ TEST(MultiGraph, SameColumnTwiceGivesTwoCurvesOfTheSameData) {
     EXPECT_EQ(curves[0].Segments, curves[1].Segments);
     EXPECT_EQ(curves[0].Segments.size(), 3u);
     EXPECT_NE(curves[0].Pen.Color, curves[1].Pen.Color);
-    EXPECT_STREQ(w.YName, "b, b");
+    EXPECT_EQ(w.YName, "b, b");
 }
 
 TEST(MultiGraph, TimeColumnAsACurveIsTheLineYEqualsT) {
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MultiGraph, CaptionAndLabelsJoinTheCurveNames) {
     TTimeFixture f;
     auto& w = f.OpenMulti({1, 2, 3});
-    EXPECT_STREQ(w.YName, "a, b, c");
-    EXPECT_STREQ(w.XName, "t");
+    EXPECT_EQ(w.YName, "a, b, c");
+    EXPECT_EQ(w.XName, "t");
     EXPECT_EQ(w.Caption, "a, b, c / t");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("a, b, c / t"));
     // The x name ends the x axis, the joined names stand above the y axis.

@@ -65,8 +65,8 @@ TEST(MultiPhaseGraph, ExtentsSpanEveryAbscissaAndEveryOrdinateColumn) {
 TEST(MultiPhaseGraph, CaptionLabelsAndIconNameBothAxes) {
     TPhaseFixture f;
     auto& w = f.OpenPhase({{1, 3}, {2, 4}});
-    EXPECT_STREQ(w.XName, "x1, x2");
-    EXPECT_STREQ(w.YName, "y1, y2");
+    EXPECT_EQ(w.XName, "x1, x2");
+    EXPECT_EQ(w.YName, "y1, y2");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("y1, y2 / x1, x2"));
     const auto texts = DrawnTexts(RecordPaint(w));
     ASSERT_GE(texts.size(), 2u);

@@ -8,9 +8,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
-#include <deque>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "Application.h"
@@ -21,17 +21,10 @@
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
 #include "ScopedModalHook.h"
+#include "TestFiles.h"
 #include "TestWindows.h"
 
 namespace {
-
-TDdoubleColl Column(std::initializer_list<double> values) {
-    TDdoubleColl c;
-    for (double v : values) {
-        c.Add(v);
-    }
-    return c;
-}
 
 // 0, 1, ..., n - 1.
 TDdoubleColl Ramp(int n) {
@@ -58,27 +51,27 @@ QRegion Region(const TRect& r) {
 }
 
 struct TStepFixture {
-    // The columns outlive the windows, which the client deletes.
-    TDdoubleColl Time;
-    std::deque<TDdoubleColl> Columns;
     TTestClient Client;
 
-    // A window over the pairs, not yet created.
+    // A window over the pairs, not yet created: a file of the time column, then each pair's
+    // columns x1, y1, x2, y2, ...
     TChildMultiStepGraphWindow* Make(TDdoubleColl time, std::vector<TPair> pairs) {
-        Time = std::move(time);
-        auto* xNames = new TNameList(0, 0, 0);
-        auto* yNames = new TNameList(0, 0, 0);
-        auto* xList = new TColumnList(0, 0, 0);
-        auto* yList = new TColumnList(0, 0, 0);
-        static const char* const XLabels[] = {"x1", "x2", "x3"};
-        static const char* const YLabels[] = {"y1", "y2", "y3"};
+        std::vector<std::string> names{"t"};
+        std::vector<TDdoubleColl> columns;
+        columns.push_back(std::move(time));
+        std::vector<std::size_t> xColumns;
+        std::vector<std::size_t> yColumns;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            xNames->Add(XLabels[i]);
-            yNames->Add(YLabels[i]);
-            xList->Add(&Columns.emplace_back(std::move(pairs[i].X)));
-            yList->Add(&Columns.emplace_back(std::move(pairs[i].Y)));
+            names.push_back("x" + std::to_string(i + 1));
+            xColumns.push_back(columns.size());
+            columns.push_back(std::move(pairs[i].X));
+            names.push_back("y" + std::to_string(i + 1));
+            yColumns.push_back(columns.size());
+            columns.push_back(std::move(pairs[i].Y));
         }
-        return new TChildMultiStepGraphWindow(*Client, xNames, yNames, &Time, xList, yList);
+        return new TChildMultiStepGraphWindow(*Client,
+                                              DataFileOf(std::move(names), std::move(columns)), 0,
+                                              std::move(xColumns), std::move(yColumns));
     }
 
     // A created window whose client area is width x height, painted, with nothing invalid.

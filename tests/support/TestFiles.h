@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "ColumnStore.h"
+#include "DataFile.h"
 
 inline TDdoubleColl Column(std::initializer_list<double> values) {
     TDdoubleColl c;
@@ -15,6 +20,13 @@ inline TDdoubleColl Column(std::initializer_list<double> values) {
         c.Add(v);
     }
     return c;
+}
+
+// A loaded file of the named columns, Names[i] naming Columns[i], as the windows are given one.
+inline std::shared_ptr<const TDataFile> DataFileOf(std::vector<std::string> names,
+                                                   std::vector<TDdoubleColl> columns) {
+    return std::make_shared<const TDataFile>("test.txt",
+                                             TColumnStore{std::move(names), std::move(columns)});
 }
 
 // A fresh temporary directory as the current directory, for as long as the object lives.

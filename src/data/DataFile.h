@@ -1,0 +1,31 @@
+// TDataFile: one loaded data file, whole and unchanging once made. The windows that show it share
+// it, each keeping it alive for as long as it needs the columns, so that a file replaced or
+// opened beside it never leaves a window drawing from freed memory.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <utility>
+
+#include "ColumnStore.h"
+
+class TDataFile {
+  public:
+    // `store` holds one name per column, Names[i] naming Columns[i].
+    TDataFile(std::string fileName, TColumnStore store)
+        : FileNameGiven(std::move(fileName)), Store(std::move(store)) {}
+
+    // The file's name as it was given, in the system's 8-bit text.
+    const std::string& FileName() const { return FileNameGiven; }
+    std::size_t ColumnCount() const { return Store.Columns.size(); }
+    // The column names, in column order: entry i names Column(i).
+    std::span<const std::string> ColumnNames() const { return Store.Names; }
+    const std::string& ColumnName(std::size_t i) const { return Store.Names[i]; }
+    // Reached again at every use rather than kept: a column's values may move as it grows.
+    const TDdoubleColl& Column(std::size_t i) const { return Store.Columns[i]; }
+
+  private:
+    std::string FileNameGiven;
+    TColumnStore Store;
+};

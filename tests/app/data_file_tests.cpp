@@ -1,0 +1,76 @@
+// The loaded file's lifetime: each window keeps the file it shows, and a file that replaces it
+// as the current one leaves those windows drawing what they drew.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "MetaFile.h"
+#include "MultiGraphWindow.h"
+
+namespace {
+
+// The window's whole picture, as a copy records it.
+std::vector<TGdiRecord> RecordPaint(TWindow& window) {
+    TMetaFileDC dc(window.GetClientRect());
+    window.Paint(dc, true, TRect());
+    return dc.Records();
+}
+
+TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("first.txt", "t a\n0 1\n1 3\n2 -2\n3 5\n")});
+    TMDIGraphWindow& client = plotix.Client();
+    TModalScript script({
+        [](QDialog& d) { ButtonOf(d, IDOK)->click(); },  // a multi-curve window of a
+        [](QDialog& d) {
+            // The time graph's choices are the second file's columns.
+            EXPECT_EQ(EntriesOf(*ComboOf(d, 102)), (QStringList{"u", "b", "c"}));
+            Pick(*ComboOf(d, 102), 2);
+            ButtonOf(d, IDOK)->click();
+        },
+    });
+    plotix.Command(104);
+    const std::vector<TChildGraphWindow*> firstWindows = plotix.Graphs();
+    ASSERT_EQ(firstWindows.size(), 2u);
+    ASSERT_NE(dynamic_cast<TChildMultiGraphWindow*>(firstWindows[1]), nullptr);
+    std::vector<std::vector<TGdiRecord>> pictures;
+    for (TChildGraphWindow* w : firstWindows) {
+        pictures.push_back(RecordPaint(*w));
+    }
+    const std::weak_ptr<const TDataFile> first = client.File;
+
+    client.DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
+    ASSERT_TRUE(client.LoadDataFile());
+    ASSERT_EQ(client.ColumnCount(), 3);
+    EXPECT_EQ(client.File->FileName(), client.DataFileName);
+    EXPECT_NE(client.File, first.lock());
+    ASSERT_FALSE(first.expired()) << "the windows keep the first file";
+    for (std::size_t i = 0; i < firstWindows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(firstWindows[i]->File, first.lock());
+        EXPECT_TRUE(RecordPaint(*firstWindows[i]) == pictures[i]);
+    }
+
+    // The Graphes commands open the current file's columns.
+    plotix.Command(102);
+    EXPECT_TRUE(script.Boxes.empty());
+    const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 3u);
+    EXPECT_EQ(graphs[2]->File, client.File);
+    EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("c / u"));
+
+    // The first file goes with the last window showing it.
+    for (TChildGraphWindow* w : firstWindows) {
+        w->CloseWindow();
+    }
+    EXPECT_EQ(plotix.Graphs().size(), 1u);
+    EXPECT_TRUE(first.expired());
+}
+
+}  // namespace
