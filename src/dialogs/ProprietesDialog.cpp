@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "ChooseColorDialog.h"
 #include "Controls.h"
@@ -30,6 +31,11 @@ int StyleIndex(int style) {
     return it == Styles.end() ? -1 : static_cast<int>(it - Styles.begin());
 }
 
+// A curve index as an index into the pens.
+std::size_t Curve(int i) {
+    return static_cast<std::size_t>(i);
+}
+
 // A fresh table of greys each time: the colours a user defined in an earlier run are not kept.
 std::array<TColor, 16> GreyCustomColors() {
     std::array<TColor, 16> greys;
@@ -43,8 +49,11 @@ std::array<TColor, 16> GreyCustomColors() {
 }  // namespace
 
 TProprietesDialog::TProprietesDialog(TWindow* parent, const char* resourceName,
-                                     TNameList* curveNames, TPen** pens, int curveCount)
-    : TDialog(parent, resourceName), CurveNames(curveNames), Pens(pens), CurveCount(curveCount) {
+                                     std::vector<std::string> curveNames, std::span<TPen> pens)
+    : TDialog(parent, resourceName),
+      CurveNames(std::move(curveNames)),
+      Pens(pens),
+      CurveCount(static_cast<int>(std::min(CurveNames.size(), Pens.size()))) {
     new TButton(this, 109);
     CurveCombo = new TComboBox(this, 102);
     StyleCombo = new TComboBox(this, 101);
@@ -53,14 +62,14 @@ TProprietesDialog::TProprietesDialog(TWindow* parent, const char* resourceName,
 void TProprietesDialog::SetupWindow() {
     TDialog::SetupWindow();
     for (int i = 0; i < CurveCount; ++i) {
-        CurveCombo->AddString((*CurveNames)[i]);
+        CurveCombo->AddString(CurveNames[Curve(i)]);
     }
     CurveCombo->SetSelIndex(0);
     for (const TStyleEntry& e : Styles) {
         StyleCombo->AddString(e.Text);
     }
     if (CurveCount > 0) {
-        StyleCombo->SetSelIndex(StyleIndex(Pens[0]->GetObject().Style));
+        StyleCombo->SetSelIndex(StyleIndex(Pens[0].GetObject().Style));
     }
 }
 
@@ -70,15 +79,13 @@ int TProprietesDialog::SelectedCurve() const {
 }
 
 void TProprietesDialog::ShowStyleOf(int i) {
-    if (const int s = StyleIndex(Pens[i]->GetObject().Style); s >= 0) {
+    if (const int s = StyleIndex(Pens[Curve(i)].GetObject().Style); s >= 0) {
         StyleCombo->SetSelIndex(s);
     }
 }
 
 void TProprietesDialog::ReplacePen(int i, const TPen& pen) {
-    TPen* replacement = new TPen(pen);
-    delete Pens[i];
-    Pens[i] = replacement;
+    Pens[Curve(i)] = pen;
     if (TWindow* window = GetParent()) {
         window->Invalidate(true);
     }
@@ -96,7 +103,7 @@ void TProprietesDialog::CbnStyleSelChange() {
     if (i < 0 || s < 0) {
         return;
     }
-    const TLogPen log = Pens[i]->GetObject();
+    const TLogPen log = Pens[Curve(i)].GetObject();
     ReplacePen(i, TPen(log.Color, 1, Styles[static_cast<std::size_t>(s)].Style));
 }
 
@@ -107,13 +114,13 @@ void TProprietesDialog::CmColor() {
     }
     TChooseColorDialog::TData data;
     data.Flags = CC_RGBINIT;
-    data.Color = Pens[i]->GetObject().Color;
+    data.Color = Pens[Curve(i)].GetObject().Color;
     data.CustColors = GreyCustomColors();
     if (TChooseColorDialog(this, data).Execute() != IDOK) {
         return;
     }
     ShowStyleOf(i);
-    ReplacePen(i, TPen(data.Color, 1, Pens[i]->GetObject().Style));
+    ReplacePen(i, TPen(data.Color, 1, Pens[Curve(i)].GetObject().Style));
 }
 
 const TResponseEntry* TProprietesDialog::Find(const TEventKey& key) const {

@@ -3,23 +3,26 @@
 // window; "OK" and "Annuler" only close the dialog.
 #pragma once
 
-#include "Containers.h"
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Dc.h"
 #include "Dialog.h"
 
 class TComboBox;
-class TPen;
 
 class TProprietesDialog : public TDialog {
   public:
-    // `pens` is the window's array of `curveCount` pens, which stays the window's; the dialog
-    // replaces entries, deleting the pen it replaces.
-    TProprietesDialog(TWindow* parent, const char* resourceName, TNameList* curveNames, TPen** pens,
-                      int curveCount);
+    // `pens` is the window's array of pens, which stays the window's; the dialog replaces its
+    // entries. Curve i is named curveNames[i]; the dialog offers the curves that have both.
+    TProprietesDialog(TWindow* parent, const char* resourceName,
+                      std::vector<std::string> curveNames, std::span<TPen> pens);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    TNameList* CurveNames;
-    TPen** Pens;
+    std::vector<std::string> CurveNames;
+    std::span<TPen> Pens;
     int CurveCount;
     TComboBox* CurveCombo;  // control 102, one entry per curve, owned as a child
     TComboBox* StyleCombo;  // control 101, the five line styles

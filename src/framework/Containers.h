@@ -4,27 +4,6 @@
 #include <cstddef>
 #include <vector>
 
-// An indirect array: an ordered list of pointers it does not own.
-template <class T>
-class TIArrayAsVector {
-  public:
-    // Room for upper - lower + 1 entries at first; the list grows as needed.
-    TIArrayAsVector(int upper, int lower, int /*delta*/) {
-        if (upper >= lower) {
-            Items.reserve(static_cast<std::size_t>(upper - lower) + 1);
-        }
-    }
-
-    void Add(T* item) { Items.push_back(item); }
-    T* operator[](int i) const { return Items[static_cast<std::size_t>(i)]; }
-    int GetItemsInContainer() const { return static_cast<int>(Items.size()); }
-
-  private:
-    std::vector<T*> Items;
-};
-
-using TNameList = TIArrayAsVector<const char>;
-
 struct TInt {
     int Value;
 };

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "Containers.h"
 #include "CurveDrawing.h"
 #include "CurveExtents.h"
 #include "Geometry.h"
@@ -37,11 +36,7 @@ TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
                                                bool scrollBars)
     : TChildGraphWindow(parent, std::move(file), "Multi__", scrollBars) {}
 
-TChildMultiGraphWindow::~TChildMultiGraphWindow() {
-    for (TPen* pen : Pens) {
-        delete pen;
-    }
-}
+TChildMultiGraphWindow::~TChildMultiGraphWindow() = default;
 
 std::string TChildMultiGraphWindow::JoinNames(std::span<const std::size_t> columns) const {
     std::string joined;
@@ -57,17 +52,8 @@ std::string TChildMultiGraphWindow::JoinNames(std::span<const std::size_t> colum
 void TChildMultiGraphWindow::MakePens() {
     CurveCount = static_cast<int>(YColumns.size());
     Pens.reserve(YColumns.size());
-    try {
-        for (int i = 0; i < CurveCount; ++i) {
-            Pens.push_back(new TPen(CurvePalette[i < 16 ? i : 0], 1, PS_SOLID));
-        }
-    } catch (...) {
-        // The destructor does not run for a window whose build fails.
-        for (TPen* pen : Pens) {
-            delete pen;
-        }
-        Pens.clear();
-        throw;
+    for (int i = 0; i < CurveCount; ++i) {
+        Pens.emplace_back(CurvePalette[i < 16 ? i : 0], 1, PS_SOLID);
     }
 }
 
@@ -76,18 +62,19 @@ void TChildMultiGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     const TRect clip = dc.GetClipBox();
     const TLogicalMapping mapping = Mapping().Picture();
     for (std::size_t i = 0; i < YColumns.size(); ++i) {
-        dc.SelectObject(*Pens[i]);
+        dc.SelectObject(Pens[i]);
         DrawClippedCurve(dc, clip, XData(), File->Column(YColumns[i]), mapping);
     }
     dc.RestorePen();
 }
 
 void TChildMultiGraphWindow::CmMultiLineOptions() {
-    TNameList names(CurveCount, 0, 0);
+    std::vector<std::string> names;
+    names.reserve(YColumns.size());
     for (const std::size_t column : YColumns) {
-        names.Add(File->ColumnName(column).c_str());
+        names.push_back(File->ColumnName(column));
     }
-    TProprietesDialog dialog(this, "DIALOG_PROPRIETES", &names, Pens.data(), CurveCount);
+    TProprietesDialog dialog(this, "DIALOG_PROPRIETES", std::move(names), Pens);
     if (dialog.Execute() == IDOK) {
         Invalidate(true);
     }

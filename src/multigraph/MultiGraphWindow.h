@@ -30,7 +30,7 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     std::vector<std::size_t> YColumns;
     int CurveCount = 0;
     // Entry i is the pen of curve i; the properties dialog replaces entries in place.
-    std::vector<TPen*> Pens;
+    std::vector<TPen> Pens;
 
   protected:
     // The base of the phase-plane windows: the graph window part only.

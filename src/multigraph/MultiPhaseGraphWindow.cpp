@@ -35,7 +35,7 @@ void TChildMultiPhaseGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     const TRect clip = dc.GetClipBox();
     const TLogicalMapping mapping = Mapping().Picture();
     for (std::size_t i = 0; i < YColumns.size(); ++i) {
-        dc.SelectObject(*Pens[i]);
+        dc.SelectObject(Pens[i]);
         DrawClippedCurve(dc, clip, File->Column(XColumns[i]), File->Column(YColumns[i]), mapping);
     }
     dc.RestorePen();

@@ -65,7 +65,7 @@ void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {
         if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
             continue;
         }
-        dc.SelectObject(*Pens[i]);
+        dc.SelectObject(Pens[i]);
         dc.MoveTo(mapping.ToLogical(0, 0));
         dc.LineTo(mapping.ToLogical(x[k], y[k]));
     }

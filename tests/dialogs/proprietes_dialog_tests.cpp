@@ -18,8 +18,8 @@ namespace {
 struct TPenWindow {
     TTestClient Client;
     TMDIChild* Window;
-    std::vector<TPen*> Pens;
-    TNameList Names{4, 0, 0};
+    std::vector<TPen> Pens;
+    std::vector<std::string> Names;
 
     explicit TPenWindow(std::vector<TLogPen> pens) {
         Window = new TMDIChild(*Client, "w");
@@ -27,18 +27,13 @@ struct TPenWindow {
         TTestClient::SetClientSize(*Window, 200, 100);
         static const char* const names[] = {"a", "b", "c", "d"};
         for (std::size_t i = 0; i < pens.size(); ++i) {
-            Pens.push_back(new TPen(pens[i]));
-            Names.Add(names[i]);
+            Pens.emplace_back(pens[i]);
+            Names.emplace_back(names[i]);
         }
         Painted();
     }
-    ~TPenWindow() {
-        for (TPen* pen : Pens) {
-            delete pen;
-        }
-    }
 
-    TLogPen Pen(int i) const { return Pens[static_cast<std::size_t>(i)]->GetObject(); }
+    TLogPen Pen(int i) const { return Pens[static_cast<std::size_t>(i)].GetObject(); }
     // True when something was invalidated since the last call; paints it.
     bool Painted() {
         const bool invalid = !Window->GetInvalidRegion().isEmpty();
@@ -50,8 +45,7 @@ struct TPenWindow {
     int Run(
         std::function<void(QDialog&)> user,
         std::function<void(QColorDialog&)> colorUser = [](QColorDialog&) {}) {
-        TProprietesDialog dialog(Window, "DIALOG_PROPRIETES", &Names, Pens.data(),
-                                 static_cast<int>(Pens.size()));
+        TProprietesDialog dialog(Window, "DIALOG_PROPRIETES", Names, Pens);
         return RunWith(dialog, [&](QDialog& d) {
             if (auto* color = qobject_cast<QColorDialog*>(&d)) {
                 colorUser(*color);

@@ -48,8 +48,7 @@ TEST_F(MultiCopy, TheCopyHoldsEveryCurveWithItsPen) {
     TChildMultiGraphWindow& multi = F.OpenMulti({a, b, c});
     // A pen changed in the properties dialog is the one copied.
     const TPen edited(TColor(10, 20, 30), 2, PS_DASH);
-    delete multi.Pens[1];
-    multi.Pens[1] = new TPen(edited);
+    multi.Pens[1] = edited;
 
     const std::vector<TGdiRecord> copied = Copy(multi);
     EXPECT_TRUE(copied == RecordPaint(multi));

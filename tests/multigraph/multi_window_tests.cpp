@@ -45,7 +45,7 @@ TEST(MultiGraph, PaletteGivesSixteenColoursThenBlack) {
     ASSERT_EQ(curves.size(), 18u);
     for (int i = 0; i < 18; ++i) {
         const TLogPen pen{PS_SOLID, 1, expected[i < 16 ? i : 0]};
-        EXPECT_EQ(w.Pens[static_cast<std::size_t>(i)]->GetObject(), pen) << "curve " << i;
+        EXPECT_EQ(w.Pens[static_cast<std::size_t>(i)].GetObject(), pen) << "curve " << i;
         EXPECT_EQ(curves[static_cast<std::size_t>(i)].Pen, pen) << "curve " << i;
     }
 }
