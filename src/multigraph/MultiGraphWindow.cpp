@@ -24,9 +24,9 @@ TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
     XName = File->ColumnName(x);
     OwnYName = JoinNames(YColumns);
     YName = OwnYName;
-    const TValueRange x = XData().Extremes();
-    const TValueRange y = ListExtents(*File, YColumns);
-    View = {x.Min, y.Min, x.Max, y.Max};
+    const TValueRange xRange = XData().Extremes();
+    const TValueRange yRange = ListExtents(*File, YColumns);
+    View = {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
     AutoScale();
     MakePens();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "Loader.h"
 #include "MetaFile.h"
 #include "MultiGraphWindow.h"
 
@@ -46,7 +47,9 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     const std::weak_ptr<const TDataFile> first = client.File;
 
     client.DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
-    ASSERT_TRUE(client.LoadDataFile());
+    TLoadResult second = LoadColumnFile(client.DataFileName);
+    ASSERT_EQ(second.Status, TLoadStatus::Ok);
+    client.InstallDataFile(std::move(second.Store));
     ASSERT_EQ(client.ColumnCount(), 3);
     EXPECT_EQ(client.File->FileName(), client.DataFileName);
     EXPECT_NE(client.File, first.lock());

@@ -133,7 +133,7 @@ class TFirstShowWatch : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show && Shows++ == 0) {
-            ColumnsThen = Plotix.Client().ColumnCount;
+            ColumnsThen = Plotix.Client().ColumnCount();
             GraphsThen = Plotix.Client().GetMDIChildren().size();
         }
         return false;
