@@ -1,0 +1,19 @@
+// Writing a whole file so that no reader ever sees it half-written, and the French report of a
+// file that could not be written.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <span>
+#include <string>
+
+// Replaces the file at `path` (the system's 8-bit text) with `bytes`: a new file created
+// exclusively beside it, flushed, then renamed over the name. A symbolic link at `path` is itself
+// replaced, never written through. Returns the error number of a failure, or 0; on a failure the
+// file at `path` is as it was and nothing is left beside it.
+int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// "Impossible d'écrire le fichier NAME : " and why, in French for the common causes.
+QString WriteErrorText(const std::string& path, int error);
+// The caption of that message.
+QString WriteErrorCaption();
