@@ -12,6 +12,7 @@ packages=(
     fonts-urw-base35  # libwmf only recommends them, and without a font it converts nothing
     desktop-file-utils appstream man-db dpkg-dev file
     inkscape
+    poppler-utils  # pdftoppm and pdftotext read the exported PDF files
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,9 @@
 #include "MetaFile.h"
 
 #include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <array>
@@ -184,6 +186,29 @@ QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size) {
     generator.setResolution(QImage(1, 1, QImage::Format_RGB32).logicalDpiX());
     {
         QPainter painter(&generator);
+        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+        TPainterDC dc(painter, TRect{0, 0, size.width(), size.height()});
+        metaFile.PlayOn(dc);
+    }
+    return buffer.data();
+}
+
+QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size) {
+    size = size.expandedTo(QSize(1, 1));
+    // As for SVG: at the screen images' resolution, texts keep their size against the lines.
+    const int dpi = QImage(1, 1, QImage::Format_RGB32).logicalDpiX();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(dpi);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setPageSize(QPageSize(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch));
+        QPainter painter(&writer);
+        // The page holds whole points: the picture is mapped onto it as it comes.
+        painter.setWindow(QRect(QPoint(0, 0), size));
+        painter.setViewport(QRect(0, 0, writer.width(), writer.height()));
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
         TPainterDC dc(painter, TRect{0, 0, size.width(), size.height()});
         metaFile.PlayOn(dc);

@@ -139,3 +139,6 @@ class TMetaFileDC : public TDC {
 // clipboard.
 QImage RenderRecordsToImage(const TMetaFileDC& metaFile, QSize size);
 QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size);
+// A one-page PDF of the picture: the page is the picture's size at the screen images' resolution,
+// lines as lines and texts as text.
+QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size);

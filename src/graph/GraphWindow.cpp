@@ -163,6 +163,7 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
         EvCommand(CM_EDITCOPY, &TChildGraphWindow::CmCopy),
+        EvCommand(CM_FILEEXPORT, &TChildGraphWindow::CmExport),
         EvCommand(CM_FILEPRINT, &TChildGraphWindow::CmPrint),
         EvCommand(CM_FILEPRINTERSETUP, &TChildGraphWindow::CmPrinterSetup),
         EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),

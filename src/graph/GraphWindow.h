@@ -48,6 +48,7 @@ class TChildGraphWindow : public TMDIChild {
     // Handlers.
     void EvSize(uint sizeType, const TSize& size);
     void CmCopy();
+    void CmExport();
     void CmPrint();
     void CmPrinterSetup();
     void CmScales();

@@ -9,6 +9,7 @@ namespace {
 
 constexpr TMenuItemResource FileItems[] = {
     {CM_FILEOPEN, "&Ouvrir..."},
+    {CM_FILEEXPORT, "&Exporter..."},
     {0, ""},
     {CM_FILEPRINT, "&Print..."},
     {CM_FILEPRINTERSETUP, "P&rinter setup..."},

@@ -35,8 +35,8 @@ bool Enabled(TStartedApp& plotix, uint id) {
     return action && action->isEnabled();
 }
 
-// The graph-window commands: copy, print, printer set-up, scales, line options.
-constexpr uint GraphCommands[] = {24323, 24337, 24338, 108, 107};
+// The graph-window commands: copy, export, print, printer set-up, scales, line options.
+constexpr uint GraphCommands[] = {24323, 111, 24337, 24338, 108, 107};
 // The client's own commands, the frame's quit, and the MDI window commands.
 constexpr uint ClientCommands[] = {102,   110,   103,   24341, 24342, 24343, 24344,
                                    24345, 24346, 24361, 24362, 24364, 24365, 24310};
@@ -62,8 +62,9 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
         TStartedApp plotix({FourColumns(dir)});
         ASSERT_NE(plotix.ActiveGraph(), nullptr);
         EXPECT_FALSE(Enabled(plotix, 24332));
-        EXPECT_TRUE(Enabled(plotix, 108));
-        EXPECT_TRUE(Enabled(plotix, 107));
+        for (uint id : GraphCommands) {
+            EXPECT_TRUE(Enabled(plotix, id)) << id;
+        }
         plotix.Command(24365);  // close all
         EXPECT_TRUE(plotix.Graphs().empty());
         for (uint id : GraphCommands) {
@@ -78,6 +79,7 @@ TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
     TStartedApp plotix({FourColumns(dir)});
     const std::pair<uint, const char*> items[] = {
         {24332, ""},
+        {111, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
         {24337, "Imprime le contenu de la fenêtre actuelle"},
         {24310, "Quitte le programme de tracé de courbes"},
         {102, "Sélectionne et affiche une courbe en fonction du temps"},

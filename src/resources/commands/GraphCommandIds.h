@@ -13,3 +13,6 @@ inline constexpr unsigned int CM_MULTIGRAPHSCROLL = 11842;
 
 // The hint of the "&Graphes" popup title, just before its first command.
 inline constexpr unsigned int HINT_GRAPHPOPUP = CM_TIMEGRAPH - 1;
+
+// "&Exporter..." in "&Fichier": the active graph window's picture written to an image file.
+inline constexpr unsigned int CM_FILEEXPORT = 111;

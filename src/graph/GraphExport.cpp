@@ -1,0 +1,189 @@
+// "&Exporter...": a save dialog, then the window's picture written in the format of the name's
+// extension.
+#include "GraphExport.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdint>
+#include <new>
+#include <span>
+#include <vector>
+
+#include "FileReplace.h"
+#include "GraphWindow.h"
+#include "MetaFile.h"
+#include "Modal.h"
+#include "TextCodec.h"
+#include "Wmf.h"
+
+namespace {
+
+struct TFormatEntry {
+    TPictureFormat Format;
+    const char* Extension;
+    const char* Filter;  // as the save dialog lists it
+};
+
+constexpr TFormatEntry Formats[] = {
+    {TPictureFormat::Png, "png", "Images PNG (*.png)"},
+    {TPictureFormat::Svg, "svg", "Dessins SVG (*.svg)"},
+    {TPictureFormat::Pdf, "pdf", "Documents PDF (*.pdf)"},
+    {TPictureFormat::Wmf, "wmf", "Métafichiers Windows (*.wmf)"},
+};
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The recording that the copy makes, over the client area as it is now.
+TMetaFileDC Recording(TChildGraphWindow& window) {
+    TMetaFileDC dc(window.GetClientRect());
+    TRect none;
+    window.Paint(dc, true, none);
+    return dc;
+}
+
+// Asks before an existing file is replaced; the box goes through the modal entry like every
+// other.
+bool MayReplace(TChildGraphWindow& window, const QString& path) {
+    QMessageBox box(window.GetHandle() ? window.GetHandle()->window() : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon(QMessageBox::Question);
+    box.setWindowTitle(QStringLiteral("Exporter le graphe"));
+    box.setText(QStringLiteral("Le fichier ") + path +
+                QStringLiteral(" existe déjà. Voulez-vous le remplacer ?"));
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    box.addButton(QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    ExecModal(box);
+    return box.clickedButton() == yes;
+}
+
+}  // namespace
+
+std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    const std::string_view last =
+        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = last.rfind('.');
+    if (dot == std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string extension(last.substr(dot + 1));
+    for (char& c : extension) {
+        c = Lower(c);
+    }
+    for (const TFormatEntry& entry : Formats) {
+        if (extension == entry.Extension) {
+            return entry.Format;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* PictureExtension(TPictureFormat format) {
+    for (const TFormatEntry& entry : Formats) {
+        if (entry.Format == format) {
+            return entry.Extension;
+        }
+    }
+    return "";
+}
+
+QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
+    const TRect client = window.GetClientRect();
+    const QSize size(client.Width(), client.Height());
+    switch (format) {
+        case TPictureFormat::Png: {
+            // What the screen shows: the window's image, with anything still invalid painted.
+            window.UpdateWindow();
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            window.GetWindowImage().save(&buffer, "PNG");
+            return bytes;
+        }
+        case TPictureFormat::Svg:
+            return RenderRecordsToSvg(Recording(window), size);
+        case TPictureFormat::Pdf:
+            return RenderRecordsToPdf(Recording(window), size);
+        case TPictureFormat::Wmf: {
+            const std::vector<std::uint8_t> wmf =
+                WritePlaceableWmf(Recording(window).Records(), {client.Width(), client.Height()});
+            return QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size()));
+        }
+    }
+    return {};
+}
+
+int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format) {
+    const QByteArray bytes = PictureBytes(window, format);
+    return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                       std::size_t(bytes.size())));
+}
+
+std::string FileNamePart(std::string_view name) {
+    std::string part(name);
+    for (char& c : part) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || byte < 0x20 || byte == 0x7F) {
+            c = '_';
+        }
+    }
+    return part;
+}
+
+QString UnknownPictureTypeText(const std::string& path) {
+    return QStringLiteral("Type d'image inconnu pour le fichier ") + DecodeText(path) +
+           QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf");
+}
+
+void TChildGraphWindow::CmExport() {
+    // The directory of the last export, for every window: the next one starts there.
+    static QString lastDirectory = QDir::currentPath();
+    QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
+                       QStringLiteral("Exporter le graphe"), lastDirectory);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Asked below, once the extension is known, through the modal entry.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filters;
+    for (const TFormatEntry& entry : Formats) {
+        filters << QString::fromUtf8(entry.Filter);
+    }
+    dialog.setNameFilters(filters);
+    dialog.selectFile(DecodeText(FileNamePart(YName)) + QStringLiteral(".png"));
+    if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    QString chosen = dialog.selectedFiles().constFirst();
+    if (QFileInfo(chosen).suffix().isEmpty()) {
+        const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
+        chosen +=
+            QStringLiteral(".") + QString::fromLatin1(Formats[filter < 0 ? 0 : filter].Extension);
+    }
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    const std::optional<TPictureFormat> format = PictureFormatOf(path);
+    if (!format) {
+        MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
+        return;
+    }
+    if (QFileInfo::exists(chosen) && !MayReplace(*this, chosen)) {
+        return;
+    }
+    lastDirectory = QFileInfo(chosen).absolutePath();
+    try {
+        if (const int error = WritePicture(*this, path, *format); error != 0) {
+            MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
+        }
+    } catch (const std::bad_alloc&) {
+        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
+                   MB_OK | MB_ICONHAND);
+    }
+}

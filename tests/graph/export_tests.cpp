@@ -1,0 +1,326 @@
+// "&Exporter...": the save dialog, and each format written and read back by a reader of its own
+// (Qt's image and SVG readers, poppler's pdftoppm, the metafile reader of the tests). Each test
+// runs in a temporary current directory.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Application.h"
+#include "GraphExport.h"
+#include "GraphTestSupport.h"
+#include "ScopedModalHook.h"
+#include "TestFiles.h"
+#include "WmfReader.h"
+
+namespace {
+
+constexpr uint CM_EXPORT = 111;
+constexpr uint CM_COPY = 24323;
+
+class TTestApp : public TApplication {
+  public:
+    TTestApp() : TApplication("plotix") {}
+
+  protected:
+    void InitMainWindow() override {}
+};
+
+QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bounding box of the curve's blue, in pixels; empty when there is none.
+QRect BlueBox(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > c.red() + 96 && c.blue() > c.green() + 96) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+void ExpectNear(const QRect& got, const QRect& expected, int slack) {
+    EXPECT_NEAR(got.left(), expected.left(), slack);
+    EXPECT_NEAR(got.top(), expected.top(), slack);
+    EXPECT_NEAR(got.right(), expected.right(), slack);
+    EXPECT_NEAR(got.bottom(), expected.bottom(), slack);
+}
+
+// What the user does in the save dialog: `filter` chosen when given, `path` typed; and what
+// the dialogs showed. Message boxes are logged and answered with `replace` for the question.
+struct TExportUser {
+    QString Path;
+    QString Filter;
+    bool Replace = true;
+    std::function<void()> BeforeAccept;
+
+    struct TSeen {
+        QString Title, Directory, File;
+        QStringList Filters;
+        bool Native = true;
+    };
+    std::optional<TSeen> Dialog;
+    struct TBox {
+        QString Text, Title;
+    };
+    std::vector<TBox> Boxes;
+};
+
+class TExportHook : public TScopedModalHook {
+  public:
+    explicit TExportHook(TExportUser& user)
+        : TScopedModalHook([&user](QDialog& d) {
+              if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                  // As read: without the zero-width marks where a long name may wrap.
+                  user.Boxes.push_back({box->text().remove(QChar(0x200B)), box->windowTitle()});
+                  QAbstractButton* answer =
+                      box->button(user.Replace ? QMessageBox::Yes : QMessageBox::No);
+                  if (answer) {
+                      answer->click();
+                  } else {
+                      box->accept();
+                  }
+              } else if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
+                  const QStringList files = dialog->selectedFiles();
+                  user.Dialog = TExportUser::TSeen{
+                      dialog->windowTitle(), dialog->directory().absolutePath(),
+                      files.isEmpty() ? QString() : QFileInfo(files[0]).fileName(),
+                      dialog->nameFilters(), !dialog->testOption(QFileDialog::DontUseNativeDialog)};
+                  if (!user.Filter.isEmpty()) {
+                      dialog->selectNameFilter(user.Filter);
+                  }
+                  dialog->selectFile(user.Path);
+                  if (user.BeforeAccept) {
+                      user.BeforeAccept();
+                  }
+                  // The dialog's own accept, which checks the name as the OK button does.
+                  static_cast<QDialog*>(dialog)->accept();
+              }
+          }) {}
+};
+
+struct Export : ::testing::Test {
+    TTestApp App;
+    TScratchDir Dir;
+    TGraphFixture Graph;
+
+    TChildGraphWindow& Open() {
+        return Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}), false, 300, 200);
+    }
+    // The window's picture as the screen shows it.
+    static QImage Screen(TChildGraphWindow& w) {
+        w.Invalidate(true);
+        w.UpdateWindow();
+        return w.GetWindowImage().convertToFormat(QImage::Format_RGB32);
+    }
+    static TExportUser Choosing(const QString& path) {
+        TExportUser user;
+        user.Path = path;
+        return user;
+    }
+    TExportUser Run(TChildGraphWindow& w, const QString& path) { return Run(w, Choosing(path)); }
+    TExportUser Run(TChildGraphWindow& w, TExportUser user) {
+        TExportHook hook(user);
+        w.Dispatch(TEventKey::Command(CM_EXPORT));
+        return user;
+    }
+};
+
+// PDF pages drawn by poppler at the screen's resolution, so that a page of the picture's size
+// is as many pixels as the window.
+std::optional<QImage> RenderPdf(const QString& pdf, const QString& prefix) {
+    const QString pdftoppm = QStandardPaths::findExecutable("pdftoppm");
+    if (pdftoppm.isEmpty()) {
+        return std::nullopt;
+    }
+    QProcess process;
+    process.start(pdftoppm, {"-r", "96", "-png", "-singlefile", pdf, prefix});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QImage(prefix + ".png");
+}
+
+TEST_F(Export, TheDialogIsFrenchNotNativeAndStartsFromTheColumnName) {
+    Graph.X = Column({0, 1});
+    Graph.Y = Column({1, 2});
+    auto* w = new TChildGraphWindow(*Graph.Client, "t", "Vitesse/m\ns", &Graph.X, &Graph.Y, false);
+    w->Create();
+    TExportUser user = Run(*w, Dir.Path("a.png"));
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Title, QStringLiteral("Exporter le graphe"));
+    EXPECT_FALSE(user.Dialog->Native);
+    EXPECT_EQ(user.Dialog->Filters,
+              QStringList({"Images PNG (*.png)", "Dessins SVG (*.svg)", "Documents PDF (*.pdf)",
+                           QString::fromUtf8("Métafichiers Windows (*.wmf)")}));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("Vitesse_m_s.png"))
+        << "a column name is one file name";
+    EXPECT_TRUE(user.Boxes.empty());
+
+    // The next export, from any window, starts where the last one wrote.
+    ASSERT_TRUE(QDir(Dir.Path("")).mkdir("sub"));
+    Run(*w, Dir.Path("sub/b.svg"));
+    user = Run(Open(), Dir.Path("c.png"));
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Directory, QFileInfo(Dir.Path("sub")).absoluteFilePath());
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.png"));
+}
+
+TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
+    TChildGraphWindow& w = Open();
+    const QImage screen = Screen(w);
+    const QRect curve = BlueBox(screen);
+    ASSERT_GT(curve.width(), 150);
+
+    // PNG: the client area's pixels, exactly.
+    Run(w, Dir.Path("courbe.png"));
+    EXPECT_EQ(QImage(Dir.Path("courbe.png")).convertToFormat(QImage::Format_RGB32), screen);
+
+    // SVG: the picture at the window's size, its curve where the screen has it.
+    Run(w, Dir.Path("courbe.svg"));
+    QSvgRenderer svg(Dir.Path("courbe.svg"));
+    ASSERT_TRUE(svg.isValid());
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 300, 200));
+    QImage drawn(300, 200, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        svg.render(&painter);
+    }
+    ExpectNear(BlueBox(drawn), curve, 2);
+
+    // WMF: the copy's own file, byte for byte.
+    Run(w, Dir.Path("courbe.wmf"));
+    w.Dispatch(TEventKey::Command(CM_COPY));
+    const QByteArray wmf = FileContent(Dir.Path("courbe.wmf"));
+    EXPECT_EQ(wmf, FileContent(Dir.Path("z$$$$$.WMF")));
+    std::string error;
+    const std::vector<std::uint8_t> bytes(wmf.begin(), wmf.end());
+    const std::optional<TWmfFile> file = ReadWmf(bytes, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_TRUE(file->Placeable);
+    EXPECT_EQ(file->Placeable->Bounds.Width(), 300);
+    EXPECT_EQ(file->Placeable->Bounds.Height(), 200);
+
+    // PDF: one page of the picture's size, with the curve in its place and the names as text.
+    Run(w, Dir.Path("courbe.pdf"));
+    const QByteArray pdf = FileContent(Dir.Path("courbe.pdf"));
+    ASSERT_TRUE(pdf.startsWith("%PDF"));
+    const qsizetype box = pdf.indexOf("/MediaBox");
+    ASSERT_GE(box, 0);
+    const qsizetype open = pdf.indexOf('[', box) + 1;
+    const QList<QByteArray> corners =
+        pdf.mid(open, pdf.indexOf(']', open) - open).simplified().split(' ');
+    ASSERT_EQ(corners.size(), 4);
+    EXPECT_EQ(corners[2].toDouble(), 225) << "300 x 200 pixels at 96 dpi";
+    EXPECT_EQ(corners[3].toDouble(), 150);
+    const std::optional<QImage> page = RenderPdf(Dir.Path("courbe.pdf"), Dir.Path("page"));
+    if (!page) {
+        GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    }
+    EXPECT_EQ(page->size(), QSize(300, 200));
+    ExpectNear(BlueBox(*page), curve, 2);
+    QProcess text;
+    text.start(QStandardPaths::findExecutable("pdftotext"), {Dir.Path("courbe.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString words = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(words.contains('v') && words.contains('t')) << words.toStdString();
+}
+
+TEST_F(Export, ANameWithoutExtensionTakesTheChosenFiltersExtension) {
+    TChildGraphWindow& w = Open();
+    TExportUser choice = Choosing(Dir.Path("courbe"));
+    choice.Filter = QStringLiteral("Dessins SVG (*.svg)");
+    const TExportUser user = Run(w, choice);
+    EXPECT_TRUE(user.Boxes.empty());
+    EXPECT_TRUE(QSvgRenderer(Dir.Path("courbe.svg")).isValid());
+    EXPECT_EQ(Dir.Entries(), QStringList{"courbe.svg"});
+}
+
+TEST_F(Export, AnUnknownExtensionIsRefusedAndNothingIsWritten) {
+    TChildGraphWindow& w = Open();
+    for (const char* name : {"courbe.bmp", "courbe.png.txt"}) {
+        const TExportUser user = Run(w, Dir.Path(name));
+        ASSERT_EQ(user.Boxes.size(), 1u) << name;
+        EXPECT_EQ(user.Boxes[0].Text, QStringLiteral("Type d'image inconnu pour le fichier ") +
+                                          Dir.Path(name) +
+                                          QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf"));
+        EXPECT_EQ(user.Boxes[0].Title, QString::fromUtf8("Erreur d'écriture"));
+        EXPECT_TRUE(Dir.Entries().isEmpty()) << name;
+    }
+}
+
+// The directory goes while the dialog is open: the write fails, says why as the copy does, and
+// leaves nothing behind.
+TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
+    TChildGraphWindow& w = Open();
+    ASSERT_TRUE(QDir(Dir.Path("")).mkdir("gone"));
+    const QString path = Dir.Path("gone/courbe.pdf");
+    TExportUser choice = Choosing(path);
+    choice.BeforeAccept = [&] { QDir(Dir.Path("")).rmdir("gone"); };
+    const TExportUser user = Run(w, choice);
+    ASSERT_EQ(user.Boxes.size(), 1u);
+    EXPECT_EQ(user.Boxes[0].Text, QString::fromUtf8("Impossible d'écrire le fichier ") + path +
+                                      QString::fromUtf8(" : le répertoire n'existe pas"));
+    EXPECT_EQ(user.Boxes[0].Title, QString::fromUtf8("Erreur d'écriture"));
+    EXPECT_TRUE(Dir.Entries().isEmpty());
+}
+
+TEST_F(Export, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
+    TChildGraphWindow& w = Open();
+    const QString path = Dir.Path("courbe.png");
+    {
+        QFile previous(path);
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+    }
+    TExportUser choice = Choosing(path);
+    choice.Replace = false;
+    TExportUser user = Run(w, choice);
+    ASSERT_EQ(user.Boxes.size(), 1u);
+    EXPECT_EQ(user.Boxes[0].Text,
+              QStringLiteral("Le fichier ") + path +
+                  QString::fromUtf8(" existe déjà. Voulez-vous le remplacer ?"));
+    EXPECT_EQ(FileContent(path), QByteArray("previous"));
+
+    user = Run(w, path);
+    EXPECT_EQ(user.Boxes.size(), 1u);
+    EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Screen(w));
+    EXPECT_EQ(Dir.Entries(), QStringList{"courbe.png"}) << "nothing left beside it";
+}
+
+TEST(ExportNames, TheExtensionGivesTheFormatInAnyCase) {
+    const std::pair<const char*, std::optional<TPictureFormat>> cases[] = {
+        {"a.png", TPictureFormat::Png},
+        {"dir/a.SVG", TPictureFormat::Svg},
+        {"a.b.Pdf", TPictureFormat::Pdf},
+        {"a.wmf", TPictureFormat::Wmf},
+        {"a", std::nullopt},
+        {"a.png/b", std::nullopt},
+        {"a.jpg", std::nullopt},
+        {"a.", std::nullopt},
+    };
+    for (const auto& [name, format] : cases) {
+        EXPECT_EQ(PictureFormatOf(name), format) << name;
+    }
+}
+
+}  // namespace
