@@ -10,29 +10,10 @@
 #include "CommandIds.h"
 #include "GraphCommandIds.h"
 #include "GraphWindow.h"
+#include "LoadMessages.h"
 #include "LoadProgress.h"
 #include "Loader.h"
 #include "TextCodec.h"
-
-namespace {
-
-const QString ReadErrorCaption = QStringLiteral("Erreur de lecture");
-
-// What the user is told when the file's bytes could not be had.
-QString ReadFailureText(TLoadStatus status, const QString& fileName) {
-    switch (status) {
-        case TLoadStatus::NotFound:
-            return QStringLiteral("Fichier ") + fileName + QStringLiteral(" introuvable");
-        case TLoadStatus::Changed:
-            return QStringLiteral("Le fichier ") + fileName +
-                   QStringLiteral(" a changé pendant la lecture");
-        case TLoadStatus::Unreadable:
-        default:
-            return QStringLiteral("Impossible de lire le fichier ") + fileName;
-    }
-}
-
-}  // namespace
 
 TMDIGraphWindow::TMDIGraphWindow() = default;
 
@@ -112,7 +93,7 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report) {
         if (result.Status == TLoadStatus::BadFormat) {
             ReportBadFormat();
         } else {
-            MessageBox(ReadFailureText(result.Status, fileName), ReadErrorCaption,
+            MessageBox(LoadFailureText(result.Status, fileName), ReadErrorCaption(),
                        MB_OK | MB_ICONHAND);
             EndStartup();
         }
@@ -131,8 +112,8 @@ void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
 }
 
 void TMDIGraphWindow::ReportBadFormat() {
-    MessageBox(QStringLiteral("Mauvais format du fichier ") + DecodeText(DataFileName),
-               ReadErrorCaption, MB_OK | MB_ICONHAND);
+    MessageBox(LoadFailureText(TLoadStatus::BadFormat, DecodeText(DataFileName)),
+               ReadErrorCaption(), MB_OK | MB_ICONHAND);
     EndStartup();
 }
 

@@ -1,0 +1,12 @@
+// What the user is told when the data file cannot be loaded: the same texts at start-up and for
+// --export.
+#pragma once
+
+#include <QString>
+
+#include "Loader.h"
+
+// The message of a load that ended with `status` (neither Ok nor Cancelled), for the file shown
+// as `fileName`; its caption is ReadErrorCaption().
+QString LoadFailureText(TLoadStatus status, const QString& fileName);
+QString ReadErrorCaption();
