@@ -8,24 +8,36 @@ TStartMode StartModeOf(const std::vector<std::string>& commandLine) {
         {"--help", TStartMode::Help},
         {"--version", TStartMode::Version},
     };
+    bool exporting = false;
     for (std::size_t i = 1; i < commandLine.size(); ++i) {
         for (const auto& [name, mode] : options) {
             if (commandLine[i] == name) {
                 return mode;
             }
         }
+        exporting = exporting || commandLine[i] == "--export";
     }
-    return TStartMode::Plot;
+    return exporting ? TStartMode::Export : TStartMode::Plot;
 }
 
 std::string UsageText() {
     return "Usage : plotix FICHIER\n"
+           "        plotix --export IMAGE [--size LxH] [--columns A,B,...] FICHIER\n"
            "        plotix --help | --version\n"
            "FICHIER : une première ligne de noms de colonnes séparés par des blancs ou des "
            "tabulations,\n"
            "puis des nombres séparés par des blancs, distribués aux colonnes à tour de rôle "
            "(la première est le temps).\n"
-           "Code de sortie : 0 après une fermeture normale, 1 après une erreur au démarrage.\n";
+           "--export IMAGE : trace les graphes sans fenêtre ni écran et les enregistre ; le "
+           "type suit\n"
+           "l'extension d'IMAGE (png, svg, pdf ou wmf). Un fichier par graphe du démarrage, "
+           "nommé IMAGE\n"
+           "avec -COLONNE avant l'extension (IMAGE seul pour une seule courbe).\n"
+           "--size LxH : taille des images en pixels (640x480 par défaut, au plus 10000x10000).\n"
+           "--columns A,B,... : une seule image, ces colonnes en fonction du temps sur les mêmes "
+           "axes.\n"
+           "Code de sortie : 0 après une fermeture normale, 1 après une erreur au démarrage.\n"
+           "Avec --export : 0 quand toutes les images sont écrites, 1 après une erreur.\n";
 }
 
 std::string VersionText() {

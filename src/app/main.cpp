@@ -5,9 +5,37 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ExportArguments.h"
+#include "ExportRun.h"
 #include "GraphApp.h"
 #include "Module.h"
 #include "Resources.h"
+
+namespace {
+
+// plotix --export: no window is shown and no display is needed. Qt sees none of the arguments,
+// so that none of them can bring a platform back.
+int ExportMain(char** argv) {
+    std::vector<std::string> commandLine;
+    for (char** a = argv; *a; ++a) {
+        commandLine.emplace_back(*a);
+    }
+    TExportRequest request;
+    std::string error, caption;
+    if (!ParseExportRequest(commandLine, request, error, caption)) {
+        std::fprintf(stderr, "%s: %s\n", caption.c_str(), error.c_str());
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication qtApp(qtArgc, qtArgv);
+    TModule module(ProgramResources());
+    TModule::SetDefault(&module);
+    return RunExport(request);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Answered before Qt starts, so that they need no display.
@@ -18,6 +46,8 @@ int main(int argc, char** argv) {
         case TStartMode::Version:
             std::fputs(VersionText().c_str(), stdout);
             return 0;
+        case TStartMode::Export:
+            return ExportMain(argv);
         case TStartMode::Plot:
             break;
     }

@@ -1,0 +1,158 @@
+#include "ExportRun.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "FileReplace.h"
+#include "GraphExport.h"
+#include "LoadMessages.h"
+#include "Loader.h"
+#include "MDIGraphWindow.h"
+#include "Mdi.h"
+#include "MultiGraphWindow.h"
+#include "TextCodec.h"
+
+namespace {
+
+void Report(const QString& caption, const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+}
+
+// The data file, loaded as at start-up but without a progress window; nothing, with the
+// message written, when it cannot be.
+std::optional<TColumnStore> LoadExportData(const std::string& path) {
+    const QString fileName = DecodeText(path);
+    TLoadResult result;
+    try {
+        result = LoadColumnFile(path);
+    } catch (const std::bad_alloc&) {
+        Report(QStringLiteral("Erreur d'allocation"),
+               QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);
+        return std::nullopt;
+    }
+    if (result.Status != TLoadStatus::Ok) {
+        Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
+        if (!result.Detail.empty()) {
+            std::fprintf(stderr, "%s\n", result.Detail.c_str());
+        }
+        return std::nullopt;
+    }
+    return std::move(result.Store);
+}
+
+// The pictures' windows live in this client: shown to Qt, so that windows get their sizes and
+// paint as on screen, but never on any screen.
+class TExportClient {
+  public:
+    TExportClient(int width, int height) : Size(width, height) {
+        Client.Create();
+        QWidget* area = Client.GetHandle();
+        area->setAttribute(Qt::WA_DontShowOnScreen);
+        // Room for a child of the picture's size in its frame.
+        area->resize(Size + QSize(200, 200));
+        area->show();
+    }
+
+    TMDIClient& operator*() { return Client; }
+
+    // Creates `window` with a client area of the picture's size and writes its picture to
+    // `path` in `format`; the window goes afterwards. False, with the message written, when the
+    // file cannot be written.
+    bool Write(std::unique_ptr<TChildGraphWindow> window, const std::string& path,
+               TPictureFormat format) {
+        window->Create();
+        QWidget* inner = window->GetHandle();
+        QWidget* frame = window->GetFrame();
+        frame->resize(frame->size() + (Size - inner->size()));
+        QCoreApplication::processEvents();
+        if (const int error = WritePicture(*window, path, format); error != 0) {
+            Report(WriteErrorCaption(), WriteErrorText(path, error));
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    QSize Size;
+    TMDIClient Client;
+};
+
+// One picture per start-up window: each column after the first against time, for the first
+// columns as start-up opens them.
+int ExportEachColumn(const TExportRequest& request, TPictureFormat format, TColumnStore& store) {
+    if (store.Names.size() < 2) {
+        Report(QStringLiteral("Erreur d'appel"),
+               QStringLiteral("Aucune courbe à tracer dans le fichier ") +
+                   DecodeText(request.DataFile));
+        return 1;
+    }
+    const std::size_t count = std::min<std::size_t>(store.Names.size() - 1,
+                                                    std::size_t(TMDIGraphWindow::MaxStartupGraphs));
+    std::vector<std::string_view> names;
+    for (std::size_t i = 1; i <= count; ++i) {
+        names.push_back(store.Names[i]);
+    }
+    const std::vector<std::string> files = ColumnPictureNames(request.Output, names);
+    TExportClient client(request.Width, request.Height);
+    for (std::size_t i = 1; i <= count; ++i) {
+        auto window = std::make_unique<TChildGraphWindow>(*client, store.Names[0].c_str(),
+                                                          store.Names[i].c_str(), &store.Columns[0],
+                                                          &store.Columns[i], false);
+        if (!client.Write(std::move(window), files[i - 1], format)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// One multi-curve picture of the named columns against time, as "Multi Graphes en fonction du
+// temps" opens it.
+int ExportColumns(const TExportRequest& request, TPictureFormat format, TColumnStore& store) {
+    auto names = std::make_unique<TNameList>(int(request.Columns.size()), 0, 0);
+    auto columns = std::make_unique<TColumnList>(int(request.Columns.size()), 0, 0);
+    for (const std::string& wanted : request.Columns) {
+        const auto found = std::find(store.Names.begin(), store.Names.end(), wanted);
+        if (found == store.Names.end()) {
+            Report(QStringLiteral("Erreur de selection"),
+                   QStringLiteral("Colonne inconnue : ") + DecodeText(wanted));
+            return 1;
+        }
+        const std::size_t i = std::size_t(found - store.Names.begin());
+        names->Add(store.Names[i].c_str());
+        columns->Add(&store.Columns[i]);
+    }
+    TExportClient client(request.Width, request.Height);
+    // The allocation comes before the arguments: if it fails, the lists are still ours.
+    std::unique_ptr<TChildGraphWindow> window(
+        new TChildMultiGraphWindow(*client, store.Names[0].c_str(), names.release(),
+                                   &store.Columns[0], columns.release(), false));
+    return client.Write(std::move(window), request.Output, format) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunExport(const TExportRequest& request) {
+    const std::optional<TPictureFormat> format = PictureFormatOf(request.Output);
+    if (!format) {
+        Report(QStringLiteral("Erreur d'appel"), UnknownPictureTypeText(request.Output));
+        return 1;
+    }
+    std::optional<TColumnStore> store = LoadExportData(request.DataFile);
+    if (!store) {
+        return 1;
+    }
+    try {
+        return request.Columns.empty() ? ExportEachColumn(request, *format, *store)
+                                       : ExportColumns(request, *format, *store);
+    } catch (const std::bad_alloc&) {
+        Report(QStringLiteral("Erreur d'allocation"), QStringLiteral("Mémoire insuffisante"));
+        return 1;
+    }
+}
