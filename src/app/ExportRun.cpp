@@ -84,6 +84,29 @@ class TExportClient {
     TMDIClient Client;
 };
 
+// The windows of the pictures, all made here: the one-curve window of column `curves[0]` against
+// time that start-up opens, or, with `multi`, the multi-curve window of the columns `curves`.
+std::unique_ptr<TChildGraphWindow> MakeExportWindow(TMDIClient& client, TColumnStore& store,
+                                                    const std::vector<std::size_t>& curves,
+                                                    bool multi) {
+    if (!multi) {
+        const std::size_t i = curves[0];
+        return std::make_unique<TChildGraphWindow>(client, store.Names[0].c_str(),
+                                                   store.Names[i].c_str(), &store.Columns[0],
+                                                   &store.Columns[i], false);
+    }
+    auto names = std::make_unique<TNameList>(int(curves.size()), 0, 0);
+    auto columns = std::make_unique<TColumnList>(int(curves.size()), 0, 0);
+    for (std::size_t i : curves) {
+        names->Add(store.Names[i].c_str());
+        columns->Add(&store.Columns[i]);
+    }
+    // The allocation comes before the arguments: if it fails, the lists are still ours.
+    return std::unique_ptr<TChildGraphWindow>(
+        new TChildMultiGraphWindow(client, store.Names[0].c_str(), names.release(),
+                                   &store.Columns[0], columns.release(), false));
+}
+
 // One picture per start-up window: each column after the first against time, for the first
 // columns as start-up opens them.
 int ExportEachColumn(const TExportRequest& request, TPictureFormat format, TColumnStore& store) {
@@ -102,10 +125,7 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format, TColu
     const std::vector<std::string> files = ColumnPictureNames(request.Output, names);
     TExportClient client(request.Width, request.Height);
     for (std::size_t i = 1; i <= count; ++i) {
-        auto window = std::make_unique<TChildGraphWindow>(*client, store.Names[0].c_str(),
-                                                          store.Names[i].c_str(), &store.Columns[0],
-                                                          &store.Columns[i], false);
-        if (!client.Write(std::move(window), files[i - 1], format)) {
+        if (!client.Write(MakeExportWindow(*client, store, {i}, false), files[i - 1], format)) {
             return 1;
         }
     }
@@ -115,8 +135,7 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format, TColu
 // One multi-curve picture of the named columns against time, as "Multi Graphes en fonction du
 // temps" opens it.
 int ExportColumns(const TExportRequest& request, TPictureFormat format, TColumnStore& store) {
-    auto names = std::make_unique<TNameList>(int(request.Columns.size()), 0, 0);
-    auto columns = std::make_unique<TColumnList>(int(request.Columns.size()), 0, 0);
+    std::vector<std::size_t> curves;
     for (const std::string& wanted : request.Columns) {
         const auto found = std::find(store.Names.begin(), store.Names.end(), wanted);
         if (found == store.Names.end()) {
@@ -124,16 +143,11 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format, TColumnS
                    QStringLiteral("Colonne inconnue : ") + DecodeText(wanted));
             return 1;
         }
-        const std::size_t i = std::size_t(found - store.Names.begin());
-        names->Add(store.Names[i].c_str());
-        columns->Add(&store.Columns[i]);
+        curves.push_back(std::size_t(found - store.Names.begin()));
     }
     TExportClient client(request.Width, request.Height);
-    // The allocation comes before the arguments: if it fails, the lists are still ours.
-    std::unique_ptr<TChildGraphWindow> window(
-        new TChildMultiGraphWindow(*client, store.Names[0].c_str(), names.release(),
-                                   &store.Columns[0], columns.release(), false));
-    return client.Write(std::move(window), request.Output, format) ? 0 : 1;
+    return client.Write(MakeExportWindow(*client, store, curves, true), request.Output, format) ? 0
+                                                                                                : 1;
 }
 
 }  // namespace

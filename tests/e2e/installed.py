@@ -25,10 +25,11 @@ DESKTOP = "share/applications/%s.desktop" % APP_ID
 METAINFO = "share/metainfo/%s.metainfo.xml" % APP_ID
 MAN_PAGE = "share/man/man1/plotix.1.gz"
 
-# What the manual page must tell: the usage, the data format, the exit statuses, the picture
-# file and the environment.
+# What the manual page must tell: the usage (drawing to files included), the data format, the
+# exit statuses, the picture file and the environment.
 MAN_TEXTS = ("plotix fichier", "--help", "--version", "FORMAT DU FICHIER DE DONNÉES",
-             "CODE DE RETOUR", "z$$$$$.WMF", "DISPLAY", "QT_QPA_PLATFORM")
+             "CODE DE RETOUR", "z$$$$$.WMF", "DISPLAY", "QT_QPA_PLATFORM",
+             "plotix --export image [--size LxH] [--columns A,B,...]")
 
 
 def run_tool(*command, env=None):
