@@ -3,6 +3,7 @@
 // runs in a temporary current directory.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
-#include <QPushButton>
 #include <QStandardPaths>
 #include <QSvgRenderer>
 #include <functional>

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
 #include "MultiTestSupport.h"
+#include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "WmfReader.h"
 
@@ -71,6 +73,32 @@ TEST_F(MultiCopy, TheCopyHoldsEveryCurveWithItsPen) {
     EXPECT_EQ(pairs[1].Pen, (TPen(CurvePalette[1]).GetObject()));
     EXPECT_EQ(pairs[0].Segments, Polyline(phase, F[a], F[b]));
     EXPECT_EQ(pairs[1].Segments, Polyline(phase, F[c], F[a]));
+}
+
+// Exported, a multi-curve window writes its own picture: the metafile that its copy writes.
+TEST_F(MultiCopy, TheExportIsTheWindowsOwnPicture) {
+    F.Add("t", Column({0, 1, 2, 3}));
+    const int a = F.Add("a", Column({1, 3, 2, 4}));
+    const int b = F.Add("b", Column({-1, 0, 1, 0}));
+    TChildMultiGraphWindow& multi = F.OpenMulti({a, b});
+    delete multi.Pens[0];
+    multi.Pens[0] = new TPen(TColor(10, 20, 30), 2, PS_DASH);
+    {
+        TScopedModalHook hook([&](QDialog& d) {
+            if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
+                dialog->selectFile(QDir::current().filePath("multi.wmf"));
+                static_cast<QDialog*>(dialog)->accept();
+            }
+        });
+        EXPECT_TRUE(multi.Dispatch(TEventKey::Command(111)));
+    }
+    QFile exported("multi.wmf");
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    const std::vector<TGdiRecord> copied = Copy(multi);
+    QFile file("z$$$$$.WMF");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(exported.readAll(), file.readAll());
+    EXPECT_EQ(DrawnCurves(copied).size(), 2u);
 }
 
 TEST_F(MultiCopy, TheReplayCopyHoldsTheVectorsAndTheTimeOfTheSampleShown) {
