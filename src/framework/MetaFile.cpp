@@ -206,7 +206,7 @@ QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size) {
         writer.setPageSize(QPageSize(QSizeF(size) * 72.0 / dpi, QPageSize::Point, QString(),
                                      QPageSize::ExactMatch));
         QPainter painter(&writer);
-        // The page holds whole points: the picture is mapped onto it as it comes.
+        // The page in device units may round the picture's size: the picture fills it all the same.
         painter.setWindow(QRect(QPoint(0, 0), size));
         painter.setViewport(QRect(0, 0, writer.width(), writer.height()));
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);

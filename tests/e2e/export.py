@@ -32,9 +32,9 @@ def expect_success(session, *arguments, cwd=None):
 
 
 def png_pixels(path):
-    """Width, height and the RGB bytes of a picture, through ImageMagick."""
-    done = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
-                          timeout=harness.WAIT)
+    """Width, height and the RGB bytes of a picture, on white, through ImageMagick."""
+    done = subprocess.run(["convert", path, "-background", "white", "-flatten", "-depth", "8",
+                           "ppm:-"], capture_output=True, timeout=harness.WAIT)
     check(done.returncode == 0, "convert: %s" % done.stderr.decode())
     data = done.stdout
     fields = data.split(maxsplit=4)
@@ -49,26 +49,37 @@ def colours(pixels):
 BLUE, RED, BLACK = b"\x00\x00\xff", b"\xff\x00\x00", b"\x00\x00\x00"
 
 
+def has_red(pixels):
+    """Whether a pixel is clearly red: the second palette pen, smoothed edges included."""
+    return any(pixels[i] > 200 and pixels[i + 1] < 96 and pixels[i + 2] < 96
+               for i in range(0, len(pixels), 3))
+
+
 def each_format(session):
     data = session.write("data.txt", DATA)
     os.mkdir(os.path.join(session.dir, "pictures"))
     for extension in ("png", "svg", "pdf", "wmf"):
         out = os.path.join(session.dir, "pictures", "g." + extension)
         expect_success(session, "--export", out, "--size", "300x200", "--columns",
-                       "Position", data)
+                       "Vitesse,Position", data)
     pictures = os.path.join(session.dir, "pictures")
     check(entries(pictures) == ["g.pdf", "g.png", "g.svg", "g.wmf"], entries(pictures))
 
-    # PNG: the window's pixels, its curve in the first palette pen.
+    # PNG: the window's pixels, its curves in the palette's first two pens.
     width, height, pixels = png_pixels(os.path.join(pictures, "g.png"))
     check((width, height) == (300, 200), "PNG of %dx%d" % (width, height))
-    check(BLACK in colours(pixels), "no curve in the PNG")
+    check(BLACK in colours(pixels) and RED in colours(pixels), "curves missing from the PNG")
 
-    # SVG: the picture's size as its frame, read by ImageMagick's own SVG reader.
-    with open(os.path.join(pictures, "g.svg"), encoding="utf-8") as f:
-        svg = f.read()
-    check('viewBox="0 0 300 200"' in svg, svg[:400])
-    check("<text" in svg or "<path" in svg, "nothing drawn in the SVG")
+    # SVG: drawn by Inkscape at the picture's size, the second curve in its red.
+    env = dict(os.environ, HOME=os.path.join(session.dir, "home"))  # its settings stay here
+    done = subprocess.run(["inkscape", "--export-type=png",
+                           "--export-filename=" + os.path.join(session.dir, "svg.png"),
+                           os.path.join(pictures, "g.svg")], env=env, capture_output=True,
+                          timeout=harness.WAIT * 4)
+    check(done.returncode == 0, "inkscape: %s" % done.stderr.decode())
+    width, height, pixels = png_pixels(os.path.join(session.dir, "svg.png"))
+    check((width, height) == (300, 200), "SVG drawn at %dx%d" % (width, height))
+    check(has_red(pixels), "no red curve in the SVG")
 
     # PDF: one page of the picture's size, drawn by poppler.
     prefix = os.path.join(session.dir, "page")
@@ -78,7 +89,7 @@ def each_format(session):
     check(done.returncode == 0, "pdftoppm: %s" % done.stderr.decode())
     width, height, pixels = png_pixels(prefix + ".png")
     check((width, height) == (300, 200), "PDF page of %dx%d pixels" % (width, height))
-    check(len(colours(pixels)) > 1, "blank PDF page")
+    check(has_red(pixels), "no red curve on the PDF page")
 
     # WMF: the placeable header frames the client area; libwmf reads the file.
     with open(os.path.join(pictures, "g.wmf"), "rb") as f:
