@@ -33,6 +33,8 @@ QString WriteFailure(int error) {
             return QStringLiteral("le nom est trop long");
         case EIO:
             return QStringLiteral("erreur d'entrée-sortie");
+        case ENOMEM:
+            return QStringLiteral("mémoire insuffisante");
         default:
             return QString::fromLocal8Bit(strerror(error));
     }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cerrno>
 #include <cstdint>
 #include <new>
 #include <span>
@@ -123,6 +124,10 @@ QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
 
 int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format) {
     const QByteArray bytes = PictureBytes(window, format);
+    if (bytes.isEmpty()) {
+        // Every format writes something: nothing means the encoder failed, for want of memory.
+        return ENOMEM;
+    }
     return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                        std::size_t(bytes.size())));
 }
