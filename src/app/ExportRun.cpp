@@ -7,9 +7,12 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "DataFile.h"
 #include "FileReplace.h"
 #include "GraphExport.h"
 #include "LoadMessages.h"
@@ -27,7 +30,7 @@ void Report(const QString& caption, const QString& text) {
 
 // The data file, loaded as at start-up but without a progress window; nothing, with the
 // message written, when it cannot be.
-std::optional<TColumnStore> LoadExportData(const std::string& path) {
+std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
@@ -35,16 +38,16 @@ std::optional<TColumnStore> LoadExportData(const std::string& path) {
     } catch (const std::bad_alloc&) {
         Report(QStringLiteral("Erreur d'allocation"),
                QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);
-        return std::nullopt;
+        return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
         Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(stderr, "%s\n", result.Detail.c_str());
         }
-        return std::nullopt;
+        return nullptr;
     }
-    return std::move(result.Store);
+    return std::make_shared<const TDataFile>(path, std::move(result.Store));
 }
 
 // The pictures' windows live in this client: shown to Qt, so that windows get their sizes and
@@ -86,46 +89,37 @@ class TExportClient {
 
 // The windows of the pictures, all made here: the one-curve window of column `curves[0]` against
 // time that start-up opens, or, with `multi`, the multi-curve window of the columns `curves`.
-std::unique_ptr<TChildGraphWindow> MakeExportWindow(TMDIClient& client, TColumnStore& store,
+std::unique_ptr<TChildGraphWindow> MakeExportWindow(TMDIClient& client,
+                                                    const std::shared_ptr<const TDataFile>& file,
                                                     const std::vector<std::size_t>& curves,
                                                     bool multi) {
     if (!multi) {
-        const std::size_t i = curves[0];
-        return std::make_unique<TChildGraphWindow>(client, store.Names[0].c_str(),
-                                                   store.Names[i].c_str(), &store.Columns[0],
-                                                   &store.Columns[i], false);
+        return std::make_unique<TChildGraphWindow>(client, file, 0, curves[0], false);
     }
-    auto names = std::make_unique<TNameList>(int(curves.size()), 0, 0);
-    auto columns = std::make_unique<TColumnList>(int(curves.size()), 0, 0);
-    for (std::size_t i : curves) {
-        names->Add(store.Names[i].c_str());
-        columns->Add(&store.Columns[i]);
-    }
-    // The allocation comes before the arguments: if it fails, the lists are still ours.
-    return std::unique_ptr<TChildGraphWindow>(
-        new TChildMultiGraphWindow(client, store.Names[0].c_str(), names.release(),
-                                   &store.Columns[0], columns.release(), false));
+    return std::make_unique<TChildMultiGraphWindow>(client, file, 0, curves, false);
 }
 
 // One picture per start-up window: each column after the first against time, for the first
 // columns as start-up opens them.
-int ExportEachColumn(const TExportRequest& request, TPictureFormat format, TColumnStore& store) {
-    if (store.Names.size() < 2) {
+int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
+                     const std::shared_ptr<const TDataFile>& file) {
+    const std::span<const std::string> columnNames = file->ColumnNames();
+    if (columnNames.size() < 2) {
         Report(QStringLiteral("Erreur d'appel"),
                QStringLiteral("Aucune courbe à tracer dans le fichier ") +
                    DecodeText(request.DataFile));
         return 1;
     }
-    const std::size_t count = std::min<std::size_t>(store.Names.size() - 1,
+    const std::size_t count = std::min<std::size_t>(columnNames.size() - 1,
                                                     std::size_t(TMDIGraphWindow::MaxStartupGraphs));
     std::vector<std::string_view> names;
     for (std::size_t i = 1; i <= count; ++i) {
-        names.push_back(store.Names[i]);
+        names.push_back(columnNames[i]);
     }
     const std::vector<std::string> files = ColumnPictureNames(request.Output, names);
     TExportClient client(request.Width, request.Height);
     for (std::size_t i = 1; i <= count; ++i) {
-        if (!client.Write(MakeExportWindow(*client, store, {i}, false), files[i - 1], format)) {
+        if (!client.Write(MakeExportWindow(*client, file, {i}, false), files[i - 1], format)) {
             return 1;
         }
     }
@@ -134,20 +128,22 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format, TColu
 
 // One multi-curve picture of the named columns against time, as "Multi Graphes en fonction du
 // temps" opens it.
-int ExportColumns(const TExportRequest& request, TPictureFormat format, TColumnStore& store) {
+int ExportColumns(const TExportRequest& request, TPictureFormat format,
+                  const std::shared_ptr<const TDataFile>& file) {
+    const std::span<const std::string> columnNames = file->ColumnNames();
     std::vector<std::size_t> curves;
     for (const std::string& wanted : request.Columns) {
-        const auto found = std::find(store.Names.begin(), store.Names.end(), wanted);
-        if (found == store.Names.end()) {
+        const auto found = std::find(columnNames.begin(), columnNames.end(), wanted);
+        if (found == columnNames.end()) {
             Report(QStringLiteral("Erreur de selection"),
                    QStringLiteral("Colonne inconnue : ") + DecodeText(wanted));
             return 1;
         }
-        curves.push_back(std::size_t(found - store.Names.begin()));
+        curves.push_back(std::size_t(found - columnNames.begin()));
     }
     TExportClient client(request.Width, request.Height);
-    return client.Write(MakeExportWindow(*client, store, curves, true), request.Output, format) ? 0
-                                                                                                : 1;
+    return client.Write(MakeExportWindow(*client, file, curves, true), request.Output, format) ? 0
+                                                                                               : 1;
 }
 
 }  // namespace
@@ -158,13 +154,13 @@ int RunExport(const TExportRequest& request) {
         Report(QStringLiteral("Erreur d'appel"), UnknownPictureTypeText(request.Output));
         return 1;
     }
-    std::optional<TColumnStore> store = LoadExportData(request.DataFile);
-    if (!store) {
+    const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);
+    if (!file) {
         return 1;
     }
     try {
-        return request.Columns.empty() ? ExportEachColumn(request, *format, *store)
-                                       : ExportColumns(request, *format, *store);
+        return request.Columns.empty() ? ExportEachColumn(request, *format, file)
+                                       : ExportColumns(request, *format, file);
     } catch (const std::bad_alloc&) {
         Report(QStringLiteral("Erreur d'allocation"), QStringLiteral("Mémoire insuffisante"));
         return 1;

@@ -58,14 +58,7 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     request.Columns = {"Position", "Vitesse"};
     ASSERT_EQ(RunExport(request), 0);
     TMDIGraphWindow& client = plotix.Client();
-    auto* names = new TNameList(2, 0, 0);
-    auto* columns = new TColumnList(2, 0, 0);
-    for (int i : {2, 1}) {
-        names->Add(client.ColumnNames[i]);
-        columns->Add(client.Columns[i]);
-    }
-    auto* multi = new TChildMultiGraphWindow(client, client.ColumnNames[0], names,
-                                             client.Columns[0], columns, false);
+    auto* multi = new TChildMultiGraphWindow(client, client.File, 0, {2, 1}, false);
     multi->Create();
     EXPECT_EQ(QImage(scratch.Path("m.png")).convertToFormat(QImage::Format_RGB32), Shown(*multi));
 }

@@ -160,9 +160,11 @@ std::optional<QImage> RenderPdf(const QString& pdf, const QString& prefix) {
 }
 
 TEST_F(Export, TheDialogIsFrenchNotNativeAndStartsFromTheColumnName) {
-    Graph.X = Column({0, 1});
-    Graph.Y = Column({1, 2});
-    auto* w = new TChildGraphWindow(*Graph.Client, "t", "Vitesse/m\ns", &Graph.X, &Graph.Y, false);
+    std::vector<TDdoubleColl> columns;
+    columns.push_back(Column({0, 1}));
+    columns.push_back(Column({1, 2}));
+    auto* w = new TChildGraphWindow(
+        *Graph.Client, DataFileOf({"t", "Vitesse/m\ns"}, std::move(columns)), 0, 1, false);
     w->Create();
     TExportUser user = Run(*w, Dir.Path("a.png"));
     ASSERT_TRUE(user.Dialog);

@@ -81,8 +81,7 @@ TEST_F(MultiCopy, TheExportIsTheWindowsOwnPicture) {
     const int a = F.Add("a", Column({1, 3, 2, 4}));
     const int b = F.Add("b", Column({-1, 0, 1, 0}));
     TChildMultiGraphWindow& multi = F.OpenMulti({a, b});
-    delete multi.Pens[0];
-    multi.Pens[0] = new TPen(TColor(10, 20, 30), 2, PS_DASH);
+    multi.Pens[0] = TPen(TColor(10, 20, 30), 2, PS_DASH);
     {
         TScopedModalHook hook([&](QDialog& d) {
             if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
