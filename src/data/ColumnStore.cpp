@@ -317,6 +317,80 @@ TValueRange TDdoubleColl::RangeExtremes(std::size_t first, std::size_t last) con
     return range;
 }
 
+void TDdoubleColl::PrefetchSummary(std::size_t first, std::size_t last) const {
+    last = std::min(last, Items.size());
+    if (first >= last) {
+        return;
+    }
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
+    // Every line from `from` to `to`, both included.
+    const auto lines = [](const void* from, const void* to) {
+        const auto* const start = static_cast<const char*>(from);
+        const auto bytes = static_cast<std::size_t>(static_cast<const char*>(to) - start);
+        for (std::size_t at = 0; at < bytes + kLine; at += kLine) {
+            __builtin_prefetch(start + std::min(at, bytes));
+        }
+    };
+    // Only the ends: a whole group between costs a few entries of the small arrays above.
+    const std::size_t b0 = first / kBlock;
+    const std::size_t b1 = (last - 1) / kBlock;
+    const std::size_t head = std::min(b1, (b0 / kBlocksPerGroup + 1) * kBlocksPerGroup - 1);
+    const std::size_t tail = std::max(head, b1 / kBlocksPerGroup * kBlocksPerGroup);
+    lines(&Blocks[b0], &Blocks[head]);
+    lines(&Blocks[tail], &Blocks[b1]);
+    lines(&Stretches[first / kStretch],
+          &Stretches[std::min(last - 1, (b0 + 1) * kBlock - 1) / kStretch]);
+    lines(&Stretches[std::max(first, b1 * kBlock) / kStretch], &Stretches[(last - 1) / kStretch]);
+}
+
+void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
+    last = std::min(last, Items.size());
+    if (first >= last) {
+        return;
+    }
+    constexpr std::size_t kLine = 64 / sizeof(double);
+    const double* const values = Items.data();
+    // Values walked one by one: those of a partial stretch.
+    const auto walk = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from / kLine * kLine; i < to; i += kLine) {
+            __builtin_prefetch(values + i);
+        }
+    };
+    // Whole stretches of a partial block are read at their extremes only.
+    const auto stretches = [&](std::size_t from, std::size_t to) {
+        for (std::size_t s = from; s < to; ++s) {
+            const double* const start = values + s * kStretch;
+            __builtin_prefetch(start + Stretches[s].Min);
+            __builtin_prefetch(start + Stretches[s].Max);
+        }
+    };
+    const auto partialBlock = [&](std::size_t from, std::size_t to) {
+        const std::size_t s0 = (from + kStretch - 1) / kStretch;
+        const std::size_t s1 = to / kStretch;
+        if (s0 >= s1) {
+            walk(from, to);
+            return;
+        }
+        walk(from, s0 * kStretch);
+        stretches(s0, s1);
+        walk(s1 * kStretch, to);
+    };
+    // A trailing run first tests the whole stretch around the last value, then walks the values
+    // of that stretch and often those of the one before.
+    const std::size_t end = (last - 1) / kStretch;
+    stretches(end, end + 1);
+    walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
+    const std::size_t b0 = (first + kBlock - 1) / kBlock;
+    const std::size_t b1 = last / kBlock;
+    if (b0 >= b1) {
+        partialBlock(first, last);
+        return;
+    }
+    partialBlock(first, b0 * kBlock);
+    partialBlock(b1 * kBlock, last);
+}
+
 // Block `block` of the filled values: the positions of its stretches' extremes, and its own
 // extremes. Clears `sorted` when the block decreases somewhere.
 TValueRange TDdoubleColl::SummariseBlock(std::size_t block, bool& sorted) {

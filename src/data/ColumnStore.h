@@ -107,6 +107,13 @@ class TDdoubleColl {
     // the run exactly when its extremes are.
     template <class InRun>
     std::size_t TrailingRun(std::size_t first, std::size_t last, InRun inRun) const;
+    // Start fetching into the cache what RangeExtremes and TrailingRun read for the values
+    // [first, last), clipped to the column, so that a caller who knows its next ranges early
+    // waits less on memory once it asks; they change no result. PrefetchSummary fetches the
+    // summary's entries for the range; Prefetch the values these entries point at, reading
+    // the entries, so it is best called once they have arrived.
+    void PrefetchSummary(std::size_t first, std::size_t last) const;
+    void Prefetch(std::size_t first, std::size_t last) const;
 
     // The parallel fill. ResizeForFill sizes the column once; the new values are uninitialised
     // and the callers write every one of them through the returned span. Each caller then hands

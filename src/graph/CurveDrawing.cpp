@@ -42,6 +42,12 @@ class TSortedCurve {
         std::size_t run = 1;          // the points of the column before
         for (std::size_t k = first; k < last;) {
             const int x = X(k);
+            // Columns of many points each wait on memory far apart in the values; the next
+            // column likely holds as many, so what it reads is fetched while this one is drawn.
+            // Short columns read next to each other, which the processor fetches ahead itself.
+            if (run >= TDdoubleColl::kStretch) {
+                PrefetchColumns(k, run, last);
+            }
             // Columns mostly hold as many points as the one before: the search starts there.
             const std::size_t end = NextColumn(k, last, x, run);
             run = end - k;
@@ -76,6 +82,18 @@ class TSortedCurve {
   private:
     int X(std::size_t i) const { return Mapping.X(Xs[i]); }
     int Y(std::size_t i) const { return Mapping.Y(Ys[i]); }
+
+    // For the columns after the one starting at k, taken to hold `run` points each: the summary
+    // entries of the one after next, and for the next one the abscissa its search probes first
+    // and the ordinates that ColumnRows reads, found from its entries fetched a column ago.
+    void PrefetchColumns(std::size_t k, std::size_t run, std::size_t last) const {
+        const std::size_t next = k + run;
+        if (next + run < last) {
+            __builtin_prefetch(Xs.data() + next + run);
+        }
+        Ys.PrefetchSummary(next + run, next + 2 * run);
+        Ys.Prefetch(next, next + run);
+    }
 
     // The first index in [from, to) whose column lies right of x, or `to`.
     std::size_t FirstAbove(std::size_t from, std::size_t to, std::int64_t x) const {
