@@ -53,7 +53,9 @@ TLoadTask::TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
             return !Cancelled.load(std::memory_order_relaxed);
         };
         try {
-            Outcome.Result = LoadColumnFile(path, options);
+            TFollowedLoad loaded = LoadFollowedFile(path, options);
+            Outcome.Result = std::move(loaded.Load);
+            Outcome.State = std::move(loaded.State);
         } catch (...) {
             Outcome.Failure = std::current_exception();
         }

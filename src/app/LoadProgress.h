@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
+#include "Follow.h"
 #include "Loader.h"
 
 class QProgressDialog;
@@ -23,10 +25,13 @@ class TLoadReport {
   public:
     // The result; rethrows here what the loader threw (out of memory).
     TLoadResult Take();
+    // Where following the loaded file goes on from: the state of the very bytes loaded.
+    TFollowState TakeFollowState() { return std::move(State); }
 
   private:
     friend class TLoadTask;
     TLoadResult Result{TLoadStatus::Cancelled, {}, {}};
+    TFollowState State;
     std::exception_ptr Failure;
 };
 

@@ -1,6 +1,7 @@
-// TDataFile: one loaded data file, whole and unchanging once made. The windows that show it share
-// it, each keeping it alive for as long as it needs the columns, so that a file replaced or
-// opened beside it never leaves a window drawing from freed memory.
+// TDataFile: one loaded data file. The windows that show it share it read-only, each keeping it
+// alive for as long as it needs the columns, so that a file replaced or opened beside it never
+// leaves a window drawing from freed memory. Only its owner makes it grow, as the file on disk
+// grows, on the interface thread between two paints.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "ColumnStore.h"
+#include "Follow.h"
 
 class TDataFile {
   public:
@@ -24,6 +26,9 @@ class TDataFile {
     const std::string& ColumnName(std::size_t i) const { return Store.Names[i]; }
     // Reached again at every use rather than kept: a column's values may move as it grows.
     const TDdoubleColl& Column(std::size_t i) const { return Store.Columns[i]; }
+
+    // Adds the values a follow step read from the end of the file, in time proportional to them.
+    void Append(const TFollowChunk& chunk) { ApplyChunk(Store, chunk); }
 
   private:
     std::string FileNameGiven;

@@ -76,14 +76,51 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const T
     YColumn = y;
     XName = File->ColumnName(x);
     YName = File->ColumnName(y);
-    // Empty columns give 0 to 0.
-    const TValueRange xRange = XData().Extremes();
-    const TValueRange yRange = YData().Extremes();
-    View = {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
+    View = DataExtents();
     AutoScale();
 }
 
 TChildGraphWindow::~TChildGraphWindow() = default;
+
+TView TChildGraphWindow::DataExtents() const {
+    // Empty columns give 0 to 0.
+    const TValueRange xRange = XData().Extremes();
+    const TValueRange yRange = YData().Extremes();
+    return {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
+}
+
+void TChildGraphWindow::BindNames() {
+    XName = File->ColumnName(XColumn);
+    YName = File->ColumnName(YColumn);
+}
+
+void TChildGraphWindow::FileGrew() {
+    const bool fullView = View == FullView && !Dragging;
+    const TView kept = View;
+    const TView previous = PrevView;
+    View = DataExtents();
+    AutoScale();
+    if (fullView) {
+        const TRect client = GetClientRect();
+        UpdateScales(client.Width(), client.Height());
+    } else {
+        // Unzooming and the scroll bars reach the new data; the view and its scales stay where
+        // the user put them, also under a zoom rectangle being dragged.
+        View = kept;
+        PrevView = previous;
+    }
+    SyncScrollBars();
+    if (!Dragging) {
+        // The end of the drag paints anew; a paint now would leave its outline inverted.
+        Invalidate(true);
+    }
+}
+
+void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
+    File = std::move(file);
+    BindNames();
+    FileGrew();
+}
 
 void TChildGraphWindow::AutoScale() {
     View.YMax = WidenBound(View.YMax, true);

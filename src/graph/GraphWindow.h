@@ -31,6 +31,13 @@ class TChildGraphWindow : public TMDIChild {
     // Widens the view outward to whole decimal steps and records it as the full and the
     // previous view.
     void AutoScale();
+    // The extremes of the data shown, the view before AutoScale widens it.
+    virtual TView DataExtents() const;
+    // The file shown has grown: a window on its full view takes the new full view, one zoomed or
+    // scaled by hand keeps its view; the picture is drawn again.
+    virtual void FileGrew();
+    // Shows `file`, the file shown read again whole, with the same columns; then as FileGrew.
+    void SwitchFile(std::shared_ptr<const TDataFile> file);
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
@@ -98,6 +105,8 @@ class TChildGraphWindow : public TMDIChild {
     QString ShownCaption;
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
+    // Points the names the window views in its file at those of File.
+    virtual void BindNames();
 
   private:
     // A column name as DrawAxes writes it, at most `Width` pixels wide in the application's

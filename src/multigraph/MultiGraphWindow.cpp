@@ -24,11 +24,19 @@ TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
     XName = File->ColumnName(x);
     OwnYName = JoinNames(YColumns);
     YName = OwnYName;
-    const TValueRange xRange = XData().Extremes();
-    const TValueRange yRange = ListExtents(*File, YColumns);
-    View = {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
+    View = TChildMultiGraphWindow::DataExtents();
     AutoScale();
     MakePens();
+}
+
+TView TChildMultiGraphWindow::DataExtents() const {
+    const TValueRange xRange = XData().Extremes();
+    const TValueRange yRange = ListExtents(*File, YColumns);
+    return {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
+}
+
+void TChildMultiGraphWindow::BindNames() {
+    XName = File->ColumnName(XColumn);
 }
 
 TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,

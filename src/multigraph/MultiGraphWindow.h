@@ -21,6 +21,7 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     ~TChildMultiGraphWindow() override;
 
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    TView DataExtents() const override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // CM_LINEOPTIONS: the curve properties dialog on this window's names and pens.
@@ -41,6 +42,8 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     std::string JoinNames(std::span<const std::size_t> columns) const;
     // One pen per curve from the palette.
     void MakePens();
+    // The abscissa's name only: the joined names are the window's own.
+    void BindNames() override;
 
     std::string OwnYName;  // YName views it
 };

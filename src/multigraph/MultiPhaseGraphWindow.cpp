@@ -16,11 +16,15 @@ TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent,
     OwnYName = JoinNames(YColumns);
     XName = OwnXName;
     YName = OwnYName;
-    const TValueRange x = ListExtents(*File, XColumns);
-    const TValueRange y = ListExtents(*File, YColumns);
-    View = {x.Min, y.Min, x.Max, y.Max};
+    View = TChildMultiPhaseGraphWindow::DataExtents();
     AutoScale();
     MakePens();
+}
+
+TView TChildMultiPhaseGraphWindow::DataExtents() const {
+    const TValueRange x = ListExtents(*File, XColumns);
+    const TValueRange y = ListExtents(*File, YColumns);
+    return {x.Min, y.Min, x.Max, y.Max};
 }
 
 TChildMultiPhaseGraphWindow::~TChildMultiPhaseGraphWindow() = default;

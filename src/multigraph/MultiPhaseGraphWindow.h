@@ -19,12 +19,17 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
 
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    TView DataExtents() const override;
     // No entries of its own: the bases' table, less their scroll-bar notifications, since this
     // window and the step window are built without scroll bars.
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Entry i is the abscissa column of curve i.
     std::vector<std::size_t> XColumns;
+
+  protected:
+    // Both names are the window's own.
+    void BindNames() override {}
 
   private:
     std::string OwnXName;  // XName views it

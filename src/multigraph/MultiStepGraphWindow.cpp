@@ -42,11 +42,25 @@ TChildMultiStepGraphWindow::~TChildMultiStepGraphWindow() {
 void TChildMultiStepGraphWindow::SetupWindow() {
     TChildMultiPhaseGraphWindow::SetupWindow();
     SetIcon(GetModule(), "ICON_STEP");
+    Step = 0;
+    SyncStepScrollBar();
+}
+
+void TChildMultiStepGraphWindow::SyncStepScrollBar() {
     const std::size_t n = SampleCount();
     StepScrollBar->SetRange(0, n > 0 ? ScrollValue(n - 1) : 0);
-    Step = 0;
-    StepScrollBar->SetPosition(0);
+    StepScrollBar->SetPosition(ScrollValue(Step));
     StepScrollBar->SetPageMagnitude(ScrollValue(n / 10));
+}
+
+void TChildMultiStepGraphWindow::FileGrew() {
+    // A file read again may be shorter: the sample shown is then its last one.
+    const std::size_t n = SampleCount();
+    if (Step >= n) {
+        Step = n > 0 ? static_cast<unsigned int>(std::min<std::size_t>(n - 1, UINT_MAX)) : 0;
+    }
+    SyncStepScrollBar();
+    TChildMultiPhaseGraphWindow::FileGrew();
 }
 
 void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {

@@ -25,6 +25,8 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
 
     void SetupWindow() override;
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    // The replay goes on over the longer columns: the scroll bar reaches the new samples.
+    void FileGrew() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Handlers.
@@ -45,5 +47,6 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     const TDdoubleColl& TimeData() const { return File->Column(TimeColumn); }
 
   private:
+    void SyncStepScrollBar();
     std::size_t SampleCount() const { return TimeData().GetItemsInContainer(); }
 };
