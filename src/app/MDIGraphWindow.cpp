@@ -19,6 +19,7 @@ TMDIGraphWindow::TMDIGraphWindow() = default;
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
+        EvCommand(CM_FILEOPEN, &TMDIGraphWindow::CmFileOpen),
         EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
         EvCommand(CM_HELPKEYBOARD, &TMDIGraphWindow::CmHelpKeyboard),
         EvCommand(CM_HELPCOMMANDS, &TMDIGraphWindow::CmHelpCommands),
@@ -41,6 +42,7 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
 
 void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
+    AcceptDroppedFiles();
     const std::vector<std::string>& commandLine = TApplication::CommandLine();
     if (commandLine.size() != 2) {
         MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"),
@@ -63,7 +65,7 @@ void TMDIGraphWindow::LoadDataFile() {
 }
 
 void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
-    if (!AcceptLoad(report)) {
+    if (!AcceptLoad(report, DataFileName)) {
         return;
     }
     OpenStartupGraphs();
@@ -72,8 +74,8 @@ void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
     }
 }
 
-bool TMDIGraphWindow::AcceptLoad(TLoadReport& report) {
-    const QString fileName = DecodeText(DataFileName);
+bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
+    const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
         result = report.Take();
@@ -91,7 +93,7 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report) {
     }
     if (result.Status != TLoadStatus::Ok) {
         if (result.Status == TLoadStatus::BadFormat) {
-            ReportBadFormat();
+            ReportBadFormat(fileName);
         } else {
             MessageBox(LoadFailureText(result.Status, fileName), ReadErrorCaption(),
                        MB_OK | MB_ICONHAND);
@@ -103,7 +105,9 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report) {
         }
         return false;
     }
+    DataFileName = path;
     InstallDataFile(std::move(result.Store));
+    Follow(File, report.TakeFollowState());
     return true;
 }
 
@@ -111,9 +115,9 @@ void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
     File = std::make_shared<TDataFile>(DataFileName, std::move(store));
 }
 
-void TMDIGraphWindow::ReportBadFormat() {
-    MessageBox(LoadFailureText(TLoadStatus::BadFormat, DecodeText(DataFileName)),
-               ReadErrorCaption(), MB_OK | MB_ICONHAND);
+void TMDIGraphWindow::ReportBadFormat(const QString& fileName) {
+    MessageBox(LoadFailureText(TLoadStatus::BadFormat, fileName), ReadErrorCaption(),
+               MB_OK | MB_ICONHAND);
     EndStartup();
 }
 

@@ -5,12 +5,15 @@
 
 #include <QString>
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "ColumnStore.h"
 #include "DataFile.h"
+#include "FileFollower.h"
 #include "LoadProgress.h"
 #include "Mdi.h"
 
@@ -27,13 +30,22 @@ class TMDIGraphWindow : public TMDIClient {
     // Starts loading DataFileName on a worker; the report comes back to OnStartupLoaded.
     void LoadDataFile();
     void OnStartupLoaded(TLoadReport& report);
-    // Takes a finished load: installs the file it read, or shows why there is none and ends the
-    // start-up (false).
-    bool AcceptLoad(TLoadReport& report);
+    // Takes a finished load of `path`: installs the file it read as DataFileName and follows
+    // it, or shows why there is none and ends the start-up (false; once the main window has
+    // shown, the program goes on).
+    bool AcceptLoad(TLoadReport& report, const std::string& path);
     // Makes `store`, read from DataFileName, the current file. The windows showing the file it
     // replaces keep that one for as long as they show it.
     void InstallDataFile(TColumnStore store);
-    void ReportBadFormat();
+    void ReportBadFormat(const QString& fileName);
+
+    // Opens `path` as the start-up opens its file, once the files asked for before it are
+    // open: one load at a time. A file that cannot be loaded changes nothing.
+    void OpenFile(std::string path);
+    // Whether a file asked for is still loading or waiting to.
+    bool Opening() const { return OpenLoading || !PendingOpens.empty(); }
+    // The followed files, oldest first: each file that some window shows or that is current.
+    const std::vector<std::unique_ptr<TFileFollower>>& Followers() const { return Following; }
     // One graph per column after the first, in column order, the last one active; with a
     // progress window whose button stops the opening, leaving the windows opened so far.
     void OpenStartupGraphs();
@@ -44,6 +56,7 @@ class TMDIGraphWindow : public TMDIClient {
     static constexpr int MaxStartupGraphs = 1000;
 
     // Commands.
+    void CmFileOpen();
     void CmTimeGraph();
     void CmTimeGraphScroll();
     void CmPhaseGraph();
@@ -74,6 +87,20 @@ class TMDIGraphWindow : public TMDIClient {
     bool OpenGraph(std::size_t x, std::size_t y, bool scrollBars, const QString& name);
     void OpenTimeGraph(bool scrollBars);
     void EndStartup();
+    // Files dropped anywhere on the main window open in turn.
+    void AcceptDroppedFiles();
+    void StartNextOpen();
+    void OnOpenLoaded(TLoadReport& report, const std::string& path);
+    // Starts following `file`, loaded with `state`; forgets the files nothing shows any more.
+    void Follow(const std::shared_ptr<TDataFile>& file, TFollowState state);
+    void ShowGrowth(const std::shared_ptr<TDataFile>& file);
+    void ShowReloaded(const std::shared_ptr<TDataFile>& previous,
+                      const std::shared_ptr<TDataFile>& reloaded);
+    void ShowStatus(const QString& text);
+
+    std::deque<std::string> PendingOpens;
+    bool OpenLoading = false;
+    std::vector<std::unique_ptr<TFileFollower>> Following;
 
     // The load under way or last done. Last: it goes first, so that no report comes to a
     // client half destroyed.

@@ -10,6 +10,7 @@ namespace {
 
 constexpr TStringResource Strings[] = {
     // "&Fichier"
+    {CM_FILEOPEN, "Ouvre un fichier de données et affiche ses courbes"},
     {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
     {CM_FILEPRINT, "Imprime le contenu de la fenêtre actuelle"},
     {CM_FILEPRINTERSETUP, "Sélectionne et reconfigure une imprimante"},

@@ -38,7 +38,7 @@ bool Enabled(TStartedApp& plotix, uint id) {
 // The graph-window commands: copy, export, print, printer set-up, scales, line options.
 constexpr uint GraphCommands[] = {24323, 111, 24337, 24338, 108, 107};
 // The client's own commands, the frame's quit, and the MDI window commands.
-constexpr uint ClientCommands[] = {102,   110,   103,   24341, 24342, 24343, 24344,
+constexpr uint ClientCommands[] = {24332, 102,   110,   103,   24341, 24342, 24343, 24344,
                                    24345, 24346, 24361, 24362, 24364, 24365, 24310};
 
 TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
@@ -46,7 +46,6 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
     {
         TStartedApp plotix({dir.Write("one.txt", "t\n0\n")});
         ASSERT_TRUE(plotix.Graphs().empty());
-        EXPECT_FALSE(Enabled(plotix, 24332));
         for (uint id : GraphCommands) {
             EXPECT_FALSE(Enabled(plotix, id)) << id;
         }
@@ -61,7 +60,6 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
     {
         TStartedApp plotix({FourColumns(dir)});
         ASSERT_NE(plotix.ActiveGraph(), nullptr);
-        EXPECT_FALSE(Enabled(plotix, 24332));
         for (uint id : GraphCommands) {
             EXPECT_TRUE(Enabled(plotix, id)) << id;
         }
@@ -78,7 +76,7 @@ TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
     const std::pair<uint, const char*> items[] = {
-        {24332, ""},
+        {24332, "Ouvre un fichier de données et affiche ses courbes"},
         {111, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
         {24337, "Imprime le contenu de la fenêtre actuelle"},
         {24310, "Quitte le programme de tracé de courbes"},

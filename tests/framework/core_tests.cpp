@@ -150,7 +150,8 @@ TEST(Commands, PopupTitlesAndItemsCarryTheirHints) {
     TFrameFixture f;
     EXPECT_EQ(f.Frame->GetCommandAction(108)->statusTip(),
               "Change les echelles des graphes de la fenêtre active");
-    EXPECT_TRUE(f.Frame->GetCommandAction(24332)->statusTip().isEmpty());
+    EXPECT_EQ(f.Frame->GetCommandAction(24332)->statusTip(),
+              "Ouvre un fichier de données et affiche ses courbes");
 }
 
 TEST(Mdi, TileSetsWindowsSideBySideAndCloseAllNeedsEveryonesConsent) {

@@ -60,15 +60,11 @@ bool IsValidUtf8(const char* text) {
     return !decoder.hasError() && !decoded.contains(QChar::ReplacementCharacter);
 }
 
-constexpr uint32_t OpenCommand = 24332;  // "&Ouvrir...": never handled, has no hint
-
 TEST(resources, EveryMenuCommandHasItsHint) {
     for (const auto& popup : GraphMenu().Popups) {
         for (const auto& item : popup.Items) {
             if (item.Command == 0) {
                 EXPECT_STREQ(item.Text, "") << "separator in " << popup.Title;
-            } else if (item.Command == OpenCommand) {
-                EXPECT_EQ(FindString(item.Command), nullptr) << item.Text;
             } else {
                 EXPECT_NE(FindString(item.Command), nullptr) << item.Command << " " << item.Text;
             }

@@ -1,0 +1,130 @@
+// Opening more files once the program runs: "Ouvrir..." and files dropped on the main window.
+// Each is loaded as the start-up loads its file, one after the other.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <utility>
+
+#include "MDIGraphWindow.h"
+#include "Modal.h"
+#include "TextCodec.h"
+
+namespace {
+
+bool HasLocalFile(const QMimeData* data) {
+    if (!data || !data->hasUrls()) {
+        return false;
+    }
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// On the main window: the drops onto any of its parts come to it, as none of them takes drops.
+class TDropFilter : public QObject {
+  public:
+    TDropFilter(TMDIGraphWindow& client, QObject* parent) : QObject(parent), Client(client) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::DragEnter:
+            case QEvent::DragMove: {
+                auto* drag = static_cast<QDragMoveEvent*>(event);
+                if (HasLocalFile(drag->mimeData())) {
+                    drag->acceptProposedAction();
+                } else {
+                    drag->ignore();
+                }
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* drop = static_cast<QDropEvent*>(event);
+                if (!HasLocalFile(drop->mimeData())) {
+                    drop->ignore();
+                    return true;
+                }
+                drop->acceptProposedAction();
+                // Files of other places (a web page's, a remote share's) are left out.
+                for (const QUrl& url : drop->mimeData()->urls()) {
+                    if (url.isLocalFile()) {
+                        Client.OpenFile(QFile::encodeName(url.toLocalFile()).toStdString());
+                    }
+                }
+                return true;
+            }
+            default:
+                return QObject::eventFilter(watched, event);
+        }
+    }
+
+  private:
+    TMDIGraphWindow& Client;
+};
+
+}  // namespace
+
+void TMDIGraphWindow::AcceptDroppedFiles() {
+    QWidget* frame = GetHandle() ? GetHandle()->window() : nullptr;
+    if (!frame) {
+        return;
+    }
+    frame->setAcceptDrops(true);
+    frame->installEventFilter(new TDropFilter(*this, frame));
+}
+
+void TMDIGraphWindow::CmFileOpen() {
+    const QString last = QFile::decodeName(QByteArray::fromStdString(DataFileName));
+    QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
+                       QStringLiteral("Ouvrir un fichier de données"),
+                       last.isEmpty() ? QString() : QFileInfo(last).absolutePath());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("Fichiers de données (*.txt *.dat)"),
+                           QStringLiteral("Tous les fichiers (*)")});
+    if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
+        return;
+    }
+    OpenFile(QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString());
+}
+
+void TMDIGraphWindow::OpenFile(std::string path) {
+    PendingOpens.push_back(std::move(path));
+    if (!OpenLoading) {
+        StartNextOpen();
+    }
+}
+
+void TMDIGraphWindow::StartNextOpen() {
+    if (OpenLoading || PendingOpens.empty()) {
+        return;
+    }
+    std::string path = std::move(PendingOpens.front());
+    PendingOpens.pop_front();
+    OpenLoading = true;
+    const QString shown = DecodeText(path);
+    Loading = std::make_unique<TLoadTask>(
+        path, shown, [this, path](TLoadReport& report) { OnOpenLoaded(report, path); });
+}
+
+void TMDIGraphWindow::OnOpenLoaded(TLoadReport& report, const std::string& path) {
+    if (AcceptLoad(report, path)) {
+        GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(path));
+        OpenStartupGraphs();
+    }
+    OpenLoading = false;
+    if (!PendingOpens.empty() && GetHandle()) {
+        // Not from here: the next load replaces the task that is reporting.
+        QTimer::singleShot(0, GetHandle(), [this] { StartNextOpen(); });
+    }
+}
