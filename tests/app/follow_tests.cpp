@@ -1,0 +1,176 @@
+// Following the shown file on disk: appended rows reach the windows, a rewritten file is read
+// again, and a file that breaks or goes keeps its last good data.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "Controls.h"
+#include "FileFollower.h"
+#include "MultiStepGraphWindow.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes, const char* mode) {
+    std::FILE* file = std::fopen(path.c_str(), mode);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
+
+std::vector<double> Values(const TDdoubleColl& column) {
+    const auto values = column.Values();
+    return {values.begin(), values.end()};
+}
+
+// plotix showing one file, and how to make it look at the file now and wait for the outcome.
+class TFollowed {
+  public:
+    explicit TFollowed(const std::string& bytes)
+        : Path(Dir.Write("data.txt", bytes)), Plotix({Path}) {}
+
+    TFileFollower& Follower() { return *Plotix.Client().Followers().back(); }
+    void Append(const std::string& bytes) { Change(bytes, "ab"); }
+    void Rewrite(const std::string& bytes) { Change(bytes, "wb"); }
+    // Looks now rather than waiting for the watcher or the poll.
+    void Settle() {
+        Follower().Check();
+        RunEventsUntil([this] { return Follower().Idle(); });
+        QCoreApplication::processEvents();
+    }
+    QString Status() { return Plotix.Window().statusBar()->currentMessage(); }
+
+    TDataDir Dir;
+    std::string Path;
+    TStartedApp Plotix;
+
+  private:
+    void Change(const std::string& bytes, const char* mode) {
+        WriteFile(Path, bytes, mode);
+        Settle();
+    }
+};
+
+TEST(Follow, AppendedRowsReachTheWindowsAsTheyAreWritten) {
+    TFollowed followed("t a\n0 1\n1 2\n");
+    const std::vector<TChildGraphWindow*> graphs = followed.Plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 1u);
+    TChildGraphWindow& window = *graphs[0];
+    const std::shared_ptr<const TDataFile> file = window.File;
+    // Rows in steps: one split across two writes, a last token written in two halves.
+    struct TStep {
+        const char* Bytes;
+        std::vector<double> T, A;
+    };
+    const TStep steps[] = {
+        {"2 5", {0, 1, 2}, {1, 2, 5}},
+        {"0\n3 1", {0, 1, 2, 3}, {1, 2, 50, 1}},
+        {"2", {0, 1, 2, 3}, {1, 2, 50, 12}},
+        {"\n", {0, 1, 2, 3}, {1, 2, 50, 12}},
+    };
+    for (const TStep& step : steps) {
+        SCOPED_TRACE(step.Bytes);
+        followed.Append(step.Bytes);
+        EXPECT_EQ(window.File, file) << "the same file, grown in place";
+        EXPECT_EQ(Values(window.XData()), step.T);
+        EXPECT_EQ(Values(window.YData()), step.A);
+    }
+    // On its full view, the window takes the new full view, as AutoScale widens it.
+    EXPECT_EQ(window.View, (TView{0, 0, 4, 60}));
+    EXPECT_EQ(window.FullView, window.View);
+    EXPECT_TRUE(followed.Status().isEmpty());
+}
+
+TEST(Follow, AZoomedViewStaysAndUnzoomingReachesTheNewData) {
+    TFollowed followed("t a\n0 1\n1 2\n");
+    TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
+    const TView zoomed{0.25, 0.5, 0.75, 1.5};
+    window.View = zoomed;
+    const TPlotScales scales = window.Scales;
+    followed.Append("2 30\n");
+    EXPECT_EQ(window.View, zoomed);
+    EXPECT_EQ(window.Scales, scales);
+    EXPECT_EQ(window.FullView, (TView{0, 0, 3, 40}));
+    window.EvRButtonDown(0, TPoint(1, 1));
+    EXPECT_EQ(window.View, window.FullView);
+}
+
+TEST(Follow, OnlyTheAppendedBytesAreRead) {
+    // A value changed in place far before the end, with no change of size, is no longer read:
+    // only bytes beyond those consumed are.
+    std::string bytes = "t a\n";
+    for (int i = 0; i < 100; ++i) {
+        bytes += std::to_string(i) + " 7\n";
+    }
+    TFollowed followed(bytes);
+    TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
+    bytes[6] = '8';  // row 0: "0 8"
+    bytes += "100 2\n";
+    followed.Rewrite(bytes);
+    EXPECT_EQ(window.YData()[0], 7.0) << "the bytes before those appended were read again";
+    ASSERT_EQ(window.YData().GetItemsInContainer(), 101u);
+    EXPECT_EQ(window.YData()[100], 2.0);
+}
+
+TEST(Follow, ARewrittenFileIsReadAgainAndItsWindowsSwitch) {
+    TFollowed followed("t a\n0 1\n1 2\n2 3\n");
+    TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
+    const std::weak_ptr<const TDataFile> before = window.File;
+    followed.Rewrite("t a\n0 -4\n");
+    EXPECT_TRUE(before.expired()) << "nothing keeps the data written over";
+    EXPECT_EQ(window.File, followed.Plotix.Client().File);
+    EXPECT_EQ(Values(window.YData()), std::vector<double>{-4});
+    EXPECT_EQ(window.View, (TView{0, -5, 0, -3}));
+    EXPECT_EQ(window.GetCaption(), QStringLiteral("a / t"));
+    // Followed on from the new bytes.
+    followed.Append("1 -2\n");
+    EXPECT_EQ(Values(window.YData()), (std::vector<double>{-4, -2}));
+}
+
+TEST(Follow, ABrokenOrDeletedFileKeepsItsLastGoodData) {
+    TFollowed followed("t a\n0 1\n1 2\n");
+    TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
+    const QString kept = QStringLiteral("Le fichier ") + QString::fromStdString(followed.Path) +
+                         QStringLiteral(" ne peut plus etre lu : dernieres donnees conservees");
+    {
+        TModalScript script;
+        followed.Append("2 x\n");
+        EXPECT_TRUE(script.Boxes.empty());
+        EXPECT_EQ(followed.Status(), kept);
+        EXPECT_EQ(Values(window.YData()), (std::vector<double>{1, 2}));
+
+        std::remove(followed.Path.c_str());
+        followed.Settle();
+        EXPECT_TRUE(script.Boxes.empty());
+        EXPECT_EQ(followed.Status(), kept);
+        EXPECT_EQ(Values(window.YData()), (std::vector<double>{1, 2}));
+    }
+    // Back again: followed as before.
+    followed.Rewrite("t a\n0 1\n1 2\n2 6\n");
+    EXPECT_EQ(Values(window.YData()), (std::vector<double>{1, 2, 6}));
+    EXPECT_TRUE(followed.Status().isEmpty());
+}
+
+TEST(Follow, TheStepReplayGoesOnOverTheLongerColumns) {
+    std::string bytes = "t x y\n";
+    for (int i = 0; i < 10; ++i) {
+        bytes += std::to_string(i) + " 1 1\n";
+    }
+    TFollowed followed(bytes);
+    TMDIGraphWindow& client = followed.Plotix.Client();
+    auto* step = new TChildMultiStepGraphWindow(client, client.File, 0, {1}, {2});
+    step->Create();
+    step->CmPlay();
+    followed.Append("10 2 2\n11 3 3\n");
+    ASSERT_TRUE(step->Running) << "the replay of ten samples takes 0.8 s";
+    RunEventsUntil([step] { return !step->Running; });
+    EXPECT_EQ(step->Step, 11u) << "the replay ends at the last sample of the longer columns";
+    EXPECT_EQ(step->StepScrollBar->GetPosition(), 11);
+}
+
+}  // namespace
