@@ -1,5 +1,6 @@
-// TMDIGraphWindow: the MDI client of the main window. It loads the data file at start-up and
-// keeps it as the current file, opens the start-up graphs, and handles the commands that open graph
+// TMDIGraphWindow: the MDI client of the main window. It loads the data file at start-up and the
+// files opened or dropped later, keeps the newest as the current file, follows each shown file as
+// it changes on disk, opens the start-up graphs, and handles the commands that open graph
 // windows, the help commands and the About box.
 #pragma once
 

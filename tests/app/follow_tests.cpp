@@ -156,6 +156,19 @@ TEST(Follow, ABrokenOrDeletedFileKeepsItsLastGoodData) {
     EXPECT_TRUE(followed.Status().isEmpty());
 }
 
+TEST(Follow, AFileReplacedAsAnEditorSavesItIsStillFollowed) {
+    TFollowed followed("t a\n0 1\n");
+    TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
+    // Written aside and renamed over the file: the watcher's file is gone. No look is asked
+    // for: the watcher, or else the poll, sees each change.
+    const std::string aside = followed.Dir.Write("data.txt~", "t a\n0 1\n1 2\n");
+    ASSERT_EQ(std::rename(aside.c_str(), followed.Path.c_str()), 0);
+    RunEventsUntil([&] { return window.YData().GetItemsInContainer() == 2; });
+    WriteFile(followed.Path, "2 3\n", "ab");
+    RunEventsUntil([&] { return window.YData().GetItemsInContainer() == 3; });
+    EXPECT_EQ(Values(window.YData()), (std::vector<double>{1, 2, 3}));
+}
+
 TEST(Follow, TheStepReplayGoesOnOverTheLongerColumns) {
     std::string bytes = "t x y\n";
     for (int i = 0; i < 10; ++i) {
