@@ -20,6 +20,7 @@
 #include "BenchWindows.h"
 #include "DataFile.h"
 #include "GraphWindow.h"
+#include "GraphWindowProbe.h"
 #include "Loader.h"
 
 namespace {
@@ -77,11 +78,11 @@ int main(int argc, char** argv) {
         w->Dispatch(TEventKey::Command(24323));
         const double copied = Since(start);
         const long long copiedBytes = QFileInfo("z$$$$$.WMF").size();
-        w->PointsMode = true;
+        Probe(*w).PointsMode = true;
         start = std::chrono::steady_clock::now();
         w->Dispatch(TEventKey::Command(24323));
         const double copiedPoints = Since(start);
-        w->PointsMode = false;
+        Probe(*w).PointsMode = false;
         std::printf(
             "window %s: paint %.3f s, zoomed paint %.3f s, copy %.3f s (%lld bytes), copy in "
             "points %.3f s (%lld bytes)\n",

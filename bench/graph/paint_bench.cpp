@@ -13,6 +13,7 @@
 #include "BenchWindows.h"
 #include "Geometry.h"
 #include "GraphWindow.h"
+#include "GraphWindowProbe.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ void BM_PaintWithHugeNames(benchmark::State& state) {
     auto* window =
         new TChildGraphWindow(*client, TwoColumns(std::move(x), std::move(y)), 0, 1, false);
     TBenchClient::Open(*window, Width, Height);
-    window->XName = window->YName = name;
+    Probe(*window).XName = Probe(*window).YName = name;
     QImage image(Width, Height, QImage::Format_RGB32);
     for (auto _ : state) {
         PaintOn(*window, image);
@@ -122,7 +123,7 @@ struct TTimeWindow {
         Window = new TChildGraphWindow(*client, TwoColumns(std::move(time), std::move(signal)), 0,
                                        1, false);
         TBenchClient::Open(*Window, Width, Height);
-        Full = Window->View;
+        Full = Probe(*Window).View;
     }
 };
 
@@ -146,7 +147,8 @@ void BM_MaximisedRepaint(benchmark::State& state) {
     TTimeWindow& scene = TimeWindow(rows);
     TChildGraphWindow& w = *scene.Window;
     const double duration = double(rows) * 1e-3;
-    w.View = state.range(1) ? TView{duration * 0.45, -0.5, duration * 0.55, 0.5} : scene.Full;
+    Probe(w).View =
+        state.range(1) ? TView{duration * 0.45, -0.5, duration * 0.55, 0.5} : scene.Full;
     w.UpdateScales(Width, Height);
     QImage image(Width, Height, QImage::Format_RGB32);
     for (auto _ : state) {

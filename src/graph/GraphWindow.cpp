@@ -60,7 +60,7 @@ int ScrollUnits(double v) {
 
 TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
                                      const char* title, bool scrollBars)
-    : TMDIChild(parent, title), HasScrollBars(scrollBars), File(std::move(file)) {
+    : TMDIChild(parent, title), File(std::move(file)), HasScrollBars(scrollBars) {
     Attr.W = 300;
     Attr.H = 200;
     if (HasScrollBars) {

@@ -67,7 +67,34 @@ class TChildGraphWindow : public TMDIChild {
     void EvLButtonUp(uint modKeys, const TPoint& point);
     void EvRButtonDown(uint modKeys, const TPoint& point);
 
-    // The window's state, read by the derived windows' drawing and by tests.
+    // The curve's columns.
+    const TDdoubleColl& XData() const { return File->Column(XColumn); }
+    const TDdoubleColl& YData() const { return File->Column(YColumn); }
+
+  protected:
+    // The base of the multi-curve windows: the MDI child titled `title` over `file`, the flags
+    // and, when asked, the scroll bars. The derived window sets the names, columns and extents,
+    // then calls AutoScale.
+    TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, const char* title,
+                      bool scrollBars);
+
+    // The state the derived windows draw from.
+    TView View;  // the view shown
+    // The file shown, kept alive by the window; the curve's columns are reached through it.
+    std::shared_ptr<const TDataFile> File;
+    std::size_t XColumn = 0;
+    // The axis labels: the column names in the file, or for several curves the window's own
+    // joined names.
+    std::string_view XName;
+    std::string_view YName;
+
+    // Points the names the window views in its file at those of File.
+    virtual void BindNames();
+
+  private:
+    template <class>
+    friend struct TGraphWindowProbe;
+
     bool HasScrollBars;
     bool Dragging = false;
     bool PointsMode = false;
@@ -77,38 +104,17 @@ class TChildGraphWindow : public TMDIChild {
     std::string Caption;               // the base caption, in the system's 8-bit text
     TScrollBar* HScrollBar = nullptr;  // child controls, owned as children
     TScrollBar* VScrollBar = nullptr;
-    TView View;          // the view shown
     TPlotScales Scales;  // of the view and client size at the last UpdateScales; scrolls keep them
     TView PrevView;
     TView FullView;
     std::unique_ptr<TPrinter> Printer;  // made when the window first prints
     TPrintDialog::TData PrintData;      // this window's printer settings
-    // The file shown, kept alive by the window; the curve's columns are reached through it.
-    std::shared_ptr<const TDataFile> File;
-    std::size_t XColumn = 0;
     std::size_t YColumn = 0;
-    const TDdoubleColl& XData() const { return File->Column(XColumn); }
-    const TDdoubleColl& YData() const { return File->Column(YColumn); }
-    // The axis labels: the column names in the file, or for several curves the window's own
-    // joined names.
-    std::string_view XName;
-    std::string_view YName;
-
-  protected:
-    // The base of the multi-curve windows: the MDI child titled `title` over `file`, the flags
-    // and, when asked, the scroll bars. The derived window sets the names, columns and extents,
-    // then calls AutoScale.
-    TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, const char* title,
-                      bool scrollBars);
-
     // Caption as shown, decoded once: the read-out adds to it on every mouse move.
     QString ShownCaption;
+
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
-    // Points the names the window views in its file at those of File.
-    virtual void BindNames();
-
-  private:
     // A column name as DrawAxes writes it, at most `Width` pixels wide in the application's
     // font: decoded once, elided again only when the width changes.
     struct TDrawnName {

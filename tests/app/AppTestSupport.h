@@ -14,6 +14,7 @@
 #include "Frame.h"
 #include "GraphApp.h"
 #include "GraphWindow.h"
+#include "GraphWindowProbe.h"
 #include "MDIGraphWindow.h"
 #include "Module.h"
 #include "ScopedModalHook.h"

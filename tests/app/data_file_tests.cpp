@@ -56,7 +56,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     ASSERT_FALSE(first.expired()) << "the windows keep the first file";
     for (std::size_t i = 0; i < firstWindows.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(firstWindows[i]->File, first.lock());
+        EXPECT_EQ(Probe(*firstWindows[i]).File, first.lock());
         EXPECT_TRUE(RecordPaint(*firstWindows[i]) == pictures[i]);
     }
 
@@ -65,7 +65,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     EXPECT_TRUE(script.Boxes.empty());
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 3u);
-    EXPECT_EQ(graphs[2]->File, client.File);
+    EXPECT_EQ(Probe(*graphs[2]).File, client.File);
     EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("c / u"));
 
     // The first file goes with the last window showing it.

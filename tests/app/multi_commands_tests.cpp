@@ -39,11 +39,11 @@ TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiGraphWindow& w = *windows[0];
-    EXPECT_EQ(w.File, client.File);
+    EXPECT_EQ(Probe(w).File, client.File);
     EXPECT_EQ(w.YColumns, std::vector<std::size_t>{1});
-    EXPECT_EQ(w.XName, client.ColumnNames()[0]);
-    EXPECT_EQ(w.XColumn, 0u);
-    EXPECT_FALSE(w.HasScrollBars);
+    EXPECT_EQ(Probe(w).XName, client.ColumnNames()[0]);
+    EXPECT_EQ(Probe(w).XColumn, 0u);
+    EXPECT_FALSE(Probe(w).HasScrollBars);
     EXPECT_EQ(w.GetCaption(), QStringLiteral("a / t"));
     EXPECT_EQ(plotix.ActiveGraph(), &w);
     EXPECT_TRUE(script.Boxes.empty());
@@ -63,14 +63,14 @@ TEST(MultiCommands, WithAndWithoutScrollBarsBuildTheSameWindowButForTheBars) {
     ASSERT_EQ(windows.size(), 2u);
     const TMDIGraphWindow& client = plotix.Client();
     for (const TChildMultiGraphWindow* w : windows) {
-        EXPECT_EQ(w->File, client.File);
+        EXPECT_EQ(Probe(*w).File, client.File);
         EXPECT_EQ(w->YColumns, (std::vector<std::size_t>{1, 2}));
-        EXPECT_EQ(w->XColumn, 0u);
+        EXPECT_EQ(Probe(*w).XColumn, 0u);
         EXPECT_EQ(w->GetCaption(), QStringLiteral("a, b / t"));
     }
-    EXPECT_FALSE(windows[0]->HasScrollBars);
-    EXPECT_TRUE(windows[1]->HasScrollBars);
-    EXPECT_NE(windows[1]->HScrollBar, nullptr);
+    EXPECT_FALSE(Probe(*windows[0]).HasScrollBars);
+    EXPECT_TRUE(Probe(*windows[1]).HasScrollBars);
+    EXPECT_NE(Probe(*windows[1]).HScrollBar, nullptr);
 }
 
 TEST(MultiCommands, SameColumnTwiceGivesThatCurveTwice) {
@@ -147,10 +147,10 @@ TEST(MultiCommands, PhaseCurvesPairTheListsByPosition) {
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiPhaseGraphWindow& w = *windows[0];
     const TMDIGraphWindow& client = plotix.Client();
-    EXPECT_EQ(w.File, client.File);
+    EXPECT_EQ(Probe(w).File, client.File);
     EXPECT_EQ(w.XColumns, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(w.YColumns, (std::vector<std::size_t>{3, 4}));
-    EXPECT_EQ(w.XName, "a, b");
+    EXPECT_EQ(Probe(w).XName, "a, b");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("c, d / a, b"));
     EXPECT_TRUE(script.Boxes.empty());
 }

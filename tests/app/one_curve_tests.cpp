@@ -80,9 +80,9 @@ TEST_F(OneCurveCommands, TimeGraphOpensTheChosenColumnAgainstTime) {
         EXPECT_EQ(Plotix.ActiveGraph(), &g);
         EXPECT_EQ(&g.XData(), &Plotix.Client().File->Column(0));
         EXPECT_EQ(&g.YData(), &Plotix.Client().File->Column(c.Column));
-        EXPECT_EQ(g.HasScrollBars, c.ScrollBars);
-        EXPECT_EQ(g.HScrollBar != nullptr, c.ScrollBars);
-        EXPECT_EQ(g.VScrollBar != nullptr, c.ScrollBars);
+        EXPECT_EQ(Probe(g).HasScrollBars, c.ScrollBars);
+        EXPECT_EQ(Probe(g).HScrollBar != nullptr, c.ScrollBars);
+        EXPECT_EQ(Probe(g).VScrollBar != nullptr, c.ScrollBars);
     }
 }
 
@@ -94,10 +94,10 @@ TEST_F(OneCurveCommands, WithAndWithoutScrollBarsOnOneColumnAreTwoWindows) {
     ASSERT_NE(scrolling.front(), plain.front());
     EXPECT_EQ(scrolling.front()->GetCaption(), "v / t");
     EXPECT_EQ(plain.front()->GetCaption(), "v / t");
-    ASSERT_NE(scrolling.front()->HScrollBar, nullptr);
-    EXPECT_TRUE(scrolling.front()->HScrollBar->GetHandle()->isVisible());
-    EXPECT_TRUE(scrolling.front()->VScrollBar->GetHandle()->isVisible());
-    EXPECT_EQ(plain.front()->HScrollBar, nullptr);
+    ASSERT_NE(Probe(*scrolling.front()).HScrollBar, nullptr);
+    EXPECT_TRUE(Probe(*scrolling.front()).HScrollBar->GetHandle()->isVisible());
+    EXPECT_TRUE(Probe(*scrolling.front()).VScrollBar->GetHandle()->isVisible());
+    EXPECT_EQ(Probe(*plain.front()).HScrollBar, nullptr);
 
     // Closing one leaves the other and the store as they were.
     const auto store = Plotix.Client().File->Column(2).Values();
@@ -124,7 +124,7 @@ TEST_F(OneCurveCommands, PhaseGraphOpensOrdinateAgainstAbscissa) {
         EXPECT_EQ(opened.front()->GetCaption(), c.Caption);
         EXPECT_EQ(&opened.front()->XData(), &Plotix.Client().File->Column(c.X));
         EXPECT_EQ(&opened.front()->YData(), &Plotix.Client().File->Column(c.Y));
-        EXPECT_FALSE(opened.front()->HasScrollBars);
+        EXPECT_FALSE(Probe(*opened.front()).HasScrollBars);
         EXPECT_EQ(Plotix.ActiveGraph(), opened.front());
     }
 }

@@ -55,7 +55,7 @@ TEST(Startup, OpensOneGraphPerColumnAfterTheFirstTheLastActive) {
         if (!graphs.empty()) {
             EXPECT_EQ(plotix.ActiveGraph(), graphs.back());
             for (const TChildGraphWindow* g : graphs) {
-                EXPECT_FALSE(g->HasScrollBars);
+                EXPECT_FALSE(Probe(*g).HasScrollBars);
             }
         }
     }
@@ -114,10 +114,10 @@ TEST(Startup, FillsTheColumnStoreInFileOrder) {
     // The start-up graphs read the store itself.
     const auto graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 2u);
-    EXPECT_EQ(graphs[1]->File, client.File);
+    EXPECT_EQ(Probe(*graphs[1]).File, client.File);
     EXPECT_EQ(&graphs[1]->XData(), &client.File->Column(0));
     EXPECT_EQ(&graphs[1]->YData(), &client.File->Column(2));
-    EXPECT_EQ(graphs[1]->YName, client.File->ColumnName(2));
+    EXPECT_EQ(Probe(*graphs[1]).YName, client.File->ColumnName(2));
 }
 
 // Records what the start-up had put in place when the frame first showed.

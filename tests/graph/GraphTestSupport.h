@@ -7,6 +7,7 @@
 
 #include "ColumnStore.h"
 #include "GraphWindow.h"
+#include "GraphWindowProbe.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
 

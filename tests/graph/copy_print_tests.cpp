@@ -499,10 +499,10 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
         // Points leave the client area: the pairs with a point outside are left out alike.
         {"zoomed",
          [](TChildGraphWindow& w) {
-             w.View = {1.8, 2, 2.2, 3.2};
+             Probe(w).View = {1.8, 2, 2.2, 3.2};
              w.UpdateScales(300, 200);
          }},
-        {"points", [](TChildGraphWindow& w) { w.PointsMode = true; }},
+        {"points", [](TChildGraphWindow& w) { Probe(w).PointsMode = true; }},
     };
     THook hook(Log);
     for (const TCase& c : cases) {
@@ -539,8 +539,8 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
         EXPECT_GT(DrawnPixels(image), 0) << "the picture, not a blank image";
     }
     // The axes of the automatic view, where the screen has them.
-    w.PointsMode = false;
-    w.View = {0, 0, 4, 4};
+    Probe(w).PointsMode = false;
+    Probe(w).View = {0, 0, 4, 4};
     w.UpdateScales(300, 200);
     w.Dispatch(TEventKey::Command(24323));
     const Lines script = Script(ParseWmf(FileContent(PictureFile)).Records);
@@ -650,7 +650,7 @@ TEST_F(CopyPrint, CopiesOfLargeNoisyCurvesStaySmall) {
     EXPECT_GT(linePoints, Count - Count / 1000);
     EXPECT_LE(WriteWmf(lines).size(), 4 * linePoints + 8 * (linePoints / 32767 + 1) + axesBytes);
 
-    w.PointsMode = true;
+    Probe(w).PointsMode = true;
     const std::vector<TGdiRecord> points = ScreenPaint(w);
     std::set<std::pair<int, int>> distinct;
     std::size_t pixels = 0;
@@ -671,7 +671,7 @@ TEST_F(CopyPrint, CopiesOfLargeNoisyCurvesStaySmall) {
 // page of a window of millions of points is no larger than one of its pixels.
 TEST_F(CopyPrint, PrintedPointsHoldEachPixelOnce) {
     TChildGraphWindow& w = OpenNoisy(Graph, 200000);
-    w.PointsMode = true;
+    Probe(w).PointsMode = true;
     std::size_t pixels = 0;
     for (const TGdiRecord& r : ScreenPaint(w)) {
         if (const auto* set = std::get_if<Gdi::SetPixels>(&r)) {
@@ -699,7 +699,7 @@ TEST_F(CopyPrint, PrintedPointsHoldEachPixelOnce) {
 TEST_F(CopyPrint, ReplayedCopiesOfNoisyCurvesAreTheScreensPicture) {
     TChildGraphWindow& w = OpenNoisy(Graph, 20000);
     for (const bool points : {false, true}) {
-        w.PointsMode = points;
+        Probe(w).PointsMode = points;
         TMetaFileDC recording(w.GetClientRect());
         TRect rect;
         w.Paint(recording, true, rect);
@@ -808,7 +808,7 @@ TEST_F(CopyPrint, InkscapeShowsTheFileWholeAndInProportion) {
     // A zoomed view, whose curve crosses the margins: a reader that misplaces the frame cuts
     // or shrinks it.
     TChildGraphWindow& w = Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}));
-    w.View = {0.5, 0.5, 3.5, 3.5};
+    Probe(w).View = {0.5, 0.5, 3.5, 3.5};
     w.UpdateScales(300, 200);
     w.Dispatch(TEventKey::Command(24323));
     const QImage clip =
@@ -932,9 +932,9 @@ TEST_F(CopyPrint, PrintingToAFileGivesOnePageWithThePictureScaledIsotropically) 
     EXPECT_TRUE(Log.Boxes.empty());
     const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
     ASSERT_EQ(pages.size(), 1u);
-    ASSERT_TRUE(w.PrintData.PageLayout);
-    EXPECT_EQ(w.PrintData.OutputFileName, pdf) << "the choice is kept for the next print";
-    ExpectPrintedPicture(pages[0], w, *w.PrintData.PageLayout);
+    ASSERT_TRUE(Probe(w).PrintData.PageLayout);
+    EXPECT_EQ(Probe(w).PrintData.OutputFileName, pdf) << "the choice is kept for the next print";
+    ExpectPrintedPicture(pages[0], w, *Probe(w).PrintData.PageLayout);
 
     // The next print starts from that choice: accepting the dialog as it is prints there again.
     ASSERT_TRUE(QFile::remove(pdf));
@@ -951,7 +951,7 @@ TEST_F(CopyPrint, CancellingThePrintDialogPrintsNothingAndReportsNothing) {
     EXPECT_EQ(Log.PrintDialogs, 1);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_TRUE(Log.Boxes.empty());
-    EXPECT_TRUE(w.PrintData.OutputFileName.isEmpty()) << "the cancelled choice isn't kept";
+    EXPECT_TRUE(Probe(w).PrintData.OutputFileName.isEmpty()) << "the cancelled choice isn't kept";
 }
 
 TEST_F(CopyPrint, APrinterThatCannotStartIsAPrintError) {
@@ -991,9 +991,9 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
         a.Dispatch(TEventKey::Command(24338));
     }
     ASSERT_EQ(Log.PrintDialogs, 1);
-    ASSERT_TRUE(a.PrintData.PageLayout);
-    EXPECT_EQ(a.PrintData.PageLayout->orientation(), QPageLayout::Landscape);
-    EXPECT_FALSE(b->PrintData.PageLayout) << "the other window keeps its own settings";
+    ASSERT_TRUE(Probe(a).PrintData.PageLayout);
+    EXPECT_EQ(Probe(a).PrintData.PageLayout->orientation(), QPageLayout::Landscape);
+    EXPECT_FALSE(Probe(*b).PrintData.PageLayout) << "the other window keeps its own settings";
 
     // The set-up dialog opens on the choice; cancelling it keeps it.
     {
@@ -1002,7 +1002,7 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
         });
         a.Dispatch(TEventKey::Command(24338));
     }
-    EXPECT_EQ(a.PrintData.PageLayout->orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(Probe(a).PrintData.PageLayout->orientation(), QPageLayout::Landscape);
 
     // Each window prints with its own settings.
     const QString pdfA = Dir.Path("a.pdf"), pdfB = Dir.Path("b.pdf");
@@ -1026,8 +1026,8 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
     ASSERT_EQ(pageB.size(), 1u);
     EXPECT_GT(pageA[0].MediaBox.width(), pageA[0].MediaBox.height());
     EXPECT_LT(pageB[0].MediaBox.width(), pageB[0].MediaBox.height());
-    ExpectPrintedPicture(pageA[0], a, *a.PrintData.PageLayout);
-    ExpectPrintedPicture(pageB[0], *b, *b->PrintData.PageLayout);
+    ExpectPrintedPicture(pageA[0], a, *Probe(a).PrintData.PageLayout);
+    ExpectPrintedPicture(pageB[0], *b, *Probe(*b).PrintData.PageLayout);
 }
 
 }  // namespace

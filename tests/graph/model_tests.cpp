@@ -52,28 +52,28 @@ TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
             y.Add(v);
         }
         auto& w = f.Open(Column({0, 1}), std::move(y));
-        EXPECT_EQ(w.View.YMin, c.Low);
-        EXPECT_EQ(w.View.YMax, c.High);
-        EXPECT_EQ(w.FullView, (TView{0, c.Low, 1, c.High}));
-        EXPECT_EQ(w.PrevView, w.FullView);
+        EXPECT_EQ(Probe(w).View.YMin, c.Low);
+        EXPECT_EQ(Probe(w).View.YMax, c.High);
+        EXPECT_EQ(Probe(w).FullView, (TView{0, c.Low, 1, c.High}));
+        EXPECT_EQ(Probe(w).PrevView, Probe(w).FullView);
     }
 }
 
 TEST(Graph, ScalesSpanTwoThirdsOfTheClientArea) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
-    EXPECT_DOUBLE_EQ(w.Scales.X, 50.0);
-    EXPECT_NEAR(w.Scales.Y, -200.0 * 2 / 3 / 4, 1e-12);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.X, 50.0);
+    EXPECT_NEAR(Probe(w).Scales.Y, -200.0 * 2 / 3 / 4, 1e-12);
     TTestClient::SetClientSize(w, 600, 90);
-    EXPECT_DOUBLE_EQ(w.Scales.X, 100.0);
-    EXPECT_DOUBLE_EQ(w.Scales.Y, -15.0);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.X, 100.0);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.Y, -15.0);
     // An empty or reversed range takes the scale of a one-unit range.
-    w.View.XMin = w.View.XMax = 3;
-    w.View.YMin = 2;
-    w.View.YMax = 1;
+    Probe(w).View.XMin = Probe(w).View.XMax = 3;
+    Probe(w).View.YMin = 2;
+    Probe(w).View.YMax = 1;
     w.UpdateScales(300, 90);
-    EXPECT_DOUBLE_EQ(w.Scales.X, 200.0);
-    EXPECT_DOUBLE_EQ(w.Scales.Y, -60.0);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.X, 200.0);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.Y, -60.0);
 }
 
 TEST(Graph, PixelsReadTheDataThePictureShowsThere) {
@@ -90,62 +90,62 @@ TEST(Graph, PixelsReadTheDataThePictureShowsThere) {
 TEST(Graph, ScrollBarsFollowTheViewAndPanIt) {
     TGraphFixture f;
     auto& w = f.Open(Column({10, 150}), Column({10, 150}), true);
-    ASSERT_TRUE(w.HScrollBar && w.VScrollBar);
+    ASSERT_TRUE(Probe(w).HScrollBar && Probe(w).VScrollBar);
     int min = -1, max = -1;
-    w.HScrollBar->GetRange(min, max);
+    Probe(w).HScrollBar->GetRange(min, max);
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 100);
-    EXPECT_EQ(w.HScrollBar->GetPosition(), 0);
+    EXPECT_EQ(Probe(w).HScrollBar->GetPosition(), 0);
 
     // Full view 0..200, view 50..100: range 0..400, position 100.
-    w.View.XMin = 50;
-    w.View.XMax = 100;
+    Probe(w).View.XMin = 50;
+    Probe(w).View.XMax = 100;
     w.SyncScrollBars();
-    w.HScrollBar->GetRange(min, max);
+    Probe(w).HScrollBar->GetRange(min, max);
     EXPECT_EQ(max, 400);
-    EXPECT_EQ(w.HScrollBar->GetPosition(), 100);
+    EXPECT_EQ(Probe(w).HScrollBar->GetPosition(), 100);
 
     // The thumb at 100 of a full view shows the view starting at the full upper bound.
-    w.View.XMin = 0;
-    w.View.XMax = 200;
+    Probe(w).View.XMin = 0;
+    Probe(w).View.XMax = 200;
     w.SyncScrollBars();
-    w.HScrollBar->SetPosition(100);
+    Probe(w).HScrollBar->SetPosition(100);
     w.HScrollNotify(SB_THUMBPOSITION);
-    EXPECT_DOUBLE_EQ(w.View.XMin, 200);
-    EXPECT_DOUBLE_EQ(w.View.XMax, 400);
-    const double scale = w.Scales.X;
-    w.VScrollBar->SetPosition(50);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 200);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 400);
+    const double scale = Probe(w).Scales.X;
+    Probe(w).VScrollBar->SetPosition(50);
     w.VScrollNotify(SB_THUMBTRACK);
-    EXPECT_DOUBLE_EQ(w.View.YMin, 100);
-    EXPECT_DOUBLE_EQ(w.View.YMax, 300);
-    EXPECT_DOUBLE_EQ(w.Scales.X, scale);
-    EXPECT_EQ(w.FullView, (TView{0, 0, 200, 200}));
+    EXPECT_DOUBLE_EQ(Probe(w).View.YMin, 100);
+    EXPECT_DOUBLE_EQ(Probe(w).View.YMax, 300);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.X, scale);
+    EXPECT_EQ(Probe(w).FullView, (TView{0, 0, 200, 200}));
 }
 
 TEST(Graph, ScrollingAViewAsWideAsTheDoublesKeepsItFinite) {
     TGraphFixture f;
     auto& w = f.Open(Column({-DBL_MAX, DBL_MAX}), Column({-DBL_MAX, DBL_MAX}), true);
-    const TView full = w.FullView;
+    const TView full = Probe(w).FullView;
     for (const int position : {0, 1, 50, 100}) {
-        w.HScrollBar->SetPosition(position);
+        Probe(w).HScrollBar->SetPosition(position);
         w.HScrollNotify(SB_THUMBPOSITION);
-        w.VScrollBar->SetPosition(position);
+        Probe(w).VScrollBar->SetPosition(position);
         w.VScrollNotify(SB_THUMBPOSITION);
-        EXPECT_EQ(w.View, full) << "position " << position;
+        EXPECT_EQ(Probe(w).View, full) << "position " << position;
     }
 }
 
 TEST(Graph, ScrollBarsNotifyTheWindowWhenTheUserMovesThem) {
     TGraphFixture f;
     auto& w = f.Open(Column({10, 150}), Column({10, 150}), true);
-    auto* bar = qobject_cast<QAbstractSlider*>(w.HScrollBar->GetHandle());
+    auto* bar = qobject_cast<QAbstractSlider*>(Probe(w).HScrollBar->GetHandle());
     ASSERT_TRUE(bar);
     bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(w.HScrollBar->GetPosition(), 10);
-    EXPECT_DOUBLE_EQ(w.View.XMin, 20);
+    EXPECT_EQ(Probe(w).HScrollBar->GetPosition(), 10);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 20);
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(w.HScrollBar->GetPosition(), 9);
-    EXPECT_DOUBLE_EQ(w.View.XMin, 18);
+    EXPECT_EQ(Probe(w).HScrollBar->GetPosition(), 9);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 18);
 }
 
 QLineEdit* Edit(QDialog& d, int id) {
@@ -161,7 +161,7 @@ void Press(QDialog& d, int id) {
 TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({-1.23457e-05, 0.5}));
-    w.View.YMin = -1.23457e-05;
+    Probe(w).View.YMin = -1.23457e-05;
     QString shown[4];
     TScopedModalHook hook([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
@@ -180,14 +180,14 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     // The whole six-digit text, not cut to nine characters.
     EXPECT_EQ(shown[2], "-1.23457e-05");
     EXPECT_EQ(shown[3], "1");
-    EXPECT_DOUBLE_EQ(w.View.XMin, -25);
-    EXPECT_DOUBLE_EQ(w.View.XMax, 7);
-    EXPECT_DOUBLE_EQ(w.View.YMin, 0);
-    EXPECT_EQ(w.View.YMax, HUGE_VAL);
-    EXPECT_DOUBLE_EQ(w.Scales.X, 200.0 / 32);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, -25);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 7);
+    EXPECT_DOUBLE_EQ(Probe(w).View.YMin, 0);
+    EXPECT_EQ(Probe(w).View.YMax, HUGE_VAL);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.X, 200.0 / 32);
     // Manual scales leave the zoom memory and the full view alone.
-    EXPECT_TRUE(w.ZoomUndone);
-    EXPECT_EQ(w.FullView, (TView{0, -1, 4, 1}));
+    EXPECT_TRUE(Probe(w).ZoomUndone);
+    EXPECT_EQ(Probe(w).FullView, (TView{0, -1, 4, 1}));
 }
 
 // The scales' fields read as atof reads them in the C locale; strtod, the same reading, judges.
@@ -235,7 +235,7 @@ TEST(Graph, CancellingTheScalesDialogChangesNothing) {
         Press(d, IDCANCEL);
     });
     w.CmScales();
-    EXPECT_DOUBLE_EQ(w.View.XMin, 0);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 0);
 }
 
 TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
@@ -253,7 +253,7 @@ TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
             Press(d, IDCANCEL);
         });
         w.CmLineOptions();
-        EXPECT_FALSE(w.PointsMode);
+        EXPECT_FALSE(Probe(w).PointsMode);
     }
     {
         TScopedModalHook hook([&](QDialog& d) {
@@ -261,7 +261,7 @@ TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
             Press(d, IDOK);
         });
         w.CmLineOptions();
-        EXPECT_TRUE(w.PointsMode);
+        EXPECT_TRUE(Probe(w).PointsMode);
     }
     {
         TScopedModalHook hook([&](QDialog& d) {
@@ -270,7 +270,7 @@ TEST(Graph, LineOptionsSwitchBetweenSegmentsAndPoints) {
             Press(d, IDOK);
         });
         w.CmLineOptions();
-        EXPECT_FALSE(w.PointsMode);
+        EXPECT_FALSE(Probe(w).PointsMode);
     }
 }
 
@@ -281,8 +281,8 @@ TEST(Graph, SetupGivesCaptionIconAndCrossCursor) {
     EXPECT_EQ(w.GetFrame()->windowTitle(), "v / t");
     EXPECT_FALSE(w.GetFrame()->windowIcon().isNull());
     EXPECT_EQ(w.GetHandle()->cursor().shape(), Qt::CrossCursor);
-    EXPECT_FALSE(w.HasScrollBars);
-    EXPECT_EQ(w.HScrollBar, nullptr);
+    EXPECT_FALSE(Probe(w).HasScrollBars);
+    EXPECT_EQ(Probe(w).HScrollBar, nullptr);
 }
 
 }  // namespace

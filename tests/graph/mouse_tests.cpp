@@ -44,14 +44,14 @@ TEST(Mouse, DragZoomsToTheRectangleWhicheverWayItIsDrawn) {
         TMouse m{w};
         const TPoint a{104, 70}, b{204, 137};
         reversed ? m.Drag(b, a) : m.Drag(a, b);
-        EXPECT_FALSE(w.Dragging);
-        EXPECT_FALSE(w.ZoomUndone);
-        EXPECT_EQ(w.PrevView, (TView{0, 0, 4, 4}));
-        EXPECT_DOUBLE_EQ(w.View.XMin, 1.0);
-        EXPECT_DOUBLE_EQ(w.View.XMax, 3.0);
-        EXPECT_NEAR(w.View.YMax, 3.0, 1e-12);
-        EXPECT_NEAR(w.View.YMin, (137 - 170) / (-200.0 / 6), 1e-12);
-        EXPECT_DOUBLE_EQ(w.Scales.X, 100.0);
+        EXPECT_FALSE(Probe(w).Dragging);
+        EXPECT_FALSE(Probe(w).ZoomUndone);
+        EXPECT_EQ(Probe(w).PrevView, (TView{0, 0, 4, 4}));
+        EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 1.0);
+        EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 3.0);
+        EXPECT_NEAR(Probe(w).View.YMax, 3.0, 1e-12);
+        EXPECT_NEAR(Probe(w).View.YMin, (137 - 170) / (-200.0 / 6), 1e-12);
+        EXPECT_DOUBLE_EQ(Probe(w).Scales.X, 100.0);
     }
 }
 
@@ -60,9 +60,9 @@ TEST(Mouse, ClickWithoutMovingChangesNothing) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
     TMouse m{w};
     m.Drag({100, 100}, {100, 100});
-    EXPECT_EQ(w.PrevView, (TView{0, 0, 4, 4}));
-    EXPECT_TRUE(w.ZoomUndone);
-    EXPECT_DOUBLE_EQ(w.View.XMax, 4);
+    EXPECT_EQ(Probe(w).PrevView, (TView{0, 0, 4, 4}));
+    EXPECT_TRUE(Probe(w).ZoomUndone);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 4);
 }
 
 TEST(Mouse, RightButtonStepsBackOnceThenToTheFullView) {
@@ -70,26 +70,26 @@ TEST(Mouse, RightButtonStepsBackOnceThenToTheFullView) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     TMouse m{w};
     m.Drag({104, 70}, {204, 137});
-    const TView first = w.View;
+    const TView first = Probe(w).View;
     m.Drag({54, 30}, {154, 170});
-    EXPECT_NE(w.View, first);
+    EXPECT_NE(Probe(w).View, first);
     m.Right();
-    EXPECT_EQ(w.View, first);
-    EXPECT_TRUE(w.ZoomUndone);
+    EXPECT_EQ(Probe(w).View, first);
+    EXPECT_TRUE(Probe(w).ZoomUndone);
     m.Right();
-    EXPECT_EQ(w.View, w.FullView);
+    EXPECT_EQ(Probe(w).View, Probe(w).FullView);
     m.Right();
-    EXPECT_EQ(w.View, w.FullView);
-    EXPECT_DOUBLE_EQ(w.Scales.X, 50.0);
+    EXPECT_EQ(Probe(w).View, Probe(w).FullView);
+    EXPECT_DOUBLE_EQ(Probe(w).Scales.X, 50.0);
 }
 
 TEST(Mouse, RightClickInAWindowNeverZoomedDiscardsManualScales) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
-    w.View.XMin = -7;
-    w.View.XMax = 70;
+    Probe(w).View.XMin = -7;
+    Probe(w).View.XMax = 70;
     TMouse{w}.Right();
-    EXPECT_EQ(w.View, w.FullView);
+    EXPECT_EQ(Probe(w).View, Probe(w).FullView);
 }
 
 TEST(Mouse, ZoomThenManualScalesThenRightClickReturnsToTheViewBeforeTheZoom) {
@@ -97,9 +97,9 @@ TEST(Mouse, ZoomThenManualScalesThenRightClickReturnsToTheViewBeforeTheZoom) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
     TMouse m{w};
     m.Drag({104, 70}, {204, 137});
-    w.View.XMin = 100;
+    Probe(w).View.XMin = 100;
     m.Right();
-    EXPECT_EQ(w.View, (TView{0, 0, 4, 4}));
+    EXPECT_EQ(Probe(w).View, (TView{0, 0, 4, 4}));
 }
 
 TEST(Mouse, DuringADragTheRightButtonAndASecondPressAreIgnored) {
@@ -110,11 +110,11 @@ TEST(Mouse, DuringADragTheRightButtonAndASecondPressAreIgnored) {
     m.Move(150, 100);
     m.Right();
     m.Down(10, 10);
-    EXPECT_EQ(w.DragStart, (TPoint{104, 70}));
-    EXPECT_DOUBLE_EQ(w.View.XMax, 4);
+    EXPECT_EQ(Probe(w).DragStart, (TPoint{104, 70}));
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 4);
     m.Move(204, 137);
     m.Up();
-    EXPECT_DOUBLE_EQ(w.View.XMin, 1.0);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 1.0);
 }
 
 TEST(Mouse, RubberBandLeavesNoTrace) {
@@ -144,15 +144,15 @@ TEST(Mouse, DragThatLeavesTheWindowZoomsAsFar) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     TMouse{w}.Drag({54, 170}, {-46, 400});
-    EXPECT_DOUBLE_EQ(w.View.XMin, -2.0);
-    EXPECT_DOUBLE_EQ(w.View.XMax, 0.0);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMin, -2.0);
+    EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 0.0);
 }
 
 TEST(Mouse, DataSpanningEveryDoubleReadsAndZoomsFinitely) {
     TGraphFixture f;
     auto& w =
         f.Open(Column({-1.797e308, 1.797e308}), Column({-1.797e308, 1.797e308}), false, 300, 200);
-    ASSERT_EQ(w.FullView, (TView{-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX}));
+    ASSERT_EQ(Probe(w).FullView, (TView{-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX}));
     double x = 0, y = 0;
     // The upper half of the plot, where the quotient alone passes the largest double.
     EXPECT_TRUE(w.Mapping().ToWorld({129, 100}, x, y));
@@ -166,14 +166,14 @@ TEST(Mouse, DataSpanningEveryDoubleReadsAndZoomsFinitely) {
     m.Move(129, 20);
     EXPECT_FALSE(w.GetCaption().contains("inf")) << w.GetCaption().toStdString();
     m.Drag({104, 20}, {204, 120});
-    EXPECT_FALSE(w.ZoomUndone);
-    EXPECT_NEAR(w.View.XMin / DBL_MAX, -0.5, 1e-12);
-    EXPECT_NEAR(w.View.XMax / DBL_MAX, 0.5, 1e-12);
+    EXPECT_FALSE(Probe(w).ZoomUndone);
+    EXPECT_NEAR(Probe(w).View.XMin / DBL_MAX, -0.5, 1e-12);
+    EXPECT_NEAR(Probe(w).View.XMax / DBL_MAX, 0.5, 1e-12);
     // The top row lies beyond the doubles.
-    EXPECT_EQ(w.View.YMax, DBL_MAX);
-    EXPECT_NEAR(w.View.YMin / DBL_MAX, -0.25, 1e-12);
-    EXPECT_TRUE(std::isfinite(w.Scales.X) && w.Scales.X > 0);
-    EXPECT_TRUE(std::isfinite(w.Scales.Y) && w.Scales.Y < 0);
+    EXPECT_EQ(Probe(w).View.YMax, DBL_MAX);
+    EXPECT_NEAR(Probe(w).View.YMin / DBL_MAX, -0.25, 1e-12);
+    EXPECT_TRUE(std::isfinite(Probe(w).Scales.X) && Probe(w).Scales.X > 0);
+    EXPECT_TRUE(std::isfinite(Probe(w).Scales.Y) && Probe(w).Scales.Y < 0);
 }
 
 // Views set by hand at the edges of the doubles: every pixel, inside the window or far outside,
@@ -200,7 +200,7 @@ TEST(Mouse, ExtremeViewsReadFiniteAndZoomFiniteOrNotAtAll) {
         SCOPED_TRACE(c.What);
         TGraphFixture f;
         auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
-        w.View = c.View;
+        Probe(w).View = c.View;
         w.UpdateScales(300, 200);
         TMouse m{w};
         for (const TPoint& p : pixels) {
@@ -212,21 +212,21 @@ TEST(Mouse, ExtremeViewsReadFiniteAndZoomFiniteOrNotAtAll) {
             EXPECT_FALSE(caption.contains("nan") || caption.contains("inf"))
                 << caption.toStdString();
         }
-        const TView before = w.View;
-        const TView previous = w.PrevView;
+        const TView before = Probe(w).View;
+        const TView previous = Probe(w).PrevView;
         m.Drag({60, 20}, {-500, 600});
-        const TView after = w.View;
-        EXPECT_FALSE(w.Dragging);
+        const TView after = Probe(w).View;
+        EXPECT_FALSE(Probe(w).Dragging);
         if (c.Zooms) {
-            EXPECT_FALSE(w.ZoomUndone);
-            EXPECT_EQ(w.PrevView, before);
+            EXPECT_FALSE(Probe(w).ZoomUndone);
+            EXPECT_EQ(Probe(w).PrevView, before);
             for (double bound : {after.XMin, after.YMin, after.XMax, after.YMax}) {
                 EXPECT_TRUE(std::isfinite(bound));
             }
-            EXPECT_TRUE(std::isfinite(w.Scales.X) && std::isfinite(w.Scales.Y));
+            EXPECT_TRUE(std::isfinite(Probe(w).Scales.X) && std::isfinite(Probe(w).Scales.Y));
         } else {
-            EXPECT_TRUE(w.ZoomUndone);
-            EXPECT_EQ(w.PrevView, previous);
+            EXPECT_TRUE(Probe(w).ZoomUndone);
+            EXPECT_EQ(Probe(w).PrevView, previous);
             EXPECT_EQ(std::memcmp(&after, &before, sizeof after), 0);
         }
     }

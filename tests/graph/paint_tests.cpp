@@ -74,8 +74,8 @@ TEST(Paint, LabelsAreTheQuarterValuesInSixSignificantDigits) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     for (const TCase& c : cases) {
-        w.View.XMin = c.Min;
-        w.View.XMax = c.Max;
+        Probe(w).View.XMin = c.Min;
+        Probe(w).View.XMax = c.Max;
         w.UpdateScales(300, 200);
         Lines labels;
         std::string firstX;
@@ -141,10 +141,10 @@ TEST(Paint, CurveFollowsTheSegmentRules) {
         for (double v : c.Y)
             y.Add(v);
         auto& w = f.Open(std::move(x), std::move(y), false, 300, 200);
-        w.View.XMin = w.View.YMin = 0;
-        w.View.XMax = w.View.YMax = 4;
+        Probe(w).View.XMin = Probe(w).View.YMin = 0;
+        Probe(w).View.XMax = Probe(w).View.YMax = 4;
         w.UpdateScales(300, 200);
-        w.PointsMode = c.Points;
+        Probe(w).PointsMode = c.Points;
         const Lines all = Record(w);
         const auto pen = std::find(all.begin(), all.end(), "pen 0 1 16711680");
         ASSERT_NE(pen, all.end()) << "the curve's blue pen";
@@ -162,8 +162,8 @@ TEST(Paint, CurveFollowsTheSegmentRules) {
 TEST(Paint, ClipBoxDecidesWhichPairsAreDrawn) {
     TGraphFixture f;
     auto& w = f.Open(Column({0, 1, 2, 3, 4}), Column({1, 1, 1, 1, 1}), false, 300, 200);
-    w.View.XMin = w.View.YMin = 0;
-    w.View.XMax = w.View.YMax = 4;
+    Probe(w).View.XMin = Probe(w).View.YMin = 0;
+    Probe(w).View.XMax = Probe(w).View.YMax = 4;
     w.UpdateScales(300, 200);
     // The left half of the client area: x from -54 to 95 in logical units.
     const Lines lines = Only(Record(w, TRect{0, 0, 150, 200}), "line");
@@ -174,8 +174,8 @@ TEST(Paint, ClipBoxDecidesWhichPairsAreDrawn) {
 TEST(Paint, PartialRepaintLeavesOutSegmentsCrossingItsEdge) {
     TGraphFixture f;
     auto& w = f.Open(Column({0, 4}), Column({0, 4}), false, 300, 200);
-    w.View.XMin = w.View.YMin = 0;
-    w.View.XMax = w.View.YMax = 4;
+    Probe(w).View.XMin = Probe(w).View.YMin = 0;
+    Probe(w).View.XMax = Probe(w).View.YMax = 4;
     w.UpdateScales(300, 200);
     w.Invalidate(true);
     w.UpdateWindow();
@@ -196,8 +196,8 @@ namespace {
 TEST(Paint, ExtremeRangesStillGiveFiniteScalesAndLabels) {
     TGraphFixture f;
     auto& w = f.Open(Column({-1.7e308, 1.7e308}), Column({5e-324, 1e-300}), false, 300, 200);
-    EXPECT_GT(w.Scales.X, 0);
-    EXPECT_TRUE(std::isfinite(w.Scales.X));
+    EXPECT_GT(Probe(w).Scales.X, 0);
+    EXPECT_TRUE(std::isfinite(Probe(w).Scales.X));
     const Lines texts = Only(Record(w), "text");
     ASSERT_GE(texts.size(), 5u);
     const Lines xLabels(texts.begin(), texts.begin() + 5);
@@ -229,7 +229,7 @@ TFarPicture PaintTwoUnitsFrom(double start) {
     }
     TGraphFixture f;
     auto& w = f.Open(std::move(t), std::move(v), false, 288, 200);
-    w.View = {start, 0, start + 2, 4};
+    Probe(w).View = {start, 0, start + 2, 4};
     w.UpdateScales(288, 200);
     w.Invalidate(true);
     w.UpdateWindow();
@@ -294,8 +294,8 @@ TEST(Paint, BoundsBeyondTheLargestDoubleLeaveOutTheirGraduations) {
     auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}), false, 300, 200);
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Min << " to " << c.Max);
-        w.View.XMin = w.View.YMin = c.Min;
-        w.View.XMax = w.View.YMax = c.Max;
+        Probe(w).View.XMin = Probe(w).View.YMin = c.Min;
+        Probe(w).View.XMax = Probe(w).View.YMax = c.Max;
         w.UpdateScales(300, 200);
         Lines labels;
         for (const auto& l : Only(Record(w), "text")) {
@@ -339,7 +339,8 @@ TEST(Paint, ANameIsElidedToThePlotsWidth) {
                                         false);
         w->Create();
         TTestClient::SetClientSize(*w, 300, 200);
-        EXPECT_EQ(w->Caption, c.Column + " / " + c.Column) << "the whole name in the caption";
+        EXPECT_EQ(Probe(*w).Caption, c.Column + " / " + c.Column)
+            << "the whole name in the caption";
         for (int pass = 0; pass < 2; ++pass) {  // the second from what the first kept
             const Lines texts = Only(Record(*w), "text");
             ASSERT_GE(texts.size(), 2u);

@@ -13,6 +13,7 @@
 
 #include "ColumnStore.h"
 #include "Geometry.h"
+#include "GraphWindowProbe.h"
 #include "MetaFile.h"
 #include "MultiGraphWindow.h"
 #include "MultiPhaseGraphWindow.h"
@@ -96,7 +97,8 @@ inline std::vector<TGdiRecord> RecordPaint(TWindow& window) {
 
 // The logical point of data (x, y) in the window's current scales.
 inline TPoint At(const TChildGraphWindow& w, double x, double y) {
-    return {TruncToLogical(x * w.Scales.X), TruncToLogical(y * w.Scales.Y)};
+    const TPlotScales scales = w.Mapping().Scales();
+    return {TruncToLogical(x * scales.X), TruncToLogical(y * scales.Y)};
 }
 
 // The segments joining consecutive points of (xs, ys), the pairs stopping at the shorter.

@@ -71,13 +71,13 @@ void WorkTheWindow(TChildGraphWindow& w) {
     PaintBoth(w);
     w.EvRButtonDown(0, {});
     w.EvRButtonDown(0, {});
-    EXPECT_EQ(w.View, w.FullView);
+    EXPECT_EQ(Probe(w).View, Probe(w).FullView);
     const TView manual[] = {{5, 5, 5, 5},
                             {10, 10, -10, -10},
                             {-DBL_MAX, -DBL_MAX, DBL_MAX, DBL_MAX},
                             {0, 0, HUGE_VAL, HUGE_VAL}};
     for (const TView& v : manual) {
-        w.View = v;
+        Probe(w).View = v;
         const TRect client = w.GetClientRect();
         w.UpdateScales(client.Width(), client.Height());
         w.EvMouseMove(0, {30, 30});
@@ -106,7 +106,7 @@ TEST(ExtremeValues, EveryWindowKindTakesThem) {
             w->Create();
             TTestClient::SetClientSize(*w, 300, 200);
             WorkTheWindow(*w);
-            if (w->HasScrollBars) {
+            if (Probe(*w).HasScrollBars) {
                 w->HScrollNotify(SB_PAGEDOWN);
                 w->VScrollNotify(SB_PAGEDOWN);
                 PaintBoth(*w);

@@ -58,7 +58,7 @@ TEST(MultiGraph, SameColumnTwiceGivesTwoCurvesOfTheSameData) {
     EXPECT_EQ(curves[0].Segments, curves[1].Segments);
     EXPECT_EQ(curves[0].Segments.size(), 3u);
     EXPECT_NE(curves[0].Pen.Color, curves[1].Pen.Color);
-    EXPECT_EQ(w.YName, "b, b");
+    EXPECT_EQ(Probe(w).YName, "b, b");
 }
 
 TEST(MultiGraph, TimeColumnAsACurveIsTheLineYEqualsT) {
@@ -115,8 +115,8 @@ TEST_P(MultiGraphExtents, XFromTimeAloneYOverEveryCurve) {
         curves.push_back(f.Add("y", column(values)));
     }
     auto& w = f.OpenMulti(curves);
-    EXPECT_EQ(w.FullView, c.Full);
-    EXPECT_EQ(w.PrevView, c.Full);
+    EXPECT_EQ(Probe(w).FullView, c.Full);
+    EXPECT_EQ(Probe(w).PrevView, c.Full);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,9 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MultiGraph, CaptionAndLabelsJoinTheCurveNames) {
     TTimeFixture f;
     auto& w = f.OpenMulti({1, 2, 3});
-    EXPECT_EQ(w.YName, "a, b, c");
-    EXPECT_EQ(w.XName, "t");
-    EXPECT_EQ(w.Caption, "a, b, c / t");
+    EXPECT_EQ(Probe(w).YName, "a, b, c");
+    EXPECT_EQ(Probe(w).XName, "t");
+    EXPECT_EQ(Probe(w).Caption, "a, b, c / t");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("a, b, c / t"));
     // The x name ends the x axis, the joined names stand above the y axis.
     const auto texts = DrawnTexts(RecordPaint(w));
@@ -152,8 +152,8 @@ TEST(MultiGraph, ZoomedCurvesRunIntoTheMarginsAndStopShortOfTheClientEdge) {
     }
     f.Add("t", std::move(t));
     auto& w = f.OpenMulti({0});
-    w.View.XMin = w.View.YMin = 3;
-    w.View.XMax = w.View.YMax = 5;
+    Probe(w).View.XMin = Probe(w).View.YMin = 3;
+    Probe(w).View.XMax = Probe(w).View.YMax = 5;
     w.UpdateScales(300, 200);
     const auto records = RecordPaint(w);
     const auto* origin = std::get_if<Gdi::SetWindowOrg>(&records.front());
@@ -198,22 +198,22 @@ TEST(MultiGraph, ScrollBarsPanOverTheFullExtentsOfAllCurves) {
     TTimeFixture f;
     f.Add("d", Column({0, 0, 0, 30}));
     auto& plain = f.OpenMulti({1, 4});
-    EXPECT_FALSE(plain.HasScrollBars);
-    EXPECT_EQ(plain.HScrollBar, nullptr);
+    EXPECT_FALSE(Probe(plain).HasScrollBars);
+    EXPECT_EQ(Probe(plain).HScrollBar, nullptr);
     auto& w = f.OpenMulti({1, 4}, true);
-    ASSERT_TRUE(w.HScrollBar && w.VScrollBar);
-    EXPECT_EQ(w.FullView, (TView{0, 0, 4, 40}));
+    ASSERT_TRUE(Probe(w).HScrollBar && Probe(w).VScrollBar);
+    EXPECT_EQ(Probe(w).FullView, (TView{0, 0, 4, 40}));
     // Zoomed to a quarter of the height, the bar covers four views.
-    w.View.YMin = 0;
-    w.View.YMax = 10;
+    Probe(w).View.YMin = 0;
+    Probe(w).View.YMax = 10;
     w.SyncScrollBars();
     int min = -1, max = -1;
-    w.VScrollBar->GetRange(min, max);
+    Probe(w).VScrollBar->GetRange(min, max);
     EXPECT_EQ(max, 400);
-    w.VScrollBar->SetPosition(250);
+    Probe(w).VScrollBar->SetPosition(250);
     EXPECT_TRUE(w.Dispatch(TEventKey::Notify(TChildGraphWindow::VScrollBarId, SB_THUMBPOSITION)));
-    EXPECT_DOUBLE_EQ(w.View.YMin, 25);
-    EXPECT_DOUBLE_EQ(w.View.YMax, 35);
+    EXPECT_DOUBLE_EQ(Probe(w).View.YMin, 25);
+    EXPECT_DOUBLE_EQ(Probe(w).View.YMax, 35);
 }
 
 }  // namespace

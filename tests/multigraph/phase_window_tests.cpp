@@ -53,20 +53,20 @@ TEST(MultiPhaseGraph, PairWithAShorterAbscissaStopsAtItsLastValue) {
 TEST(MultiPhaseGraph, ExtentsSpanEveryAbscissaAndEveryOrdinateColumn) {
     TPhaseFixture f;
     auto& w = f.OpenPhase({{1, 3}, {2, 4}});
-    EXPECT_EQ(w.FullView, (TView{-20, 0, 4, 200}));
+    EXPECT_EQ(Probe(w).FullView, (TView{-20, 0, 4, 200}));
     TMultiFixture empty;
     empty.Add("x", Column({}));
     empty.Add("y", Column({}));
     empty.Add("z", Column({2, 5}));
-    EXPECT_EQ(empty.OpenPhase({{0, 1}}).FullView, (TView{0, 0, 0, 0}));
-    EXPECT_EQ(empty.OpenPhase({{0, 1}, {2, 2}}).FullView, (TView{1, 1, 6, 6}));
+    EXPECT_EQ(Probe(empty.OpenPhase({{0, 1}})).FullView, (TView{0, 0, 0, 0}));
+    EXPECT_EQ(Probe(empty.OpenPhase({{0, 1}, {2, 2}})).FullView, (TView{1, 1, 6, 6}));
 }
 
 TEST(MultiPhaseGraph, CaptionLabelsAndIconNameBothAxes) {
     TPhaseFixture f;
     auto& w = f.OpenPhase({{1, 3}, {2, 4}});
-    EXPECT_EQ(w.XName, "x1, x2");
-    EXPECT_EQ(w.YName, "y1, y2");
+    EXPECT_EQ(Probe(w).XName, "x1, x2");
+    EXPECT_EQ(Probe(w).YName, "y1, y2");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("y1, y2 / x1, x2"));
     const auto texts = DrawnTexts(RecordPaint(w));
     ASSERT_GE(texts.size(), 2u);
@@ -80,8 +80,8 @@ TEST(MultiPhaseGraph, CaptionLabelsAndIconNameBothAxes) {
 TEST(MultiPhaseGraph, HasNoScrollBarsAndTakesNoScrollNotification) {
     TPhaseFixture f;
     auto& w = f.OpenPhase({{1, 3}});
-    EXPECT_FALSE(w.HasScrollBars);
-    EXPECT_EQ(w.HScrollBar, nullptr);
+    EXPECT_FALSE(Probe(w).HasScrollBars);
+    EXPECT_EQ(Probe(w).HScrollBar, nullptr);
     EXPECT_FALSE(w.Dispatch(TEventKey::Notify(TChildGraphWindow::HScrollBarId, SB_LINEDOWN)));
     EXPECT_FALSE(w.Dispatch(TEventKey::Notify(TChildGraphWindow::VScrollBarId, SB_LINEDOWN)));
     EXPECT_TRUE(w.Find(TEventKey::Command(107)));

@@ -17,6 +17,7 @@
 #include "ColumnStore.h"
 #include "Controls.h"
 #include "Geometry.h"
+#include "GraphWindowProbe.h"
 #include "MetaFile.h"
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
@@ -148,7 +149,8 @@ TStepPicture Record(TChildMultiStepGraphWindow& w) {
 }
 
 TPoint Logical(const TChildMultiStepGraphWindow& w, double x, double y) {
-    return {TruncToLogical(x * w.Scales.X), TruncToLogical(y * w.Scales.Y)};
+    const TPlotScales scales = w.Mapping().Scales();
+    return {TruncToLogical(x * scales.X), TruncToLogical(y * scales.Y)};
 }
 
 // ---- The replay
@@ -396,8 +398,9 @@ TEST(StepPicture, TimeTextHasFiveSignificantDigitsBesideTheTopOfTheYAxis) {
         const TStepPicture picture = Record(w);
         ASSERT_EQ(picture.Texts.size(), 1u);
         EXPECT_EQ(picture.Texts[0].Text, c.Text);
-        EXPECT_EQ(picture.Texts[0].Point, (TPoint{TruncToLogical(w.Scales.X * w.View.XMin) + 10,
-                                                  TruncToLogical(w.Scales.Y * w.View.YMax)}));
+        EXPECT_EQ(picture.Texts[0].Point,
+                  (TPoint{TruncToLogical(Probe(w).Scales.X * Probe(w).View.XMin) + 10,
+                          TruncToLogical(Probe(w).Scales.Y * Probe(w).View.YMax)}));
         EXPECT_EQ(picture.Aligns[0], TA_LEFT | TA_TOP);
     }
 }
@@ -407,8 +410,8 @@ TEST(StepPicture, VectorsStartAtTheDataOriginEvenOutsideThePlot) {
     auto& w = f.Open(Ramp(3), {{Column({5, 6, 8}), Column({25, 32, 30})},
                                {Column({7, 5, 6}), Column({35, 31, 33})}});
     // Both ranges lie well away from 0.
-    ASSERT_GT(w.View.XMin, 0);
-    ASSERT_GT(w.View.YMin, 0);
+    ASSERT_GT(Probe(w).View.XMin, 0);
+    ASSERT_GT(Probe(w).View.YMin, 0);
     w.StepScrollBar->SetPosition(1);
     w.StepScrollNotify(SB_THUMBPOSITION);
     EXPECT_EQ(Record(w).Vectors, (std::vector<TVector>{
