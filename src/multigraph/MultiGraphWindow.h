@@ -27,12 +27,6 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     // CM_LINEOPTIONS: the curve properties dialog on this window's names and pens.
     void CmMultiLineOptions();
 
-    // Entry i is the ordinate column of curve i.
-    std::vector<std::size_t> YColumns;
-    int CurveCount = 0;
-    // Entry i is the pen of curve i; the properties dialog replaces entries in place.
-    std::vector<TPen> Pens;
-
   protected:
     // The base of the phase-plane windows: the graph window part only.
     TChildMultiGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
@@ -45,5 +39,15 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     // The abscissa's name only: the joined names are the window's own.
     void BindNames() override;
 
+    // Entry i is the ordinate column of curve i.
+    std::vector<std::size_t> YColumns;
+    // Entry i is the pen of curve i; the properties dialog replaces entries in place.
+    std::vector<TPen> Pens;
     std::string OwnYName;  // YName views it
+
+  private:
+    template <class>
+    friend struct TMultiGraphProbe;
+
+    int CurveCount = 0;
 };

@@ -24,6 +24,7 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
     // window and the step window are built without scroll bars.
     const TResponseEntry* Find(const TEventKey& key) const override;
 
+  protected:
     // Entry i is the abscissa column of curve i.
     std::vector<std::size_t> XColumns;
 
@@ -32,5 +33,8 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
     void BindNames() override {}
 
   private:
+    template <class>
+    friend struct TMultiPhaseGraphProbe;
+
     std::string OwnXName;  // XName views it
 };

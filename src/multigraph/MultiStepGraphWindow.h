@@ -38,15 +38,19 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     // The area a tick repaints: the client area less 18 % and two pixels on every side.
     TRect ReplayRect() const;
 
+    const TDdoubleColl& TimeData() const { return File->Column(TimeColumn); }
+
+  private:
+    template <class>
+    friend struct TMultiStepGraphProbe;
+
     bool Running = false;
     unsigned int Step = 0;          // the sample shown; the scroll bar's position follows it
     TButton* PlayButton = nullptr;  // child controls, owned as children
     TButton* StopButton = nullptr;
     TScrollBar* StepScrollBar = nullptr;
     std::size_t TimeColumn = 0;
-    const TDdoubleColl& TimeData() const { return File->Column(TimeColumn); }
 
-  private:
     void SyncStepScrollBar();
     std::size_t SampleCount() const { return TimeData().GetItemsInContainer(); }
 };

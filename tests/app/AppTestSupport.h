@@ -14,9 +14,9 @@
 #include "Frame.h"
 #include "GraphApp.h"
 #include "GraphWindow.h"
-#include "GraphWindowProbe.h"
 #include "MDIGraphWindow.h"
 #include "Module.h"
+#include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 
 class QComboBox;

@@ -40,7 +40,7 @@ TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiGraphWindow& w = *windows[0];
     EXPECT_EQ(Probe(w).File, client.File);
-    EXPECT_EQ(w.YColumns, std::vector<std::size_t>{1});
+    EXPECT_EQ(Probe(w).YColumns, std::vector<std::size_t>{1});
     EXPECT_EQ(Probe(w).XName, client.ColumnNames()[0]);
     EXPECT_EQ(Probe(w).XColumn, 0u);
     EXPECT_FALSE(Probe(w).HasScrollBars);
@@ -64,7 +64,7 @@ TEST(MultiCommands, WithAndWithoutScrollBarsBuildTheSameWindowButForTheBars) {
     const TMDIGraphWindow& client = plotix.Client();
     for (const TChildMultiGraphWindow* w : windows) {
         EXPECT_EQ(Probe(*w).File, client.File);
-        EXPECT_EQ(w->YColumns, (std::vector<std::size_t>{1, 2}));
+        EXPECT_EQ(Probe(*w).YColumns, (std::vector<std::size_t>{1, 2}));
         EXPECT_EQ(Probe(*w).XColumn, 0u);
         EXPECT_EQ(w->GetCaption(), QStringLiteral("a, b / t"));
     }
@@ -83,7 +83,7 @@ TEST(MultiCommands, SameColumnTwiceGivesThatCurveTwice) {
     plotix.Command(104);
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
-    EXPECT_EQ(windows[0]->YColumns, (std::vector<std::size_t>{1, 1}));
+    EXPECT_EQ(Probe(*windows[0]).YColumns, (std::vector<std::size_t>{1, 1}));
     EXPECT_EQ(windows[0]->GetCaption(), QStringLiteral("a, a / t"));
 }
 
@@ -148,8 +148,8 @@ TEST(MultiCommands, PhaseCurvesPairTheListsByPosition) {
     const TChildMultiPhaseGraphWindow& w = *windows[0];
     const TMDIGraphWindow& client = plotix.Client();
     EXPECT_EQ(Probe(w).File, client.File);
-    EXPECT_EQ(w.XColumns, (std::vector<std::size_t>{1, 2}));
-    EXPECT_EQ(w.YColumns, (std::vector<std::size_t>{3, 4}));
+    EXPECT_EQ(Probe(w).XColumns, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(Probe(w).YColumns, (std::vector<std::size_t>{3, 4}));
     EXPECT_EQ(Probe(w).XName, "a, b");
     EXPECT_EQ(w.GetCaption(), QStringLiteral("c, d / a, b"));
     EXPECT_TRUE(script.Boxes.empty());

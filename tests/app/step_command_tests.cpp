@@ -78,11 +78,11 @@ TEST(StepCommand, OpensTheReplayOfTheChosenPairsOverTheStoresColumns) {
     EXPECT_EQ(plotix.ActiveGraph(), &w);
     EXPECT_EQ(w.GetCaption(), "a, c / a, b");
     EXPECT_EQ(Probe(w).File, client.File);
-    EXPECT_EQ(w.TimeColumn, 0u);
-    EXPECT_EQ(w.XColumns, (std::vector<std::size_t>{1, 2}));
-    EXPECT_EQ(w.YColumns, (std::vector<std::size_t>{1, 3}));
-    EXPECT_FALSE(w.Running);
-    EXPECT_EQ(w.Step, 0u);
+    EXPECT_EQ(Probe(w).TimeColumn, 0u);
+    EXPECT_EQ(Probe(w).XColumns, (std::vector<std::size_t>{1, 2}));
+    EXPECT_EQ(Probe(w).YColumns, (std::vector<std::size_t>{1, 3}));
+    EXPECT_FALSE(Probe(w).Running);
+    EXPECT_EQ(Probe(w).Step, 0u);
 }
 
 }  // namespace

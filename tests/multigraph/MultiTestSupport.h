@@ -13,10 +13,10 @@
 
 #include "ColumnStore.h"
 #include "Geometry.h"
-#include "GraphWindowProbe.h"
 #include "MetaFile.h"
 #include "MultiGraphWindow.h"
 #include "MultiPhaseGraphWindow.h"
+#include "MultiWindowProbe.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
 

@@ -50,7 +50,7 @@ TEST_F(MultiCopy, TheCopyHoldsEveryCurveWithItsPen) {
     TChildMultiGraphWindow& multi = F.OpenMulti({a, b, c});
     // A pen changed in the properties dialog is the one copied.
     const TPen edited(TColor(10, 20, 30), 2, PS_DASH);
-    multi.Pens[1] = edited;
+    Probe(multi).Pens[1] = edited;
 
     const std::vector<TGdiRecord> copied = Copy(multi);
     EXPECT_TRUE(copied == RecordPaint(multi));
@@ -81,7 +81,7 @@ TEST_F(MultiCopy, TheExportIsTheWindowsOwnPicture) {
     const int a = F.Add("a", Column({1, 3, 2, 4}));
     const int b = F.Add("b", Column({-1, 0, 1, 0}));
     TChildMultiGraphWindow& multi = F.OpenMulti({a, b});
-    multi.Pens[0] = TPen(TColor(10, 20, 30), 2, PS_DASH);
+    Probe(multi).Pens[0] = TPen(TColor(10, 20, 30), 2, PS_DASH);
     {
         TScopedModalHook hook([&](QDialog& d) {
             if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
@@ -111,7 +111,7 @@ TEST_F(MultiCopy, TheReplayCopyHoldsTheVectorsAndTheTimeOfTheSampleShown) {
                                         TMultiFixture::Indices({x1, x2}),
                                         TMultiFixture::Indices({y1, y2})),
         300, 200);
-    step.Step = 1;
+    Probe(step).Step = 1;
 
     const std::vector<TGdiRecord> copied = Copy(step);
     EXPECT_TRUE(copied == RecordPaint(step));

@@ -118,7 +118,7 @@ TEST(ExtremeValues, EveryWindowKindTakesThem) {
             step->EvTimer(TChildMultiStepGraphWindow::ReplayTimerId);
             PaintBoth(*step);
         }
-        EXPECT_FALSE(step->Running);
+        EXPECT_FALSE(Probe(*step).Running);
     }
 }
 

@@ -63,8 +63,8 @@ TEST_P(MultiGraphLineOptions, ChangesApplyAtOnceAndStayWhateverTheButton) {
     EXPECT_TRUE(w.Dispatch(TEventKey::Command(107)));
     EXPECT_TRUE(repaintedBeforeClosing);
     EXPECT_EQ(!w.GetInvalidRegion().isEmpty(), c.RepaintsAfterwards);
-    EXPECT_EQ(w.Pens[0].GetObject(), (TLogPen{PS_SOLID, 1, CurvePalette[0]}));
-    EXPECT_EQ(w.Pens[1].GetObject(), (TLogPen{PS_DASH, 1, CurvePalette[1]}));
+    EXPECT_EQ(Probe(w).Pens[0].GetObject(), (TLogPen{PS_SOLID, 1, CurvePalette[0]}));
+    EXPECT_EQ(Probe(w).Pens[1].GetObject(), (TLogPen{PS_DASH, 1, CurvePalette[1]}));
     // The next paint draws curve 1 with the new pen.
     const auto curves = DrawnCurves(RecordPaint(w));
     ASSERT_EQ(curves.size(), 2u);

@@ -39,13 +39,13 @@ TEST(MultiGraph, PaletteGivesSixteenColoursThenBlack) {
     };
     TTimeFixture f;
     auto& w = f.OpenMulti(std::vector<int>(18, 1));
-    ASSERT_EQ(w.CurveCount, 18);
-    ASSERT_EQ(w.Pens.size(), 18u);
+    ASSERT_EQ(Probe(w).CurveCount, 18);
+    ASSERT_EQ(Probe(w).Pens.size(), 18u);
     const auto curves = DrawnCurves(RecordPaint(w));
     ASSERT_EQ(curves.size(), 18u);
     for (int i = 0; i < 18; ++i) {
         const TLogPen pen{PS_SOLID, 1, expected[i < 16 ? i : 0]};
-        EXPECT_EQ(w.Pens[static_cast<std::size_t>(i)].GetObject(), pen) << "curve " << i;
+        EXPECT_EQ(Probe(w).Pens[static_cast<std::size_t>(i)].GetObject(), pen) << "curve " << i;
         EXPECT_EQ(curves[static_cast<std::size_t>(i)].Pen, pen) << "curve " << i;
     }
 }

@@ -17,10 +17,10 @@
 #include "ColumnStore.h"
 #include "Controls.h"
 #include "Geometry.h"
-#include "GraphWindowProbe.h"
 #include "MetaFile.h"
 #include "Modal.h"
 #include "MultiStepGraphWindow.h"
+#include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
@@ -95,7 +95,7 @@ void Tick(TChildMultiStepGraphWindow& w) {
 
 // Moves the scroll bar as the user would.
 void UserScroll(TChildMultiStepGraphWindow& w, QAbstractSlider::SliderAction action) {
-    static_cast<QScrollBar*>(w.StepScrollBar->GetHandle())->triggerAction(action);
+    static_cast<QScrollBar*>(Probe(w).StepScrollBar->GetHandle())->triggerAction(action);
 }
 
 struct TVector {
@@ -160,7 +160,7 @@ TEST(StepReplay, ShowsTheLastSampleForTwoTicksThenStops) {
     auto& w = f.Open(Ramp(3), {{Ramp(3), Ramp(3)}});
     const QRegion inner = Region(w.ReplayRect());
     w.CmPlay();
-    ASSERT_TRUE(w.Running);
+    ASSERT_TRUE(Probe(w).Running);
     struct TExpected {
         unsigned Step;
         bool Running;
@@ -172,9 +172,9 @@ TEST(StepReplay, ShowsTheLastSampleForTwoTicksThenStops) {
                                {2, false, false}};  // stopped: nothing
     for (const TExpected& e : ticks) {
         Tick(w);
-        EXPECT_EQ(w.Step, e.Step);
-        EXPECT_EQ(w.Running, e.Running);
-        EXPECT_EQ(w.StepScrollBar->GetPosition(), static_cast<int>(e.Step));
+        EXPECT_EQ(Probe(w).Step, e.Step);
+        EXPECT_EQ(Probe(w).Running, e.Running);
+        EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), static_cast<int>(e.Step));
         EXPECT_EQ(w.GetInvalidRegion(), e.Repaints ? inner : QRegion());
         w.UpdateWindow();
     }
@@ -183,19 +183,19 @@ TEST(StepReplay, ShowsTheLastSampleForTwoTicksThenStops) {
 TEST(StepReplay, PlayAtTheLastSampleRewindsTheBarAndKeepsThePictureUntilTheFirstTick) {
     TStepFixture f;
     auto& w = f.Open(Ramp(4), {{Ramp(4), Ramp(4)}});
-    w.StepScrollBar->SetPosition(3);
+    Probe(w).StepScrollBar->SetPosition(3);
     w.StepScrollNotify(SB_THUMBPOSITION);
     w.UpdateWindow();
-    ASSERT_EQ(w.Step, 3u);
+    ASSERT_EQ(Probe(w).Step, 3u);
 
     w.CmPlay();
-    EXPECT_TRUE(w.Running);
-    EXPECT_EQ(w.Step, 0u);
-    EXPECT_EQ(w.StepScrollBar->GetPosition(), 0);
+    EXPECT_TRUE(Probe(w).Running);
+    EXPECT_EQ(Probe(w).Step, 0u);
+    EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), 0);
     EXPECT_TRUE(w.GetInvalidRegion().isEmpty()) << "the picture keeps the last sample";
 
     Tick(w);
-    EXPECT_EQ(w.Step, 1u);
+    EXPECT_EQ(Probe(w).Step, 1u);
     EXPECT_EQ(w.GetInvalidRegion(), Region(w.ReplayRect()));
     EXPECT_EQ(Record(w).Vectors,
               (std::vector<TVector>{{CurvePalette[0], {0, 0}, Logical(w, 1, 1)}}));
@@ -205,26 +205,26 @@ TEST(StepReplay, PlayWhileRunningAndStopWhileStoppedChangeNothing) {
     TStepFixture f;
     auto& w = f.Open(Ramp(3), {{Ramp(3), Ramp(3)}});
     w.CmStop();
-    EXPECT_FALSE(w.Running);
-    EXPECT_EQ(w.Step, 0u);
+    EXPECT_FALSE(Probe(w).Running);
+    EXPECT_EQ(Probe(w).Step, 0u);
     EXPECT_TRUE(w.GetInvalidRegion().isEmpty());
 
     w.CmPlay();
     Tick(w);
     Tick(w);
-    ASSERT_EQ(w.Step, 2u);
-    ASSERT_TRUE(w.Running);
+    ASSERT_EQ(Probe(w).Step, 2u);
+    ASSERT_TRUE(Probe(w).Running);
     w.UpdateWindow();
     // A second start would rewind from the last sample.
     w.CmPlay();
-    EXPECT_TRUE(w.Running);
-    EXPECT_EQ(w.Step, 2u);
+    EXPECT_TRUE(Probe(w).Running);
+    EXPECT_EQ(Probe(w).Step, 2u);
     EXPECT_TRUE(w.GetInvalidRegion().isEmpty());
 
     w.CmStop();
-    EXPECT_FALSE(w.Running);
+    EXPECT_FALSE(Probe(w).Running);
     Tick(w);
-    EXPECT_EQ(w.Step, 2u);
+    EXPECT_EQ(Probe(w).Step, 2u);
     EXPECT_TRUE(w.GetInvalidRegion().isEmpty());
 }
 
@@ -232,10 +232,10 @@ TEST(StepReplay, SingleSampleStopsAtTheFirstTick) {
     TStepFixture f;
     auto& w = f.Open(Column({0.25}), {{Column({1}), Column({2})}});
     w.CmPlay();
-    EXPECT_TRUE(w.Running);
+    EXPECT_TRUE(Probe(w).Running);
     Tick(w);
-    EXPECT_FALSE(w.Running);
-    EXPECT_EQ(w.Step, 0u);
+    EXPECT_FALSE(Probe(w).Running);
+    EXPECT_EQ(Probe(w).Step, 0u);
     EXPECT_EQ(w.GetInvalidRegion(), Region(w.ReplayRect()));
 }
 
@@ -245,18 +245,18 @@ TEST(StepReplay, EmptyTimeColumnShowsAxesOnlyAndNeverStarts) {
     const TScopedModalHook hook([&](QDialog&) { ++boxes; });
     auto& w = f.Open(TDdoubleColl(), {{TDdoubleColl(), TDdoubleColl()}});
     int min = -1, max = -1;
-    w.StepScrollBar->GetRange(min, max);
+    Probe(w).StepScrollBar->GetRange(min, max);
     EXPECT_EQ(min, 0);
     EXPECT_EQ(max, 0);
-    EXPECT_EQ(w.StepScrollBar->GetPageMagnitude(), 0);
+    EXPECT_EQ(Probe(w).StepScrollBar->GetPageMagnitude(), 0);
 
     w.CmPlay();
-    EXPECT_FALSE(w.Running);
+    EXPECT_FALSE(Probe(w).Running);
     Tick(w);
-    EXPECT_EQ(w.Step, 0u);
+    EXPECT_EQ(Probe(w).Step, 0u);
     EXPECT_TRUE(w.GetInvalidRegion().isEmpty());
     UserScroll(w, QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(w.Step, 0u);
+    EXPECT_EQ(Probe(w).Step, 0u);
     EXPECT_EQ(boxes, 0);
 
     const TStepPicture picture = Record(w);
@@ -279,7 +279,7 @@ TEST(StepReplay, RefusedTimerSaysSoUnderTheApplicationsNameAndStaysStopped) {
     // Without its interface element the window can have no timer.
     TChildMultiStepGraphWindow* w = f.Make(Ramp(3), {{Ramp(3), Ramp(3)}});
     w->CmPlay();
-    EXPECT_FALSE(w->Running);
+    EXPECT_FALSE(Probe(*w).Running);
     EXPECT_EQ(text, "Plus de timers disponible");
     EXPECT_EQ(caption, app.GetName());
     EXPECT_EQ(icon, QMessageBox::Warning);
@@ -287,7 +287,7 @@ TEST(StepReplay, RefusedTimerSaysSoUnderTheApplicationsNameAndStaysStopped) {
     // It can be started again later.
     w->Create();
     w->CmPlay();
-    EXPECT_TRUE(w->Running);
+    EXPECT_TRUE(Probe(*w).Running);
 }
 
 // ---- The scroll bar
@@ -299,13 +299,13 @@ TEST(StepScrollBar, MovesTheSampleAtOnceDuringTheReplay) {
     Tick(w);
     w.UpdateWindow();
     UserScroll(w, QAbstractSlider::SliderPageStepAdd);  // a page is 5 samples
-    EXPECT_EQ(w.Step, 6u);
-    EXPECT_TRUE(w.Running);
+    EXPECT_EQ(Probe(w).Step, 6u);
+    EXPECT_TRUE(Probe(w).Running);
     EXPECT_EQ(w.GetInvalidRegion(), Region(w.GetClientRect()));
     w.UpdateWindow();
     Tick(w);
-    EXPECT_EQ(w.Step, 7u);
-    EXPECT_EQ(w.StepScrollBar->GetPosition(), 7);
+    EXPECT_EQ(Probe(w).Step, 7u);
+    EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), 7);
 }
 
 TEST(StepScrollBar, RangeAndPageFollowTheSampleCount) {
@@ -319,11 +319,11 @@ TEST(StepScrollBar, RangeAndPageFollowTheSampleCount) {
         TStepFixture f;
         auto& w = f.Open(Ramp(c.Samples), {{Ramp(c.Samples), Ramp(c.Samples)}});
         int min = -1, max = -1;
-        w.StepScrollBar->GetRange(min, max);
+        Probe(w).StepScrollBar->GetRange(min, max);
         EXPECT_EQ(min, 0);
         EXPECT_EQ(max, c.Max);
-        EXPECT_EQ(w.StepScrollBar->GetPageMagnitude(), c.Page);
-        EXPECT_EQ(w.StepScrollBar->GetPosition(), 0);
+        EXPECT_EQ(Probe(w).StepScrollBar->GetPageMagnitude(), c.Page);
+        EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), 0);
     }
 }
 
@@ -331,12 +331,12 @@ TEST(StepScrollBar, BelowTenSamplesTheTrackDoesNotMoveButTheArrowsDo) {
     TStepFixture f;
     auto& w = f.Open(Ramp(9), {{Ramp(9), Ramp(9)}});
     UserScroll(w, QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(w.StepScrollBar->GetPosition(), 0);
-    EXPECT_EQ(w.Step, 0u);
+    EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), 0);
+    EXPECT_EQ(Probe(w).Step, 0u);
     UserScroll(w, QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(w.StepScrollBar->GetPosition(), 1);
-    EXPECT_EQ(w.Step, 1u);
-    EXPECT_FALSE(w.Running);
+    EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), 1);
+    EXPECT_EQ(Probe(w).Step, 1u);
+    EXPECT_FALSE(Probe(w).Running);
 }
 
 // ---- The window and its controls
@@ -345,13 +345,14 @@ TEST(StepWindow, ControlsSitAtTheirPlacesAndTheButtonsDriveTheReplay) {
     TStepFixture f;
     auto& w = f.Open(Ramp(5), {{Ramp(5), Ramp(5)}, {Ramp(5), Ramp(5)}});
     EXPECT_EQ(w.GetCaption(), "y1, y2 / x1, x2");
-    const std::vector<TWindow*> expectedOrder{w.StepScrollBar, w.PlayButton, w.StopButton};
+    const std::vector<TWindow*> expectedOrder{Probe(w).StepScrollBar, Probe(w).PlayButton,
+                                              Probe(w).StopButton};
     EXPECT_EQ(w.GetChildren(), expectedOrder);
-    EXPECT_EQ(w.StepScrollBar->GetHandle()->geometry(), QRect(34, 2, 120, 16));
-    EXPECT_EQ(static_cast<QScrollBar*>(w.StepScrollBar->GetHandle())->orientation(),
+    EXPECT_EQ(Probe(w).StepScrollBar->GetHandle()->geometry(), QRect(34, 2, 120, 16));
+    EXPECT_EQ(static_cast<QScrollBar*>(Probe(w).StepScrollBar->GetHandle())->orientation(),
               Qt::Horizontal);
-    auto* play = qobject_cast<QPushButton*>(w.PlayButton->GetHandle());
-    auto* stop = qobject_cast<QPushButton*>(w.StopButton->GetHandle());
+    auto* play = qobject_cast<QPushButton*>(Probe(w).PlayButton->GetHandle());
+    auto* stop = qobject_cast<QPushButton*>(Probe(w).StopButton->GetHandle());
     ASSERT_TRUE(play && stop);
     EXPECT_EQ(play->text(), "P");
     EXPECT_EQ(stop->text(), "S");
@@ -360,9 +361,9 @@ TEST(StepWindow, ControlsSitAtTheirPlacesAndTheButtonsDriveTheReplay) {
     EXPECT_FALSE(play->isDefault() || stop->isDefault());
 
     QTest::mouseClick(play, Qt::LeftButton);
-    EXPECT_TRUE(w.Running);
+    EXPECT_TRUE(Probe(w).Running);
     QTest::mouseClick(stop, Qt::LeftButton);
-    EXPECT_FALSE(w.Running);
+    EXPECT_FALSE(Probe(w).Running);
 }
 
 TEST(StepWindow, TickRepaintsExactlyTheInnerRectangle) {
@@ -412,7 +413,7 @@ TEST(StepPicture, VectorsStartAtTheDataOriginEvenOutsideThePlot) {
     // Both ranges lie well away from 0.
     ASSERT_GT(Probe(w).View.XMin, 0);
     ASSERT_GT(Probe(w).View.YMin, 0);
-    w.StepScrollBar->SetPosition(1);
+    Probe(w).StepScrollBar->SetPosition(1);
     w.StepScrollNotify(SB_THUMBPOSITION);
     EXPECT_EQ(Record(w).Vectors, (std::vector<TVector>{
                                      {CurvePalette[0], {0, 0}, Logical(w, 6, 32)},
@@ -424,10 +425,10 @@ TEST(StepPicture, ACurveWithoutTheSampleHasNoVector) {
     TStepFixture f;
     // A short last row: the second pair's ordinate lacks sample 2.
     auto& w = f.Open(Ramp(3), {{Ramp(3), Ramp(3)}, {Ramp(3), Column({4, 5})}});
-    w.StepScrollBar->SetPosition(1);
+    Probe(w).StepScrollBar->SetPosition(1);
     w.StepScrollNotify(SB_THUMBPOSITION);
     EXPECT_EQ(Record(w).Vectors.size(), 2u);
-    w.StepScrollBar->SetPosition(2);
+    Probe(w).StepScrollBar->SetPosition(2);
     w.StepScrollNotify(SB_THUMBPOSITION);
     EXPECT_EQ(Record(w).Vectors,
               (std::vector<TVector>{{CurvePalette[0], {0, 0}, Logical(w, 2, 2)}}));
@@ -442,12 +443,12 @@ TEST(StepRealTime, ReplayGoesOnWhileADialogOfTheWindowIsOpen) {
     bool advanced = false;
     const TScopedModalHook hook([&](QDialog&) {
         // The dialog's own event loop delivers the ticks; bounded by a generous deadline.
-        advanced = QTest::qWaitFor([&] { return w.Step > 0; }, 5000);
+        advanced = QTest::qWaitFor([&] { return Probe(w).Step > 0; }, 5000);
     });
     w.Dispatch(TEventKey::Command(108));  // the scales dialog
     EXPECT_TRUE(advanced);
-    EXPECT_GT(w.Step, 0u);
-    EXPECT_EQ(w.StepScrollBar->GetPosition(), static_cast<int>(w.Step));
+    EXPECT_GT(Probe(w).Step, 0u);
+    EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), static_cast<int>(Probe(w).Step));
 
     // A window closed while its replay runs takes its timer with it.
     w.Destroy();
