@@ -19,12 +19,6 @@ class TMultiDialog : public TDialog {
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    std::span<const std::string> ColumnNames;
-    int ColumnCount;
-    TIntArray* Selection;
-    TListBox* SelectedList;  // control 103, owned as a child
-    TComboBox* ColumnCombo;  // control 102, owned as a child
-
   protected:
     void SetupWindow() override;
 
@@ -34,6 +28,12 @@ class TMultiDialog : public TDialog {
     void CbnSelChange() { Side().ComboSelChange(); }
 
   private:
+    std::span<const std::string> ColumnNames;
+    int ColumnCount;
+    TIntArray* Selection;
+    TListBox* SelectedList;  // control 103, owned as a child
+    TComboBox* ColumnCombo;  // control 102, owned as a child
+
     TColumnListSide Side() const {
         return {ColumnNames, ColumnCount, Selection, SelectedList, ColumnCombo};
     }

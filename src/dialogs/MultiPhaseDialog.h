@@ -21,15 +21,6 @@ class TMultiPhaseDialog : public TDialog {
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    std::span<const std::string> ColumnNames;
-    int ColumnCount;
-    TIntArray* Abscissae;
-    TIntArray* Ordinates;
-    TListBox* AbscissaList;    // control 103, owned as a child
-    TListBox* OrdinateList;    // control 106
-    TComboBox* AbscissaCombo;  // control 102
-    TComboBox* OrdinateCombo;  // control 109
-
   protected:
     void SetupWindow() override;
 
@@ -43,6 +34,15 @@ class TMultiPhaseDialog : public TDialog {
     void CbnOrdinateSelChange() { OrdinateSide().ComboSelChange(); }
 
   private:
+    std::span<const std::string> ColumnNames;
+    int ColumnCount;
+    TIntArray* Abscissae;
+    TIntArray* Ordinates;
+    TListBox* AbscissaList;    // control 103, owned as a child
+    TListBox* OrdinateList;    // control 106
+    TComboBox* AbscissaCombo;  // control 102
+    TComboBox* OrdinateCombo;  // control 109
+
     TColumnListSide AbscissaSide() const {
         return {ColumnNames, ColumnCount, Abscissae, AbscissaList, AbscissaCombo};
     }

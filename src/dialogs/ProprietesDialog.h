@@ -21,12 +21,6 @@ class TProprietesDialog : public TDialog {
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    std::vector<std::string> CurveNames;
-    std::span<TPen> Pens;
-    int CurveCount;
-    TComboBox* CurveCombo;  // control 102, one entry per curve, owned as a child
-    TComboBox* StyleCombo;  // control 101, the five line styles
-
   protected:
     void SetupWindow() override;
 
@@ -35,6 +29,12 @@ class TProprietesDialog : public TDialog {
     void CbnStyleSelChange();
 
   private:
+    std::vector<std::string> CurveNames;
+    std::span<TPen> Pens;
+    int CurveCount;
+    TComboBox* CurveCombo;  // control 102, one entry per curve, owned as a child
+    TComboBox* StyleCombo;  // control 101, the five line styles
+
     // The selected curve, or -1.
     int SelectedCurve() const;
     // Shows the style of curve i's pen; a style outside the table leaves the box as it is.
