@@ -72,10 +72,9 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpUsing();
     void CmAbout();
 
-    std::string DataFileName;
-    // The current file, none until one is loaded. The client's handle is the owner's; the
-    // windows that show the file share it read-only.
-    std::shared_ptr<TDataFile> File;
+    // The current file, none until one is loaded, shared read-only, as the windows that show it
+    // share it.
+    std::shared_ptr<const TDataFile> CurrentFile() const { return File; }
     // The current file's columns, which the Graphes commands offer; none without a file.
     int ColumnCount() const { return File ? static_cast<int>(File->ColumnCount()) : 0; }
     std::span<const std::string> ColumnNames() const {
@@ -83,6 +82,13 @@ class TMDIGraphWindow : public TMDIClient {
     }
 
   private:
+    friend struct TMDIGraphWindowProbe;
+
+    std::string DataFileName;
+    // The current file, none until one is loaded. The client's handle is the owner's; the
+    // windows that show the file share it read-only.
+    std::shared_ptr<TDataFile> File;
+
     // Opens a one-curve window of column `y` against column `x`; when memory runs out, says so
     // with `name` and opens nothing. False when the window could not be made.
     bool OpenGraph(std::size_t x, std::size_t y, bool scrollBars, const QString& name);

@@ -2,6 +2,7 @@
 // without scroll bars, and several phase-plane curves.
 #include "MultiCurveCommands.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -36,10 +37,10 @@ void OpenMultiGraph(TMDIGraphWindow& client, bool scrollBars) {
     if (n == 0) {
         return;
     }
-    const std::string& first =
-        client.File->ColumnName(static_cast<std::size_t>(selection[0].Value));
+    const std::shared_ptr<const TDataFile> file = client.CurrentFile();
+    const std::string& first = file->ColumnName(static_cast<std::size_t>(selection[0].Value));
     CreateMultiCurveChild(client, first, [&]() -> TMDIChild* {
-        return new TChildMultiGraphWindow(client, client.File, 0, Columns(selection), scrollBars);
+        return new TChildMultiGraphWindow(client, file, 0, Columns(selection), scrollBars);
     });
 }
 

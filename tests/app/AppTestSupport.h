@@ -72,6 +72,18 @@ class TStartedApp {
     std::unique_ptr<TTestGraphApp> Application;
 };
 
+// The client's state that tests set to reach a case.
+struct TMDIGraphWindowProbe {
+    explicit TMDIGraphWindowProbe(TMDIGraphWindow& client) : DataFileName(client.DataFileName) {}
+
+    // Set by tests that install a file read outside the start-up.
+    std::string& DataFileName;
+};
+
+inline TMDIGraphWindowProbe Probe(TMDIGraphWindow& client) {
+    return TMDIGraphWindowProbe(client);
+}
+
 // Sets the command line: the program's name, then `arguments`.
 void SetArguments(const std::vector<std::string>& arguments);
 

@@ -44,15 +44,15 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     for (TChildGraphWindow* w : firstWindows) {
         pictures.push_back(RecordPaint(*w));
     }
-    const std::weak_ptr<const TDataFile> first = client.File;
+    const std::weak_ptr<const TDataFile> first = client.CurrentFile();
 
-    client.DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
-    TLoadResult second = LoadColumnFile(client.DataFileName);
+    Probe(client).DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
+    TLoadResult second = LoadColumnFile(Probe(client).DataFileName);
     ASSERT_EQ(second.Status, TLoadStatus::Ok);
     client.InstallDataFile(std::move(second.Store));
     ASSERT_EQ(client.ColumnCount(), 3);
-    EXPECT_EQ(client.File->FileName(), client.DataFileName);
-    EXPECT_NE(client.File, first.lock());
+    EXPECT_EQ(client.CurrentFile()->FileName(), Probe(client).DataFileName);
+    EXPECT_NE(client.CurrentFile(), first.lock());
     ASSERT_FALSE(first.expired()) << "the windows keep the first file";
     for (std::size_t i = 0; i < firstWindows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -65,7 +65,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     EXPECT_TRUE(script.Boxes.empty());
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 3u);
-    EXPECT_EQ(Probe(*graphs[2]).File, client.File);
+    EXPECT_EQ(Probe(*graphs[2]).File, client.CurrentFile());
     EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("c / u"));
 
     // The first file goes with the last window showing it.

@@ -58,7 +58,7 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     request.Columns = {"Position", "Vitesse"};
     ASSERT_EQ(RunExport(request), 0);
     TMDIGraphWindow& client = plotix.Client();
-    auto* multi = new TChildMultiGraphWindow(client, client.File, 0, {2, 1}, false);
+    auto* multi = new TChildMultiGraphWindow(client, client.CurrentFile(), 0, {2, 1}, false);
     multi->Create();
     EXPECT_EQ(QImage(scratch.Path("m.png")).convertToFormat(QImage::Format_RGB32), Shown(*multi));
 }

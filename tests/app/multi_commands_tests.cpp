@@ -39,7 +39,7 @@ TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiGraphWindow& w = *windows[0];
-    EXPECT_EQ(Probe(w).File, client.File);
+    EXPECT_EQ(Probe(w).File, client.CurrentFile());
     EXPECT_EQ(Probe(w).YColumns, std::vector<std::size_t>{1});
     EXPECT_EQ(Probe(w).XName, client.ColumnNames()[0]);
     EXPECT_EQ(Probe(w).XColumn, 0u);
@@ -63,7 +63,7 @@ TEST(MultiCommands, WithAndWithoutScrollBarsBuildTheSameWindowButForTheBars) {
     ASSERT_EQ(windows.size(), 2u);
     const TMDIGraphWindow& client = plotix.Client();
     for (const TChildMultiGraphWindow* w : windows) {
-        EXPECT_EQ(Probe(*w).File, client.File);
+        EXPECT_EQ(Probe(*w).File, client.CurrentFile());
         EXPECT_EQ(Probe(*w).YColumns, (std::vector<std::size_t>{1, 2}));
         EXPECT_EQ(Probe(*w).XColumn, 0u);
         EXPECT_EQ(w->GetCaption(), QStringLiteral("a, b / t"));
@@ -147,7 +147,7 @@ TEST(MultiCommands, PhaseCurvesPairTheListsByPosition) {
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiPhaseGraphWindow& w = *windows[0];
     const TMDIGraphWindow& client = plotix.Client();
-    EXPECT_EQ(Probe(w).File, client.File);
+    EXPECT_EQ(Probe(w).File, client.CurrentFile());
     EXPECT_EQ(Probe(w).XColumns, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(Probe(w).YColumns, (std::vector<std::size_t>{3, 4}));
     EXPECT_EQ(Probe(w).XName, "a, b");
@@ -174,9 +174,9 @@ TEST(MultiCommands, ClosingTheWindowsLeavesTheColumnStoreAsItWas) {
     const TMDIGraphWindow& client = plotix.Client();
     const auto snapshot = [&] {
         std::vector<std::pair<std::string, std::vector<double>>> store;
-        for (std::size_t i = 0; i < client.File->ColumnCount(); ++i) {
-            const auto values = client.File->Column(i).Values();
-            store.emplace_back(client.File->ColumnName(i),
+        for (std::size_t i = 0; i < client.CurrentFile()->ColumnCount(); ++i) {
+            const auto values = client.CurrentFile()->Column(i).Values();
+            store.emplace_back(client.CurrentFile()->ColumnName(i),
                                std::vector<double>(values.begin(), values.end()));
         }
         return store;

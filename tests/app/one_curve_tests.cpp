@@ -78,8 +78,8 @@ TEST_F(OneCurveCommands, TimeGraphOpensTheChosenColumnAgainstTime) {
         TChildGraphWindow& g = *opened.front();
         EXPECT_EQ(g.GetCaption(), c.Caption);
         EXPECT_EQ(Plotix.ActiveGraph(), &g);
-        EXPECT_EQ(&g.XData(), &Plotix.Client().File->Column(0));
-        EXPECT_EQ(&g.YData(), &Plotix.Client().File->Column(c.Column));
+        EXPECT_EQ(&g.XData(), &Plotix.Client().CurrentFile()->Column(0));
+        EXPECT_EQ(&g.YData(), &Plotix.Client().CurrentFile()->Column(c.Column));
         EXPECT_EQ(Probe(g).HasScrollBars, c.ScrollBars);
         EXPECT_EQ(Probe(g).HScrollBar != nullptr, c.ScrollBars);
         EXPECT_EQ(Probe(g).VScrollBar != nullptr, c.ScrollBars);
@@ -100,14 +100,14 @@ TEST_F(OneCurveCommands, WithAndWithoutScrollBarsOnOneColumnAreTwoWindows) {
     EXPECT_EQ(Probe(*plain.front()).HScrollBar, nullptr);
 
     // Closing one leaves the other and the store as they were.
-    const auto store = Plotix.Client().File->Column(2).Values();
+    const auto store = Plotix.Client().CurrentFile()->Column(2).Values();
     const std::vector<double> values(store.begin(), store.end());
     plain.front()->CloseWindow();
     const auto graphs = Plotix.Graphs();
     EXPECT_EQ(std::count(graphs.begin(), graphs.end(), scrolling.front()), 1);
     EXPECT_EQ(std::count(graphs.begin(), graphs.end(), plain.front()), 0);
-    EXPECT_EQ(Plotix.Client().File->Column(2).GetItemsInContainer(), values.size());
-    EXPECT_EQ(Plotix.Client().File->Column(2).Values()[2], values[2]);
+    EXPECT_EQ(Plotix.Client().CurrentFile()->Column(2).GetItemsInContainer(), values.size());
+    EXPECT_EQ(Plotix.Client().CurrentFile()->Column(2).Values()[2], values[2]);
 }
 
 TEST_F(OneCurveCommands, PhaseGraphOpensOrdinateAgainstAbscissa) {
@@ -122,8 +122,8 @@ TEST_F(OneCurveCommands, PhaseGraphOpensOrdinateAgainstAbscissa) {
         EXPECT_TRUE(Boxes.empty());
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened.front()->GetCaption(), c.Caption);
-        EXPECT_EQ(&opened.front()->XData(), &Plotix.Client().File->Column(c.X));
-        EXPECT_EQ(&opened.front()->YData(), &Plotix.Client().File->Column(c.Y));
+        EXPECT_EQ(&opened.front()->XData(), &Plotix.Client().CurrentFile()->Column(c.X));
+        EXPECT_EQ(&opened.front()->YData(), &Plotix.Client().CurrentFile()->Column(c.Y));
         EXPECT_FALSE(Probe(*opened.front()).HasScrollBars);
         EXPECT_EQ(Plotix.ActiveGraph(), opened.front());
     }

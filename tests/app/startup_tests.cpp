@@ -101,23 +101,23 @@ TEST(Startup, FillsTheColumnStoreInFileOrder) {
     TStartedApp plotix({dir.Write("data.txt", "t a b\n0 1 2\n3 4 5\n6 7\n")});
     const TMDIGraphWindow& client = plotix.Client();
     ASSERT_EQ(client.ColumnCount(), 3);
-    ASSERT_EQ(client.File->ColumnCount(), 3u);
-    EXPECT_EQ(client.File->FileName(), dir.PathOf("data.txt"));
-    EXPECT_EQ(client.File->ColumnName(0), "t");
-    EXPECT_EQ(client.File->ColumnName(1), "a");
-    EXPECT_EQ(client.File->ColumnName(2), "b");
+    ASSERT_EQ(client.CurrentFile()->ColumnCount(), 3u);
+    EXPECT_EQ(client.CurrentFile()->FileName(), dir.PathOf("data.txt"));
+    EXPECT_EQ(client.CurrentFile()->ColumnName(0), "t");
+    EXPECT_EQ(client.CurrentFile()->ColumnName(1), "a");
+    EXPECT_EQ(client.CurrentFile()->ColumnName(2), "b");
     const std::vector<std::vector<double>> expected{{0, 3, 6}, {1, 4, 7}, {2, 5}};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto values = client.File->Column(i).Values();
+        const auto values = client.CurrentFile()->Column(i).Values();
         EXPECT_EQ(std::vector<double>(values.begin(), values.end()), expected[i]) << i;
     }
     // The start-up graphs read the store itself.
     const auto graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 2u);
-    EXPECT_EQ(Probe(*graphs[1]).File, client.File);
-    EXPECT_EQ(&graphs[1]->XData(), &client.File->Column(0));
-    EXPECT_EQ(&graphs[1]->YData(), &client.File->Column(2));
-    EXPECT_EQ(Probe(*graphs[1]).YName, client.File->ColumnName(2));
+    EXPECT_EQ(Probe(*graphs[1]).File, client.CurrentFile());
+    EXPECT_EQ(&graphs[1]->XData(), &client.CurrentFile()->Column(0));
+    EXPECT_EQ(&graphs[1]->YData(), &client.CurrentFile()->Column(2));
+    EXPECT_EQ(Probe(*graphs[1]).YName, client.CurrentFile()->ColumnName(2));
 }
 
 // Records what the start-up had put in place when the frame first showed.

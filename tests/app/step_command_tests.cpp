@@ -77,7 +77,7 @@ TEST(StepCommand, OpensTheReplayOfTheChosenPairsOverTheStoresColumns) {
     const TMDIGraphWindow& client = plotix.Client();
     EXPECT_EQ(plotix.ActiveGraph(), &w);
     EXPECT_EQ(w.GetCaption(), "a, c / a, b");
-    EXPECT_EQ(Probe(w).File, client.File);
+    EXPECT_EQ(Probe(w).File, client.CurrentFile());
     EXPECT_EQ(Probe(w).TimeColumn, 0u);
     EXPECT_EQ(Probe(w).XColumns, (std::vector<std::size_t>{1, 2}));
     EXPECT_EQ(Probe(w).YColumns, (std::vector<std::size_t>{1, 3}));
