@@ -38,6 +38,7 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     // The area a tick repaints: the client area less 18 % and two pixels on every side.
     TRect ReplayRect() const;
 
+    // The column the replay steps along.
     const TDdoubleColl& TimeData() const { return File->Column(TimeColumn); }
 
   private:
