@@ -26,7 +26,7 @@ void TMDIGraphWindow::Follow(const std::shared_ptr<TDataFile>& file, TFollowStat
 void TMDIGraphWindow::ShowGrowth(const std::shared_ptr<TDataFile>& file) {
     for (TMDIChild* child : GetMDIChildren()) {
         auto* graph = dynamic_cast<TChildGraphWindow*>(child);
-        if (graph && graph->File == file) {
+        if (graph && graph->Shows(*file)) {
             graph->FileGrew();
         }
     }
@@ -46,7 +46,7 @@ void TMDIGraphWindow::ShowReloaded(const std::shared_ptr<TDataFile>& previous,
     }
     for (TMDIChild* child : GetMDIChildren()) {
         auto* graph = dynamic_cast<TChildGraphWindow*>(child);
-        if (graph && graph->File == previous) {
+        if (graph && graph->Shows(*previous)) {
             graph->SwitchFile(reloaded);
         }
     }

@@ -67,6 +67,8 @@ class TChildGraphWindow : public TMDIChild {
     void EvLButtonUp(uint modKeys, const TPoint& point);
     void EvRButtonDown(uint modKeys, const TPoint& point);
 
+    // Whether the window draws from `file`.
+    bool Shows(const TDataFile& file) const { return File.get() == &file; }
     // The curve's columns.
     const TDdoubleColl& XData() const { return File->Column(XColumn); }
     const TDdoubleColl& YData() const { return File->Column(YColumn); }

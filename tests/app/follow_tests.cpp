@@ -61,7 +61,7 @@ TEST(Follow, AppendedRowsReachTheWindowsAsTheyAreWritten) {
     const std::vector<TChildGraphWindow*> graphs = followed.Plotix.Graphs();
     ASSERT_EQ(graphs.size(), 1u);
     TChildGraphWindow& window = *graphs[0];
-    const std::shared_ptr<const TDataFile> file = window.File;
+    const std::shared_ptr<const TDataFile> file = Probe(window).File;
     // Rows in steps: one split across two writes, a last token written in two halves.
     struct TStep {
         const char* Bytes;
@@ -76,13 +76,13 @@ TEST(Follow, AppendedRowsReachTheWindowsAsTheyAreWritten) {
     for (const TStep& step : steps) {
         SCOPED_TRACE(step.Bytes);
         followed.Append(step.Bytes);
-        EXPECT_EQ(window.File, file) << "the same file, grown in place";
+        EXPECT_EQ(Probe(window).File, file) << "the same file, grown in place";
         EXPECT_EQ(Values(window.XData()), step.T);
         EXPECT_EQ(Values(window.YData()), step.A);
     }
     // On its full view, the window takes the new full view, as AutoScale widens it.
-    EXPECT_EQ(window.View, (TView{0, 0, 4, 60}));
-    EXPECT_EQ(window.FullView, window.View);
+    EXPECT_EQ(Probe(window).View, (TView{0, 0, 4, 60}));
+    EXPECT_EQ(Probe(window).FullView, Probe(window).View);
     EXPECT_TRUE(followed.Status().isEmpty());
 }
 
@@ -90,14 +90,14 @@ TEST(Follow, AZoomedViewStaysAndUnzoomingReachesTheNewData) {
     TFollowed followed("t a\n0 1\n1 2\n");
     TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
     const TView zoomed{0.25, 0.5, 0.75, 1.5};
-    window.View = zoomed;
-    const TPlotScales scales = window.Scales;
+    Probe(window).View = zoomed;
+    const TPlotScales scales = Probe(window).Scales;
     followed.Append("2 30\n");
-    EXPECT_EQ(window.View, zoomed);
-    EXPECT_EQ(window.Scales, scales);
-    EXPECT_EQ(window.FullView, (TView{0, 0, 3, 40}));
+    EXPECT_EQ(Probe(window).View, zoomed);
+    EXPECT_EQ(Probe(window).Scales, scales);
+    EXPECT_EQ(Probe(window).FullView, (TView{0, 0, 3, 40}));
     window.EvRButtonDown(0, TPoint(1, 1));
-    EXPECT_EQ(window.View, window.FullView);
+    EXPECT_EQ(Probe(window).View, Probe(window).FullView);
 }
 
 TEST(Follow, OnlyTheAppendedBytesAreRead) {
@@ -120,12 +120,12 @@ TEST(Follow, OnlyTheAppendedBytesAreRead) {
 TEST(Follow, ARewrittenFileIsReadAgainAndItsWindowsSwitch) {
     TFollowed followed("t a\n0 1\n1 2\n2 3\n");
     TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
-    const std::weak_ptr<const TDataFile> before = window.File;
+    const std::weak_ptr<const TDataFile> before = Probe(window).File;
     followed.Rewrite("t a\n0 -4\n");
     EXPECT_TRUE(before.expired()) << "nothing keeps the data written over";
-    EXPECT_EQ(window.File, followed.Plotix.Client().File);
+    EXPECT_EQ(Probe(window).File, followed.Plotix.Client().CurrentFile());
     EXPECT_EQ(Values(window.YData()), std::vector<double>{-4});
-    EXPECT_EQ(window.View, (TView{0, -5, 0, -3}));
+    EXPECT_EQ(Probe(window).View, (TView{0, -5, 0, -3}));
     EXPECT_EQ(window.GetCaption(), QStringLiteral("a / t"));
     // Followed on from the new bytes.
     followed.Append("1 -2\n");
@@ -176,14 +176,14 @@ TEST(Follow, TheStepReplayGoesOnOverTheLongerColumns) {
     }
     TFollowed followed(bytes);
     TMDIGraphWindow& client = followed.Plotix.Client();
-    auto* step = new TChildMultiStepGraphWindow(client, client.File, 0, {1}, {2});
+    auto* step = new TChildMultiStepGraphWindow(client, client.CurrentFile(), 0, {1}, {2});
     step->Create();
     step->CmPlay();
     followed.Append("10 2 2\n11 3 3\n");
-    ASSERT_TRUE(step->Running) << "the replay of ten samples takes 0.8 s";
-    RunEventsUntil([step] { return !step->Running; });
-    EXPECT_EQ(step->Step, 11u) << "the replay ends at the last sample of the longer columns";
-    EXPECT_EQ(step->StepScrollBar->GetPosition(), 11);
+    ASSERT_TRUE(Probe(*step).Running) << "the replay of ten samples takes 0.8 s";
+    RunEventsUntil([step] { return !Probe(*step).Running; });
+    EXPECT_EQ(Probe(*step).Step, 11u) << "the replay ends at the last sample of the longer columns";
+    EXPECT_EQ(Probe(*step).StepScrollBar->GetPosition(), 11);
 }
 
 }  // namespace

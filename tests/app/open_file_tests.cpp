@@ -67,7 +67,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
     const std::vector<TChildGraphWindow*> firstWindows = plotix.Graphs();
     ASSERT_EQ(firstWindows.size(), 1u);
     const std::vector<TGdiRecord> firstPicture = RecordPaint(*firstWindows[0]);
-    const std::weak_ptr<const TDataFile> first = client.File;
+    const std::weak_ptr<const TDataFile> first = client.CurrentFile();
 
     TOpenUser user(dir.Write("second.dat", "u b c\n5 6 7\n8 9 10\n"));
     TModalScript script({user.Step()});
@@ -83,7 +83,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
               QFileInfo(QString::fromStdString(dir.PathOf("first.txt"))).absolutePath());
     EXPECT_EQ(plotix.Window().windowTitle(),
               QStringLiteral("Tracé des courbes de ") + QString::fromStdString(user.Path));
-    EXPECT_EQ(client.DataFileName, user.Path);
+    EXPECT_EQ(Probe(client).DataFileName, user.Path);
     ASSERT_EQ(client.ColumnCount(), 3);
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     EXPECT_EQ(Captions(graphs), (QStringList{"a / t", "b / u", "c / u"}));
@@ -92,8 +92,8 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
     // The client holds the second file only; the first window keeps its own and draws it as
     // before.
     ASSERT_FALSE(first.expired());
-    EXPECT_NE(client.File, first.lock());
-    EXPECT_EQ(graphs[0]->File, first.lock());
+    EXPECT_NE(client.CurrentFile(), first.lock());
+    EXPECT_EQ(Probe(*graphs[0]).File, first.lock());
     EXPECT_TRUE(RecordPaint(*graphs[0]) == firstPicture);
     EXPECT_EQ(graphs[0]->XData().GetItemsInContainer(), 4u);
 }
@@ -103,7 +103,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
     const std::string path = dir.Write("first.txt", "t a\n0 1\n1 3\n");
     TStartedApp plotix({path});
     TMDIGraphWindow& client = plotix.Client();
-    const std::shared_ptr<TDataFile> before = client.File;
+    const std::shared_ptr<const TDataFile> before = client.CurrentFile();
     const QString title = plotix.Window().windowTitle();
     struct TCase {
         const char* What;
@@ -129,8 +129,8 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         EXPECT_EQ(script.Boxes[0].Caption, QStringLiteral("Erreur de lecture"));
         EXPECT_FALSE(plotix.App().StartupEnded());
         EXPECT_TRUE(plotix.Window().isVisible());
-        EXPECT_EQ(client.File, before);
-        EXPECT_EQ(client.DataFileName, path);
+        EXPECT_EQ(client.CurrentFile(), before);
+        EXPECT_EQ(Probe(client).DataFileName, path);
         EXPECT_EQ(plotix.Window().windowTitle(), title);
         EXPECT_EQ(plotix.Graphs().size(), 1u);
     }
