@@ -15,11 +15,6 @@
 
 namespace {
 
-QByteArray FileContent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The window's picture as the screen shows it at a client size of 300 x 200.
 QImage Shown(TChildGraphWindow& window) {
     TTestClient::SetClientSize(window, 300, 200);

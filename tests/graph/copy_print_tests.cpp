@@ -45,6 +45,7 @@
 #include "Application.h"
 #include "Clipboard.h"
 #include "GraphTestSupport.h"
+#include "ImageChecks.h"
 #include "MetaFile.h"
 #include "Modal.h"
 #include "PainterDc.h"
@@ -172,11 +173,6 @@ void SetUpLandscape(QPrintDialog& d, const QString& path) {
 
 std::vector<std::uint8_t> Bytes(const QByteArray& data) {
     return {data.begin(), data.end()};
-}
-
-QByteArray FileContent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TWmfFile ParseWmf(const QByteArray& data) {
@@ -785,17 +781,8 @@ TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
 }
 
 // The bounding box of the curve's blue, as fractions of the image; null when there is none.
-QRectF BlueBox(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            // Smoothed edges included: clearly more blue than red or green.
-            if (c.blue() > c.red() + 96 && c.blue() > c.green() + 96) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
+QRectF BlueFraction(const QImage& image) {
+    const QRect box = BlueBox(image);
     return QRectF(double(box.left()) / image.width(), double(box.top()) / image.height(),
                   double(box.width()) / image.width(), double(box.height()) / image.height());
 }
@@ -831,8 +818,8 @@ TEST_F(CopyPrint, InkscapeShowsTheFileWholeAndInProportion) {
     onWhite.fill(Qt::white);
     QPainter(&onWhite).drawImage(0, 0, shown);
 
-    const QRectF expected = BlueBox(clip);
-    const QRectF got = BlueBox(onWhite);
+    const QRectF expected = BlueFraction(clip);
+    const QRectF got = BlueFraction(onWhite);
     ASSERT_GT(expected.width(), 0.5);
     EXPECT_NEAR(got.left(), expected.left(), 0.02);
     EXPECT_NEAR(got.top(), expected.top(), 0.02);

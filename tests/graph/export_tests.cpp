@@ -22,6 +22,7 @@
 #include "Application.h"
 #include "GraphExport.h"
 #include "GraphTestSupport.h"
+#include "ImageChecks.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "WmfReader.h"
@@ -38,25 +39,6 @@ class TTestApp : public TApplication {
   protected:
     void InitMainWindow() override {}
 };
-
-QByteArray FileContent(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The bounding box of the curve's blue, in pixels; empty when there is none.
-QRect BlueBox(const QImage& image) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (c.blue() > c.red() + 96 && c.blue() > c.green() + 96) {
-                box |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return box;
-}
 
 void ExpectNear(const QRect& got, const QRect& expected, int slack) {
     EXPECT_NEAR(got.left(), expected.left(), slack);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 #include <initializer_list>
 #include <memory>
@@ -20,6 +23,12 @@ inline TDdoubleColl Column(std::initializer_list<double> values) {
         c.Add(v);
     }
     return c;
+}
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray FileContent(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A loaded file of the named columns, Names[i] naming Columns[i], as the windows are given one.
