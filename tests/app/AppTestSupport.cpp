@@ -163,3 +163,17 @@ QStringList EntriesOf(const QComboBox& combo) {
     }
     return entries;
 }
+
+QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {
+    QStringList captions;
+    for (const TChildGraphWindow* g : graphs) {
+        captions << g->GetCaption();
+    }
+    return captions;
+}
+
+std::vector<TGdiRecord> RecordPaint(TWindow& window) {
+    TMetaFileDC dc(window.GetClientRect());
+    window.Paint(dc, true, TRect());
+    return dc.Records();
+}

@@ -15,6 +15,7 @@
 #include "GraphApp.h"
 #include "GraphWindow.h"
 #include "MDIGraphWindow.h"
+#include "MetaFile.h"
 #include "Module.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
@@ -116,3 +117,8 @@ QPushButton* ButtonOf(QDialog& dialog, int id);
 void Pick(QComboBox& combo, int index);
 // The entries of a list, in order.
 QStringList EntriesOf(const QComboBox& combo);
+
+// The windows' captions, in order.
+QStringList Captions(const std::vector<TChildGraphWindow*>& graphs);
+// The window's whole picture, as a copy records it.
+std::vector<TGdiRecord> RecordPaint(TWindow& window);

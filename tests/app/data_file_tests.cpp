@@ -16,13 +16,6 @@
 
 namespace {
 
-// The window's whole picture, as a copy records it.
-std::vector<TGdiRecord> RecordPaint(TWindow& window) {
-    TMetaFileDC dc(window.GetClientRect());
-    window.Paint(dc, true, TRect());
-    return dc.Records();
-}
-
 TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     TDataDir dir;
     TStartedApp plotix({dir.Write("first.txt", "t a\n0 1\n1 3\n2 -2\n3 5\n")});

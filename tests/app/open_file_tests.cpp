@@ -20,20 +20,6 @@
 
 namespace {
 
-std::vector<TGdiRecord> RecordPaint(TWindow& window) {
-    TMetaFileDC dc(window.GetClientRect());
-    window.Paint(dc, true, TRect());
-    return dc.Records();
-}
-
-QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {
-    QStringList captions;
-    for (const TChildGraphWindow* g : graphs) {
-        captions << g->GetCaption();
-    }
-    return captions;
-}
-
 // What the open dialog showed, and the user's choice of `path`.
 struct TOpenUser {
     explicit TOpenUser(std::string path) : Path(std::move(path)) {}

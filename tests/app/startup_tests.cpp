@@ -22,14 +22,6 @@
 
 namespace {
 
-QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {
-    QStringList captions;
-    for (const TChildGraphWindow* g : graphs) {
-        captions << g->GetCaption();
-    }
-    return captions;
-}
-
 struct TStartupCase {
     const char* What;
     std::string Bytes;
