@@ -41,8 +41,8 @@ TFollowed& Followed(std::size_t rows) {
     if (made) {
         const std::string file = "t mesure\n" + Rows(0, rows);
         TLoadResult load = ParseColumnText(file, {4, {}});
+        at->second.State = StartFollowing(TMemorySource(file), load).State;
         at->second.Store = std::move(load.Store);
-        at->second.State = StartFollowing(TMemorySource(file), at->second.Store).State;
     }
     return at->second;
 }

@@ -11,7 +11,9 @@ namespace {
 
 // Enough of the consumed bytes to tell a rewritten tail from the one read, cheap to read again.
 constexpr std::size_t kTailBytes = 256;
-constexpr std::size_t kSkimBlock = std::size_t{1} << 20;
+// The last token is read backwards in steps from the first to the last size, doubling.
+constexpr std::size_t kFirstBackStep = 4096;
+constexpr std::size_t kLastBackStep = std::size_t{1} << 20;
 
 void KeepTail(std::string& tail, std::string_view bytes) {
     if (bytes.size() >= kTailBytes) {
@@ -30,6 +32,68 @@ void AppendWithoutCr(std::string& text, std::string_view bytes) {
             text.push_back(c);
         }
     }
+}
+
+// Bytes [from, end) of the source appended to text, their CRs left out when dropCr.
+bool ReadRange(const TByteSource& source, std::uint64_t from, std::uint64_t end, bool dropCr,
+               std::string& text) {
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(end - from, kLastBackStep)));
+    for (std::uint64_t at = from; at < end;) {
+        const auto length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
+        std::string_view bytes;
+        if (!source.Read(at, std::span(buffer).first(length), bytes) || bytes.size() != length) {
+            return false;
+        }
+        if (dropCr) {
+            AppendWithoutCr(text, bytes);
+        } else {
+            text += bytes;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// The token, without CR, that ends the body [from, end) with no white space after it; empty when
+// white space ends it. Read backwards in growing steps until white space, each byte once, so that
+// a short token costs one small read and a token of any length about what loading it did.
+bool ReadLastToken(const TByteSource& source, std::uint64_t from, std::uint64_t end,
+                   std::string& token) {
+    std::vector<std::string> pieces;  // the token's parts, its last first
+    std::vector<char> buffer;
+    std::uint64_t start = end;
+    for (std::size_t step = kFirstBackStep; start > from;
+         step = std::min(2 * step, kLastBackStep)) {
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(step, start - from));
+        buffer.resize(length);
+        std::string_view bytes;
+        if (!source.Read(start - length, buffer, bytes) || bytes.size() != length) {
+            return false;
+        }
+        std::size_t i = length;
+        while (i > 0 && !IsSpace(bytes[i - 1])) {
+            --i;
+        }
+        pieces.emplace_back(bytes.substr(i));
+        start -= length - i;
+        if (i > 0) {
+            break;
+        }
+    }
+    token.clear();
+    for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
+        AppendWithoutCr(token, *piece);
+    }
+    return true;
+}
+
+// The source's last bytes, to tell a rewrite by.
+bool ReadTail(const TByteSource& source, std::string& tail) {
+    const std::uint64_t size = source.Size();
+    tail.clear();
+    return ReadRange(source, size - std::min<std::uint64_t>(size, kTailBytes), size, false, tail);
 }
 
 // Reads the header line on from state.HeaderText; returns how many bytes it took. Fails with
@@ -223,10 +287,11 @@ void ApplyChunk(TColumnStore& store, const TFollowChunk& chunk) {
     }
 }
 
-TFollowResult StartFollowing(const TByteSource& source, const TColumnStore& store,
+TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
                              std::int64_t modified) {
     TFollowResult result;
     TFollowState& state = result.State;
+    const TColumnStore& store = load.Store;
     state.Names = store.Names;
     state.Modified = modified;
     std::uint64_t values = 0;
@@ -235,67 +300,21 @@ TFollowResult StartFollowing(const TByteSource& source, const TColumnStore& stor
     }
     state.NextColumn = store.Columns.empty() ? 0 : values % store.Columns.size();
 
-    // Only what the load does not tell: where the header ends, the body's line feeds, a Ctrl-Z,
-    // and the last token, the tail.
-    std::vector<char> buffer(kSkimBlock);
+    // The load found where the text lies; only its last token and the tail are read here.
     const std::uint64_t size = source.Size();
-    for (std::uint64_t offset = 0; offset < size && !state.Ended;) {
-        std::string_view block;
-        if (!source.Read(offset, buffer, block)) {
-            result.Status = TFollowStatus::Unreadable;
-            return result;
-        }
-        if (block.empty()) {
-            break;
-        }
-        offset += block.size();
-        state.Consumed = offset;
-        KeepTail(state.Tail, block);
-        std::string_view body = block;
-        if (!state.HeaderDone) {
-            const std::size_t end = std::min(body.find('\n'), body.find(kEndOfFile));
-            AppendWithoutCr(state.HeaderText, body.substr(0, end));
-            if (end == std::string_view::npos) {
-                continue;
-            }
-            state.Ended = body[end] == kEndOfFile;
-            state.HeaderDone = !state.Ended;
-            body.remove_prefix(end + 1);
-        }
-        if (state.Ended) {
-            break;
-        }
-        if (const std::size_t stop = body.find(kEndOfFile); stop != std::string_view::npos) {
-            body = body.substr(0, stop);
-            state.Ended = true;
-        }
-        state.LineFeeds += static_cast<std::uint64_t>(std::count(body.begin(), body.end(), '\n'));
-        std::size_t start = body.size();
-        while (start > 0 && !IsSpace(body[start - 1])) {
-            --start;
-        }
-        if (start > 0) {
-            state.Pending.clear();
-        }
-        AppendWithoutCr(state.Pending, body.substr(start));
+    const std::uint64_t end = std::min(load.Text.End, size);
+    state.Ended = end < size;
+    state.HeaderDone = load.Text.BodyStart != 0 && load.Text.BodyStart <= end;
+    state.LineFeeds = load.Text.BodyLineFeeds;
+    const bool read = state.HeaderDone ? state.Ended || ReadLastToken(source, load.Text.BodyStart,
+                                                                      end, state.Pending)
+                                       : ReadRange(source, 0, end, true, state.HeaderText);
+    if (!read || !ReadTail(source, state.Tail)) {
+        result.Status = TFollowStatus::Unreadable;
+        return result;
     }
-    if (state.HeaderDone) {
-        state.HeaderText = std::string();
-    }
-    if (state.Ended) {
-        state.Pending.clear();
-        // Nothing after the Ctrl-Z counts, but it is consumed: its tail tells a rewrite.
-        if (state.Consumed < size) {
-            const std::uint64_t from = size - std::min<std::uint64_t>(size, kTailBytes);
-            std::string_view tail;
-            if (!source.Read(from, buffer, tail)) {
-                result.Status = TFollowStatus::Unreadable;
-                return result;
-            }
-            state.Tail.assign(tail.substr(0, kTailBytes));
-            state.Consumed = from + state.Tail.size();
-        }
-    }
+    // Nothing after a Ctrl-Z counts, but it is consumed: its tail tells a rewrite.
+    state.Consumed = size;
     state.CountedToken = state.Pending;
     return result;
 }

@@ -77,9 +77,9 @@ TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& app
 // Applies a chunk to the columns it was parsed for, in place, in time proportional to the chunk.
 void ApplyChunk(TColumnStore& store, const TFollowChunk& chunk);
 
-// The state after a load, from the loaded bytes and the store their load gave; Unreadable when
-// reading the source fails.
-TFollowResult StartFollowing(const TByteSource& source, const TColumnStore& store,
+// The state after a load, from the loaded bytes and what their load gave, which must be Ok; reads
+// only the last token and the tail. Unreadable when reading the source fails.
+TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
                              std::int64_t modified = 0);
 
 // The new bytes of a file, at most maxBytes of them beyond the tail. Bytes written while it reads

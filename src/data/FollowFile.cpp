@@ -49,7 +49,7 @@ TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& opti
     if (followed.Load.Status != TLoadStatus::Ok) {
         return followed;
     }
-    TFollowResult start = StartFollowing(file, followed.Load.Store, file.ModifiedTime());
+    TFollowResult start = StartFollowing(file, followed.Load, file.ModifiedTime());
     // The state must be that of the very bytes loaded.
     if (start.Status != TFollowStatus::Ok || !file.Unchanged()) {
         followed.Load = {file.FailureStatus(), {}, file.FailureDetail()};

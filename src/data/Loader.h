@@ -16,13 +16,23 @@
 // while it was read, so what was read is no file that ever was.
 enum class TLoadStatus { Ok, NotFound, Unreadable, Changed, BadFormat, Cancelled };
 
+// Where the text lies in the bytes loaded, as the load found it on its way: enough to follow the
+// file from its end without reading its body again.
+struct TTextExtent {
+    std::uint64_t BodyStart = 0;      // just past the header line's LF; 0 when there is none
+    std::uint64_t End = 0;            // the first Ctrl-Z, or the end of the bytes
+    std::uint64_t BodyLineFeeds = 0;  // the LFs from BodyStart to End
+};
+
 // Store holds the names and columns when Status is Ok and is empty otherwise. Detail says what
 // went wrong, in English: `line 7: "1,5" is not a number` (the token shortened to 40 bytes and
-// its control bytes written \xHH), `"data.txt": No such file or directory`.
+// its control bytes written \xHH), `"data.txt": No such file or directory`. Text is set when
+// Status is Ok.
 struct TLoadResult {
     TLoadStatus Status;
     TColumnStore Store;
     std::string Detail;
+    TTextExtent Text{};
 };
 
 // Progress: called now and then from the loading thread with bytes done and total; returning

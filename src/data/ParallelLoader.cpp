@@ -112,6 +112,8 @@ class TBlockLoader {
     TWorkerPool* const GivenPool;
     std::uint64_t BodyStart = 0;
     std::uint64_t BodyEnd = 0;
+    bool HeaderEnded = false;  // by an LF
+    std::uint64_t BodyLineFeeds = 0;
     std::vector<TScratch> Scratches;
     std::vector<TBlockScan> Scans;
     std::vector<TBlockPlan> Plans;
@@ -198,7 +200,8 @@ TLoadResult TBlockLoader::Load() {
     if (Stop || (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
         return Failed();
     }
-    return {TLoadStatus::Ok, std::move(store), {}};
+    const TTextExtent extent{HeaderEnded ? BodyStart : 0, BodyEnd, BodyLineFeeds};
+    return {TLoadStatus::Ok, std::move(store), {}, extent};
 }
 
 bool TBlockLoader::ReadBytes(std::uint64_t offset, std::span<char> buffer, std::uint64_t length,
@@ -231,6 +234,7 @@ bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
         if (stop != std::string_view::npos) {
             const bool lineFeed = chunk[stop] == '\n';
             BodyStart = at + stop + lineFeed;
+            HeaderEnded = lineFeed;
             BodyEnd = lineFeed ? size : BodyStart;
             break;
         }
@@ -307,6 +311,7 @@ std::uint64_t TBlockLoader::PlanBlocks() {
         const bool continues = inToken && scan.StartsInToken;
         Plans.push_back({first, continues});
         first += scan.Starts - continues;
+        BodyLineFeeds += scan.LineFeeds;
         if (scan.HasNonCr) {
             inToken = scan.EndsInToken;
         }

@@ -11,13 +11,21 @@
 TLoadResult ParseColumnTextSequential(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());
-    for (const char c : bytes) {
+    TTextExtent extent;
+    extent.End = bytes.size();
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        const char c = bytes[k];
         if (c == kEndOfFile) {
+            extent.End = k;
             break;
         }
         if (c != kCarriageReturn) {
             text.push_back(c);
         }
+    }
+    if (const std::size_t lineFeed = bytes.substr(0, extent.End).find('\n');
+        lineFeed != std::string_view::npos) {
+        extent.BodyStart = lineFeed + 1;
     }
     const std::size_t headerEnd = text.find('\n');
     TColumnStore store;
@@ -50,5 +58,6 @@ TLoadResult ParseColumnTextSequential(std::string_view bytes) {
         store.Columns[column].Add(number.Value);
         column = (column + 1) % columns;
     }
-    return {TLoadStatus::Ok, std::move(store), {}};
+    extent.BodyLineFeeds = line - 2;
+    return {TLoadStatus::Ok, std::move(store), {}, extent};
 }

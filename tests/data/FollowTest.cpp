@@ -64,10 +64,9 @@ class TFollower {
   private:
     void Reload(std::string_view image) {
         TLoadResult loaded = ParseColumnTextSequential(image);
-        Store = std::move(loaded.Store);
         State = {};
         if (loaded.Status == TLoadStatus::Ok) {
-            TFollowResult start = StartFollowing(TMemorySource(image), Store,
+            TFollowResult start = StartFollowing(TMemorySource(image), loaded,
                                                  static_cast<std::int64_t>(image.size()));
             ASSERT_EQ(start.Status, TFollowStatus::Ok);
             State = std::move(start.State);
@@ -75,6 +74,7 @@ class TFollower {
             Status = TFollowStatus::BadFormat;
             Detail = loaded.Detail;
         }
+        Store = std::move(loaded.Store);
     }
 };
 
