@@ -22,6 +22,8 @@ struct TTextExtent {
     std::uint64_t BodyStart = 0;      // just past the header line's LF; 0 when there is none
     std::uint64_t End = 0;            // the first Ctrl-Z, or the end of the bytes
     std::uint64_t BodyLineFeeds = 0;  // the LFs from BodyStart to End
+
+    friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
 };
 
 // Store holds the names and columns when Status is Ok and is empty otherwise. Detail says what

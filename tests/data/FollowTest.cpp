@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -165,6 +166,46 @@ const TSplitCase kSplitCases[] = {
 INSTANTIATE_TEST_SUITE_P(dataFollow, FollowSplit, testing::ValuesIn(kSplitCases),
                          CaseName<TSplitCase>);
 
+// Where the loaders say the text lies, which following goes on from: the same on every loader,
+// for the fixtures and every prefix of them.
+TEST_P(FollowSplit, EveryLoaderFindsTheTextWhereTheReferenceDoes) {
+    const std::string_view file = GetParam().File;
+    for (std::size_t size = 0; size <= file.size(); ++size) {
+        const std::string_view prefix = file.substr(0, size);
+        const TLoadResult expected = ParseColumnTextSequential(prefix);
+        if (expected.Status != TLoadStatus::Ok) {
+            continue;
+        }
+        for (const TEngine& engine : Engines()) {
+            const TLoadResult loaded = engine.Load(prefix);
+            ASSERT_EQ(loaded.Status, TLoadStatus::Ok) << engine.Name;
+            EXPECT_EQ(loaded.Text, expected.Text) << engine.Name << ", " << size << " bytes";
+        }
+    }
+}
+
+TEST(FollowExtent, IsTheBodysStartTheTextsEndAndTheLineFeedsBetween) {
+    struct TCase {
+        std::string File;
+        TTextExtent Text;
+    };
+    const TCase cases[] = {
+        {"a b\n1 2\n3", {4, 9, 1}},
+        {"a b", {0, 3, 0}},
+        {"a\x1A\n1\n", {0, 1, 0}},
+        {"a\r\n1\r\n\n2\x1A"
+         "3\n",
+         {3, 8, 2}},
+        {"a\n\x1A", {2, 2, 0}},
+    };
+    for (const TCase& c : cases) {
+        for (const TEngine& engine : Engines()) {
+            EXPECT_EQ(engine.Load(c.File).Text, c.Text)
+                << engine.Name << ", " << testing::PrintToString(c.File);
+        }
+    }
+}
+
 // Loads that end around the first megabyte, which the state after a load is found from in
 // blocks of: a token, the header line or a Ctrl-Z across the blocks' boundary.
 TEST(FollowLarge, ALoadedPrefixAcrossReadBlocksFollowsToTheWholeLoad) {
@@ -192,6 +233,73 @@ TEST(FollowLarge, ALoadedPrefixAcrossReadBlocksFollowsToTheWholeLoad) {
             follower.ExpectLoadOf(file);
             ASSERT_FALSE(testing::Test::HasFailure());
         }
+    }
+}
+
+// A source that counts the bytes read from it.
+class TCountingSource final : public TByteSource {
+  public:
+    explicit TCountingSource(std::string_view bytes) : Bytes(bytes) {}
+    std::uint64_t Size() const override { return Bytes.Size(); }
+    bool Read(std::uint64_t offset, std::span<char> buffer,
+              std::string_view& bytes) const override {
+        const bool read = Bytes.Read(offset, buffer, bytes);
+        BytesRead += bytes.size();
+        return read;
+    }
+    mutable std::uint64_t BytesRead = 0;
+
+  private:
+    TMemorySource Bytes;
+};
+
+// After a load of megabytes in parallel, following starts from the last token and the tail alone,
+// however long that token, and goes on to the whole load.
+TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    std::string rows = "a b\r\n";
+    for (std::size_t i = 0; rows.size() < 4 * kMiB; ++i) {
+        rows += std::to_string(i) + (i % 2 ? "\r\n" : i % 7 ? " " : "\n\n");
+    }
+    const std::string hugeToken = std::string(3 * kMiB, '0') + "7";
+    const struct {
+        std::string Name;
+        std::string LastToken;
+        std::string File;
+    } cases[] = {
+        {"short last token", "12", rows + "12"},
+        {"ending in white space", "", rows + "\n"},
+        {"huge last token", hugeToken, rows + hugeToken},
+        {"huge last token with CRs", hugeToken, rows + "\r0\r" + hugeToken.substr(1) + "\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TLoadResult loaded = ParseColumnText(c.File, {4, {}});
+        ASSERT_EQ(loaded.Status, TLoadStatus::Ok) << loaded.Detail;
+        const TCountingSource source(c.File);
+        const TFollowResult start = StartFollowing(source, loaded);
+        ASSERT_EQ(start.Status, TFollowStatus::Ok);
+        EXPECT_EQ(start.State.Pending, c.LastToken);
+        // The token read backwards in doubling steps, the tail apart.
+        EXPECT_LE(source.BytesRead, 2 * c.File.size() - 2 * rows.size() + 4096 + 256);
+
+        const std::string whole = c.File + "1 2 x\n";
+        TAppendedBytes appended;
+        appended.FileSize = whole.size();
+        appended.Offset = start.State.Consumed - start.State.Tail.size();
+        appended.Bytes = whole.substr(appended.Offset);
+        const TFollowResult step = ParseAppended(start.State, appended);
+        const TLoadResult expected = ParseColumnTextSequential(whole);
+        ASSERT_EQ(step.Status, TFollowStatus::BadFormat);
+        EXPECT_EQ(step.Detail, expected.Detail);
+        appended.Bytes.resize(appended.Bytes.size() - 3);
+        appended.FileSize -= 3;
+        const TFollowResult mended = ParseAppended(start.State, appended);
+        ASSERT_EQ(mended.Status, TFollowStatus::Ok) << mended.Detail;
+        TColumnStore store = loaded.Store;
+        ApplyChunk(store, mended.Chunk);
+        ExpectSameResult({TLoadStatus::Ok, store, {}},
+                         ParseColumnTextSequential(whole.substr(0, whole.size() - 3)));
     }
 }
 
@@ -342,6 +450,41 @@ TEST_F(FollowFile, ABadTokenAppendedIsTheLoadersErrorAndIsMendedByMoreBytes) {
     Write("+2\n", std::ios::app);
     EXPECT_EQ(Follow(), TFollowStatus::Ok) << Detail;
     ExpectSameResult(Followed.Load, LoadColumnFile(Path));
+}
+
+// Files loaded in parallel: a bad token appended has the line number of a whole load, and a
+// Ctrl-Z in the loaded part, in the body or in the header, leaves all that follows it out.
+TEST_F(FollowFile, AfterAParallelLoadAppendsGiveTheWholeLoad) {
+    std::string rows;
+    for (std::size_t i = 0; rows.size() < (std::size_t{3} << 19); ++i) {
+        rows += std::to_string(i) + (i % 3 ? "\r\n" : " \n\n");
+    }
+    struct TCase {
+        std::string Name;
+        std::string Loaded;
+        std::string Appended;
+        bool Refused;
+    };
+    for (const TCase& c : {
+             TCase{"bad token", "x y\r\n" + rows, "3 4\n\n5 1,5\n", true},
+             TCase{"bad token after a token across the end", "x y\n" + rows + "12", "3 4 abc\n",
+                   true},
+             TCase{"ctrl-z in the body", "x y\n" + rows + "1\x1A" + rows, "3 1,5\n", false},
+             TCase{"ctrl-z in the header", "x y\x1A\n" + rows, "1 2\n", false},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Loaded);
+        ExpectSameResult(Followed.Load, LoadColumnFileSequential(Path));
+        Write(c.Appended, std::ios::app);
+        const TLoadResult whole = LoadColumnFileSequential(Path);
+        if (c.Refused) {
+            EXPECT_EQ(Follow(), TFollowStatus::BadFormat);
+            EXPECT_EQ(Detail, whole.Detail);
+        } else {
+            EXPECT_EQ(Follow(), TFollowStatus::Ok) << Detail;
+            ExpectSameResult(Followed.Load, whole);
+        }
+    }
 }
 
 TEST_F(FollowFile, ARewrittenFileIsToBeLoadedAgain) {
