@@ -225,6 +225,11 @@ void TDdoubleColl::Add(double value) {
         stretch.Min = value < start[stretch.Min] ? at : stretch.Min;
         stretch.Max = value > start[stretch.Max] ? at : stretch.Max;
     }
+    if (i % kBlock != 0) {
+        TStretch& stretch = Stretches.back();
+        stretch.Rising = stretch.Rising && value >= Items[i - 1];
+        stretch.Falling = stretch.Falling && value <= Items[i - 1];
+    }
     if (i == 0) {
         Summary = {value, value};
     } else {
@@ -269,9 +274,69 @@ TValueRange TDdoubleColl::GroupExtremes(std::size_t first, std::size_t last) con
     return Combine(spans[first], spans[last - (std::size_t{1} << k)]);
 }
 
-// The values [first, last), not empty, from the stretches wholly inside and the values around.
+// Stretch `stretch` of the values: the positions of its extremes and its order.
+TDdoubleColl::TStretch TDdoubleColl::SummariseStretch(std::size_t stretch) const {
+    const std::size_t from = stretch * kStretch;
+    const std::size_t count = std::min(kStretch, Items.size() - from);
+    const double* const start = Items.data() + from;
+    std::size_t min = 0;
+    std::size_t max = 0;
+    bool rising = true;
+    bool falling = true;
+    for (std::size_t j = 1; j < count; ++j) {
+        const double value = start[j];
+        min = value < start[min] ? j : min;
+        max = value > start[max] ? j : max;
+        rising &= value >= start[j - 1];
+        falling &= value <= start[j - 1];
+    }
+    if (from % kBlock != 0) {
+        rising &= start[0] >= start[-1];
+        falling &= start[0] <= start[-1];
+    }
+    TStretch entry;
+    entry.Min = static_cast<std::uint8_t>(min);
+    entry.Max = static_cast<std::uint8_t>(max);
+    entry.Rising = rising;
+    entry.Falling = falling;
+    return entry;
+}
+
+// The smallest i in [first, last), not empty, from which the values up to last are in order as
+// their stretches' entries say, within the block of the value before last; last when the entry
+// of that value's stretch says nothing.
+std::size_t TDdoubleColl::OrderedFrom(std::size_t first, std::size_t last) const {
+    const std::size_t top = (last - 1) / kStretch;
+    const std::size_t bottom = std::max(first, (last - 1) / kBlock * kBlock) / kStretch;
+    bool rising = true;
+    bool falling = true;
+    std::size_t s = top + 1;  // the stretches [s, top] are in order
+    for (; s > bottom; --s) {
+        rising = rising && Stretches[s - 1].Rising;
+        falling = falling && Stretches[s - 1].Falling;
+        if (!rising && !falling) {
+            break;
+        }
+    }
+    return s > top ? last : std::max(first, s * kStretch);
+}
+
+// The values [first, last), not empty and within one block: their ends when they are in order,
+// or from the stretches wholly inside and the values around.
 TValueRange TDdoubleColl::StretchExtremes(std::size_t first, std::size_t last) const {
     const double* const values = Items.data();
+    if (OrderedFrom(first, last) == first) {
+        // The first extreme of a walk: the first value, or the last, unless an earlier zero of
+        // the other sign ties with it.
+        const double a = values[first];
+        const double b = values[last - 1];
+        if (a == b) {
+            return {a, a};
+        }
+        if (b != 0.0) {
+            return a < b ? TValueRange{a, b} : TValueRange{b, a};
+        }
+    }
     const std::size_t s0 = (first + kStretch - 1) / kStretch;
     const std::size_t s1 = last / kStretch;
     if (last - first <= 2 * kStretch || s0 >= s1) {
@@ -293,7 +358,10 @@ TValueRange TDdoubleColl::RangeExtremes(std::size_t first, std::size_t last) con
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;
     if (b0 >= b1) {
-        return StretchExtremes(first, last);
+        // At most the ends of two blocks.
+        const std::size_t cut = (first / kBlock + 1) * kBlock;
+        return cut < last ? Combine(StretchExtremes(first, cut), StretchExtremes(cut, last))
+                          : StretchExtremes(first, last);
     }
     constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
     const std::size_t g0 = (b0 + kBlocksPerGroup - 1) / kBlocksPerGroup;
@@ -394,35 +462,15 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
 // Block `block` of the filled values: the positions of its stretches' extremes, and its own
 // extremes. Clears `sorted` when the block decreases somewhere.
 TValueRange TDdoubleColl::SummariseBlock(std::size_t block, bool& sorted) {
-    const std::size_t size = Items.size();
-    const std::size_t end = std::min(size, (block + 1) * kBlock);
+    const std::size_t end = std::min(Items.size(), (block + 1) * kBlock);
     bool ordered = true;
     TValueRange range;
     for (std::size_t s = block * kBlock / kStretch; s * kStretch < end; ++s) {
-        const double* const start = Items.data() + s * kStretch;
-        const std::size_t count = std::min(kStretch, end - s * kStretch);
-        TValueRange extremes{start[0], start[0]};
-        std::size_t min = 0;
-        std::size_t max = 0;
-        for (std::size_t j = 1; j < count; ++j) {
-            const double value = start[j];
-            if (value < extremes.Min) {
-                extremes.Min = value;
-                min = j;
-            }
-            if (value > extremes.Max) {
-                extremes.Max = value;
-                max = j;
-            }
-            ordered &= value >= start[j - 1];
-        }
-        Stretches[s] = {static_cast<std::uint8_t>(min), static_cast<std::uint8_t>(max)};
-        if (s * kStretch == block * kBlock) {
-            range = extremes;
-        } else {
-            range = Combine(range, extremes);
-            ordered &= start[0] >= start[-1];
-        }
+        Stretches[s] = SummariseStretch(s);
+        const TValueRange extremes = WholeStretch(s);
+        range = s * kStretch == block * kBlock ? extremes : Combine(range, extremes);
+        // A rising stretch rises from the block's value before it.
+        ordered = ordered && Stretches[s].Rising;
     }
     sorted = sorted && ordered;
     return range;
@@ -520,13 +568,7 @@ void TDdoubleColl::ReplaceLast(double value) {
     // The last stretch from its values, the last block from its stretches, the last group from
     // its blocks; ties keep the earlier, as Add does.
     const std::size_t s = i / kStretch;
-    TStretch stretch;
-    const double* const start = values + s * kStretch;
-    for (std::size_t j = 1; j <= i % kStretch; ++j) {
-        stretch.Min = start[j] < start[stretch.Min] ? static_cast<std::uint8_t>(j) : stretch.Min;
-        stretch.Max = start[j] > start[stretch.Max] ? static_cast<std::uint8_t>(j) : stretch.Max;
-    }
-    Stretches.back() = stretch;
+    Stretches.back() = SummariseStretch(s);
     const std::size_t firstStretch = i / kBlock * (kBlock / kStretch);
     TValueRange block = WholeStretch(firstStretch);
     for (std::size_t t = firstStretch + 1; t <= s; ++t) {

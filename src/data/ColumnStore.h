@@ -125,14 +125,22 @@ class TDdoubleColl {
     void FinishFill(bool rangesNonDecreasing);
 
   private:
-    // The positions, within a stretch, of its first smallest and first largest value.
+    // The positions, within a stretch, of its first smallest and first largest value, and whether
+    // its values never decrease (Rising) or never increase (Falling), counting from the value
+    // before it when that one is in the same block: a row of stretches of one block that all rise
+    // (or all fall) is then in order throughout, its extremes at its ends.
     struct TStretch {
-        std::uint8_t Min = 0;
-        std::uint8_t Max = 0;
+        std::uint8_t Min : 7 = 0;
+        std::uint8_t Rising : 1 = 1;
+        std::uint8_t Max : 7 = 0;
+        std::uint8_t Falling : 1 = 1;
     };
-    static_assert(kStretch <= 256, "positions in a stretch fit a byte");
+    static_assert(kStretch <= 128, "positions in a stretch fit seven bits");
+    static_assert(sizeof(TStretch) == 2, "a stretch costs two bytes");
 
     void AddSpans();
+    TStretch SummariseStretch(std::size_t stretch) const;
+    std::size_t OrderedFrom(std::size_t first, std::size_t last) const;
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
     TValueRange WholeStretch(std::size_t stretch) const {
         const double* const start = Items.data() + stretch * kStretch;
@@ -161,8 +169,9 @@ std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun
     const auto inside = [&](const TValueRange& range) {
         return inRun(range.Min) && inRun(range.Max);
     };
-    // A whole block or stretch in the run puts in it every value of it still ahead; a stretch that
-    // is not is walked value by value, an equal neighbour needing no test.
+    // A whole block or stretch in the run puts in it every value of it still ahead; values in
+    // order are in the run from some point on, found by halves; a stretch that is neither is
+    // walked value by value, an equal neighbour needing no test.
     std::size_t i = last;
     while (i > first) {
         const std::size_t block = (i - 1) / kBlock;
@@ -170,6 +179,22 @@ std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun
         if (inside(Blocks[block])) {
             i = std::max(first, block * kBlock);
             continue;
+        }
+        if (const std::size_t from = OrderedFrom(first, i); from < i) {
+            if (!inRun(Items[i - 1])) {
+                return i;
+            }
+            if (inRun(Items[from])) {
+                i = from;
+                continue;
+            }
+            std::size_t out = from;  // not in the run
+            std::size_t in = i - 1;  // in the run, with every value after it
+            while (in - out > 1) {
+                const std::size_t mid = out + (in - out) / 2;
+                (inRun(Items[mid]) ? in : out) = mid;
+            }
+            return in;
         }
         if (inside(WholeStretch(stretch))) {
             i = std::max(first, stretch * kStretch);

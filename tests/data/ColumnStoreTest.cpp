@@ -2,6 +2,7 @@
 // its extremes, whether it never decreases, and the extremes of ranges.
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -62,6 +63,33 @@ std::vector<double> Spikes(std::size_t size, TRandom& random) {
     return values;
 }
 
+std::vector<double> Falling(std::size_t size, TRandom& random) {
+    std::vector<double> values = Sorted(size, random);
+    std::reverse(values.begin(), values.end());
+    return values;
+}
+
+// Rising with repeats in each stretch, falling at every stretch's edge: in order within stretches
+// and never across them.
+std::vector<double> SawTooth(std::size_t size, TRandom&) {
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        values[i] = static_cast<double>(i % kStretch / 4);
+    }
+    return values;
+}
+
+// A slow wave held to a few levels, as a simulation prints it: rising, falling and flat runs
+// turning anywhere, through zeros of both signs.
+std::vector<double> Wave(std::size_t size, TRandom& random) {
+    const double period = static_cast<double>(300 + Pick(random, 3000));
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        values[i] = std::round(std::sin(static_cast<double>(i) / period * 6.283185307179586) * 20);
+    }
+    return values;
+}
+
 const TColumnShape kColumnShapes[] = {
     {"One", 1, Random},
     {"TwoBlocksLessOne", 2 * kBlock - 1, Random},
@@ -74,6 +102,9 @@ const TColumnShape kColumnShapes[] = {
     {"SortedGroups", 9 * kGroup - 3, Sorted},
     {"SortedButOne", 4 * kGroup, SortedButOne},
     {"SpikeGroups", 17 * kGroup + 1, Spikes},
+    {"FallingGroups", 3 * kGroup + 5, Falling},
+    {"SawTooth", 2 * kGroup + kStretch / 2, SawTooth},
+    {"Waves", 6 * kGroup + 300, Wave},
 };
 
 // The parallel fill's calls, on cuts at random places, some of them a few values apart.
