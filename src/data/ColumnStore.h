@@ -190,6 +190,23 @@ std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun
             }
             std::size_t out = from;  // not in the run
             std::size_t in = i - 1;  // in the run, with every value after it
+            // The first values of the stretches between, fetched together, tell in which stretch
+            // the run starts; then that stretch's values, fetched together, where.
+            const std::size_t lowest = from / kStretch + 1;
+            const std::size_t highest = (in - 1) / kStretch;
+            for (std::size_t s = lowest; s <= highest; ++s) {
+                __builtin_prefetch(Items.data() + s * kStretch);
+            }
+            for (std::size_t s = highest; s >= lowest; --s) {
+                if (!inRun(Items[s * kStretch])) {
+                    out = s * kStretch;
+                    break;
+                }
+                in = s * kStretch;
+            }
+            for (std::size_t at = out; at < in; at += 64 / sizeof(double)) {
+                __builtin_prefetch(Items.data() + at);
+            }
             while (in - out > 1) {
                 const std::size_t mid = out + (in - out) / 2;
                 (inRun(Items[mid]) ? in : out) = mid;
