@@ -433,7 +433,14 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
             __builtin_prefetch(start + Stretches[s].Max);
         }
     };
+    // Part of a block: its ends when it is in order, its stretches' extremes and the values
+    // around otherwise.
     const auto partialBlock = [&](std::size_t from, std::size_t to) {
+        if (OrderedFrom(from, to) == from) {
+            __builtin_prefetch(values + from);
+            __builtin_prefetch(values + to - 1);
+            return;
+        }
         const std::size_t s0 = (from + kStretch - 1) / kStretch;
         const std::size_t s1 = to / kStretch;
         if (s0 >= s1) {
@@ -444,15 +451,28 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
         stretches(s0, s1);
         walk(s1 * kStretch, to);
     };
-    // A trailing run first tests the whole stretch around the last value, then walks the values
-    // of that stretch and often those of the one before.
-    const std::size_t end = (last - 1) / kStretch;
-    stretches(end, end + 1);
-    walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
+    // A trailing run over values in order tests their ends and the first values of the
+    // stretches between; otherwise it tests the whole stretch around the last value, then walks
+    // the values of that stretch and often those of the one before.
+    if (const std::size_t from = OrderedFrom(first, last); from < last) {
+        __builtin_prefetch(values + from);
+        for (std::size_t at = from / kStretch * kStretch + kStretch; at < last; at += kStretch) {
+            __builtin_prefetch(values + at);
+        }
+        __builtin_prefetch(values + last - 1);
+    } else {
+        const std::size_t end = (last - 1) / kStretch;
+        stretches(end, end + 1);
+        walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
+    }
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;
     if (b0 >= b1) {
-        partialBlock(first, last);
+        const std::size_t cut = (first / kBlock + 1) * kBlock;
+        partialBlock(first, std::min(cut, last));
+        if (cut < last) {
+            partialBlock(cut, last);
+        }
         return;
     }
     partialBlock(first, b0 * kBlock);

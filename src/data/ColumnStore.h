@@ -181,6 +181,13 @@ std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun
             continue;
         }
         if (const std::size_t from = OrderedFrom(first, i); from < i) {
+            // The first values of the stretches between, fetched with the ends, tell in which
+            // stretch the run starts; then that stretch's values, fetched together, where.
+            const std::size_t lowest = from / kStretch + 1;
+            const std::size_t highest = i > 1 ? (i - 2) / kStretch : 0;  // starts below i - 1
+            for (std::size_t s = lowest; s <= highest; ++s) {
+                __builtin_prefetch(Items.data() + s * kStretch);
+            }
             if (!inRun(Items[i - 1])) {
                 return i;
             }
@@ -190,13 +197,6 @@ std::size_t TDdoubleColl::TrailingRun(std::size_t first, std::size_t last, InRun
             }
             std::size_t out = from;  // not in the run
             std::size_t in = i - 1;  // in the run, with every value after it
-            // The first values of the stretches between, fetched together, tell in which stretch
-            // the run starts; then that stretch's values, fetched together, where.
-            const std::size_t lowest = from / kStretch + 1;
-            const std::size_t highest = (in - 1) / kStretch;
-            for (std::size_t s = lowest; s <= highest; ++s) {
-                __builtin_prefetch(Items.data() + s * kStretch);
-            }
             for (std::size_t s = highest; s >= lowest; --s) {
                 if (!inRun(Items[s * kStretch])) {
                     out = s * kStretch;
