@@ -436,6 +436,9 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
     // Part of a block: its ends when it is in order, its stretches' extremes and the values
     // around otherwise.
     const auto partialBlock = [&](std::size_t from, std::size_t to) {
+        if (from >= to) {
+            return;
+        }
         if (OrderedFrom(from, to) == from) {
             __builtin_prefetch(values + from);
             __builtin_prefetch(values + to - 1);

@@ -185,6 +185,9 @@ TEST_P(ColumnSummary, EqualsAPlainWalk) {
         for (const auto& [first, last] : ranges) {
             const TValueRange want =
                 PlainExtremes(std::span<const double>(values).subspan(first, last - first));
+            // Fetching ahead reads within the summary and changes nothing.
+            column->PrefetchSummary(first, last);
+            column->Prefetch(first, last);
             const TValueRange got = column->RangeExtremes(first, last);
             ASSERT_TRUE(got == want) << "[" << first << ", " << last << "): " << got.Min << ", "
                                      << got.Max << ", expected " << want.Min << ", " << want.Max;
