@@ -24,10 +24,10 @@
 
 #include "BenchFile.h"
 #include "BenchWindows.h"
-#include "DataFile.h"
-#include "FileFollower.h"
-#include "Follow.h"
-#include "GraphWindow.h"
+#include "app/FileFollower.h"
+#include "data/DataFile.h"
+#include "data/Follow.h"
+#include "graph/GraphWindow.h"
 
 namespace {
 

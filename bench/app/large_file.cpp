@@ -18,10 +18,10 @@
 
 #include "BenchFile.h"
 #include "BenchWindows.h"
-#include "DataFile.h"
-#include "GraphWindow.h"
 #include "GraphWindowProbe.h"
-#include "Loader.h"
+#include "data/DataFile.h"
+#include "data/Loader.h"
+#include "graph/GraphWindow.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <unistd.h>
 
 #include "BenchFile.h"
-#include "Frame.h"
-#include "GraphApp.h"
-#include "Mdi.h"
-#include "Module.h"
-#include "Resources.h"
+#include "app/GraphApp.h"
+#include "framework/Frame.h"
+#include "framework/Mdi.h"
+#include "framework/Module.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -18,12 +18,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "Frame.h"
-#include "GraphApp.h"
-#include "MDIGraphWindow.h"
-#include "Mdi.h"
-#include "Module.h"
-#include "Resources.h"
+#include "app/GraphApp.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Frame.h"
+#include "framework/Mdi.h"
+#include "framework/Module.h"
+#include "resources/Resources.h"
 
 namespace {
 

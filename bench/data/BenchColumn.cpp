@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "ColumnStore.h"
+#include "data/ColumnStore.h"
 
 namespace {
 

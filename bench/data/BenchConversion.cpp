@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "FastFromChars.h"
+#include "data/FastFromChars.h"
 
 namespace {
 

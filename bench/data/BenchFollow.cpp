@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 
-#include "ByteSource.h"
-#include "Follow.h"
-#include "Loader.h"
+#include "data/ByteSource.h"
+#include "data/Follow.h"
+#include "data/Loader.h"
 
 namespace {
 

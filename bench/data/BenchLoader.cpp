@@ -6,7 +6,7 @@
 #include <string>
 
 #include "BenchFile.h"
-#include "Loader.h"
+#include "data/Loader.h"
 
 namespace {
 

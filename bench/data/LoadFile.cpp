@@ -11,8 +11,8 @@
 #include <string>
 
 #include "BenchFile.h"
-#include "Loader.h"
-#include "WorkerPool.h"
+#include "data/Loader.h"
+#include "data/WorkerPool.h"
 
 namespace {
 

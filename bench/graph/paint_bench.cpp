@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "BenchWindows.h"
-#include "Geometry.h"
-#include "GraphWindow.h"
 #include "GraphWindowProbe.h"
+#include "framework/Geometry.h"
+#include "graph/GraphWindow.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "BenchWindows.h"
-#include "Geometry.h"
-#include "MultiGraphWindow.h"
+#include "framework/Geometry.h"
+#include "multigraph/MultiGraphWindow.h"
 
 namespace {
 

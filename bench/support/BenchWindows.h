@@ -10,10 +10,10 @@
 #include <QPainter>
 #include <memory>
 
-#include "Mdi.h"
-#include "Module.h"
-#include "PainterDc.h"
-#include "Resources.h"
+#include "framework/Mdi.h"
+#include "framework/Module.h"
+#include "framework/PainterDc.h"
+#include "resources/Resources.h"
 
 class TBenchClient {
   public:

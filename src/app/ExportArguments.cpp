@@ -1,10 +1,10 @@
-#include "ExportArguments.h"
+#include "app/ExportArguments.h"
 
 #include <charconv>
 #include <optional>
 #include <set>
 
-#include "GraphExport.h"
+#include "graph/GraphExport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ExportRun.h"
+#include "app/ExportRun.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -12,15 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "DataFile.h"
-#include "FileReplace.h"
-#include "GraphExport.h"
-#include "LoadMessages.h"
-#include "Loader.h"
-#include "MDIGraphWindow.h"
-#include "Mdi.h"
-#include "MultiGraphWindow.h"
-#include "TextCodec.h"
+#include "app/LoadMessages.h"
+#include "app/MDIGraphWindow.h"
+#include "data/DataFile.h"
+#include "data/Loader.h"
+#include "framework/FileReplace.h"
+#include "framework/Mdi.h"
+#include "framework/TextCodec.h"
+#include "graph/GraphExport.h"
+#include "multigraph/MultiGraphWindow.h"
 
 namespace {
 

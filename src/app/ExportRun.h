@@ -3,7 +3,7 @@
 // main starts the offscreen one) and the program's resources as the default module.
 #pragma once
 
-#include "ExportArguments.h"
+#include "app/ExportArguments.h"
 
 // Loads the data file as start-up does, draws the pictures the request asks for and writes each
 // whole or not at all, stopping at the first that fails. Messages go to standard error as

@@ -1,11 +1,11 @@
-#include "FileFollower.h"
+#include "app/FileFollower.h"
 
 #include <QFile>
 #include <filesystem>
 #include <system_error>
 #include <utility>
 
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

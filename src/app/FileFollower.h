@@ -12,9 +12,9 @@
 #include <string>
 #include <thread>
 
-#include "DataFile.h"
-#include "Follow.h"
-#include "LoadProgress.h"
+#include "app/LoadProgress.h"
+#include "data/DataFile.h"
+#include "data/Follow.h"
 
 class TFileFollower {
   public:

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "GraphWindow.h"
-#include "MDIGraphWindow.h"
+#include "app/MDIGraphWindow.h"
+#include "graph/GraphWindow.h"
 
 void TMDIGraphWindow::Follow(const std::shared_ptr<TDataFile>& file, TFollowState state) {
     // The files nobody shows any more are no longer followed.

@@ -1,8 +1,8 @@
-#include "GraphApp.h"
+#include "app/GraphApp.h"
 
-#include "Frame.h"
-#include "GraphCommandIds.h"
-#include "MDIGraphWindow.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Frame.h"
+#include "resources/commands/GraphCommandIds.h"
 
 TGraphApp::~TGraphApp() = default;
 

@@ -1,7 +1,7 @@
 // The application: the main frame with its menu, tool bar, status bar and the client window.
 #pragma once
 
-#include "Application.h"
+#include "framework/Application.h"
 
 class TGraphApp : public TApplication {
   public:

@@ -1,8 +1,8 @@
 // The "&Aide" menu: the help file's contents, the help on using help, and the About box.
-#include "Dialog.h"
-#include "HelpEngine.h"
-#include "MDIGraphWindow.h"
-#include "Module.h"
+#include "app/HelpEngine.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Dialog.h"
+#include "framework/Module.h"
 
 namespace {
 constexpr const char* HelpFile = "plotix.hlp";

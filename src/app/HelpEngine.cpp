@@ -1,10 +1,10 @@
-#include "HelpEngine.h"
+#include "app/HelpEngine.h"
 
 #include <QFileInfo>
 #include <QUrl>
 
-#include "HelpWindow.h"
-#include "Window.h"
+#include "app/HelpWindow.h"
+#include "framework/Window.h"
 
 namespace {
 

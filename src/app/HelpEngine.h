@@ -2,7 +2,7 @@
 // help window. The help files are compiled into the program.
 #pragma once
 
-#include "WinTypes.h"  // HELP_CONTENTS, HELP_HELPONHELP
+#include "framework/WinTypes.h"  // HELP_CONTENTS, HELP_HELPONHELP
 
 class TWindow;
 

@@ -1,4 +1,4 @@
-#include "LoadMessages.h"
+#include "app/LoadMessages.h"
 
 QString LoadFailureText(TLoadStatus status, const QString& fileName) {
     switch (status) {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "Loader.h"
+#include "data/Loader.h"
 
 // The message of a load that ended with `status` (neither Ok nor Cancelled), for the file shown
 // as `fileName`; its caption is ReadErrorCaption().

@@ -15,8 +15,8 @@
 #include <thread>
 #include <utility>
 
-#include "Follow.h"
-#include "Loader.h"
+#include "data/Follow.h"
+#include "data/Loader.h"
 
 class QProgressDialog;
 

@@ -1,4 +1,4 @@
-#include "MDIGraphWindow.h"
+#include "app/MDIGraphWindow.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "Application.h"
-#include "CommandIds.h"
-#include "GraphCommandIds.h"
-#include "GraphWindow.h"
-#include "LoadMessages.h"
-#include "LoadProgress.h"
-#include "Loader.h"
-#include "TextCodec.h"
+#include "app/LoadMessages.h"
+#include "app/LoadProgress.h"
+#include "data/Loader.h"
+#include "framework/Application.h"
+#include "framework/CommandIds.h"
+#include "framework/TextCodec.h"
+#include "graph/GraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 TMDIGraphWindow::TMDIGraphWindow() = default;
 

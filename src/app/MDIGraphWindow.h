@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "ColumnStore.h"
-#include "DataFile.h"
-#include "FileFollower.h"
-#include "LoadProgress.h"
-#include "Mdi.h"
+#include "app/FileFollower.h"
+#include "app/LoadProgress.h"
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
+#include "framework/Mdi.h"
 
 class TMDIGraphWindow : public TMDIClient {
   public:

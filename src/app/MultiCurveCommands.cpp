@@ -1,17 +1,17 @@
 // CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL and CM_MULTIPHASEGRAPH: several curves against time, with or
 // without scroll bars, and several phase-plane curves.
-#include "MultiCurveCommands.h"
+#include "app/MultiCurveCommands.h"
 
 #include <memory>
 #include <new>
 #include <utility>
 
-#include "Module.h"
-#include "MultiDialog.h"
-#include "MultiGraphWindow.h"
-#include "MultiPhaseDialog.h"
-#include "MultiPhaseGraphWindow.h"
-#include "TextCodec.h"
+#include "dialogs/MultiDialog.h"
+#include "dialogs/MultiPhaseDialog.h"
+#include "framework/Module.h"
+#include "framework/TextCodec.h"
+#include "multigraph/MultiGraphWindow.h"
+#include "multigraph/MultiPhaseGraphWindow.h"
 
 namespace {
 

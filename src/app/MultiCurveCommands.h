@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Containers.h"
-#include "MDIGraphWindow.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Containers.h"
 
 class TMDIChild;
 

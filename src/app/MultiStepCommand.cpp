@@ -1,8 +1,8 @@
 // CM_MULTISTEPGRAPH: a step-by-step replay of several column pairs.
 #include <utility>
 
-#include "MultiCurveCommands.h"
-#include "MultiStepGraphWindow.h"
+#include "app/MultiCurveCommands.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 void TMDIGraphWindow::CmMultiStepGraph() {
     TIntArray abscissae(ColumnCount(), 0);

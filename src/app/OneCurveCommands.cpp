@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
-#include "Controls.h"
-#include "MDIGraphWindow.h"
-#include "Module.h"
-#include "TextCodec.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Controls.h"
+#include "framework/Module.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <QUrl>
 #include <utility>
 
-#include "MDIGraphWindow.h"
-#include "Modal.h"
-#include "TextCodec.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Modal.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "ExportArguments.h"
-#include "ExportRun.h"
-#include "GraphApp.h"
-#include "Module.h"
-#include "Resources.h"
+#include "app/CommandLine.h"
+#include "app/ExportArguments.h"
+#include "app/ExportRun.h"
+#include "app/GraphApp.h"
+#include "framework/Module.h"
+#include "resources/Resources.h"
 
 namespace {
 

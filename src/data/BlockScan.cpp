@@ -1,9 +1,9 @@
-#include "BlockScan.h"
+#include "data/BlockScan.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ByteSource.h"
+#include "data/ByteSource.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "Loader.h"
+#include "data/Loader.h"
 
 // Random access to a file image for the parallel loader. Read is safe from several threads.
 class TByteSource {

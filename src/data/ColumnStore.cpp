@@ -1,4 +1,4 @@
-#include "ColumnStore.h"
+#include "data/ColumnStore.h"
 
 #include <sys/mman.h>
 #include <unistd.h>

@@ -9,8 +9,8 @@
 #include <string>
 #include <utility>
 
-#include "ColumnStore.h"
-#include "Follow.h"
+#include "data/ColumnStore.h"
+#include "data/Follow.h"
 
 class TDataFile {
   public:

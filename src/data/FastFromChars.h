@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 namespace FastDecimal {
 

@@ -1,11 +1,11 @@
-#include "Follow.h"
+#include "data/Follow.h"
 
 #include <algorithm>
 #include <span>
 #include <string_view>
 #include <utility>
 
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ByteSource.h"
-#include "ColumnStore.h"
-#include "Loader.h"
+#include "data/ByteSource.h"
+#include "data/ColumnStore.h"
+#include "data/Loader.h"
 
 // Following a data file as it grows: after a load, only the bytes appended since are read and
 // parsed, and the values they add are applied to the loaded columns. For any file and any way it

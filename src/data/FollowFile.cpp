@@ -4,9 +4,9 @@
 #include <string_view>
 #include <utility>
 
-#include "ByteSource.h"
-#include "Follow.h"
-#include "LoaderTuning.h"
+#include "data/ByteSource.h"
+#include "data/Follow.h"
+#include "data/LoaderTuning.h"
 
 TFollowRead ReadAppended(const std::string& path, const TFollowState& state, std::size_t maxBytes) {
     TFollowRead read;

@@ -1,13 +1,13 @@
-#include "Loader.h"
+#include "data/Loader.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 
-#include "ByteSource.h"
-#include "LoaderTuning.h"
-#include "ParallelLoader.h"
+#include "data/ByteSource.h"
+#include "data/LoaderTuning.h"
+#include "data/ParallelLoader.h"
 
 namespace {
 

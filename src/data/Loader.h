@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ColumnStore.h"
+#include "data/ColumnStore.h"
 
 // A data file is a header line of column names separated by blanks and tabs, then numbers
 // separated by white space, dealt to the columns in turn. Text-mode rules apply: CR bytes

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "Loader.h"
+#include "data/Loader.h"
 
 class TFileSource;
 class TWorkerPool;

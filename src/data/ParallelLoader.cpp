@@ -1,4 +1,4 @@
-#include "ParallelLoader.h"
+#include "data/ParallelLoader.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "BlockScan.h"
-#include "FastFromChars.h"
-#include "TextRules.h"
-#include "WorkerPool.h"
+#include "data/BlockScan.h"
+#include "data/FastFromChars.h"
+#include "data/TextRules.h"
+#include "data/WorkerPool.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "ByteSource.h"
-#include "Loader.h"
+#include "data/ByteSource.h"
+#include "data/Loader.h"
 
 class TWorkerPool;
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "Loader.h"
-#include "TextRules.h"
+#include "data/Loader.h"
+#include "data/TextRules.h"
 
 // The reference loader: applies the text-mode rules to a copy first, so that the rest reads a
 // plain text, one token after another.

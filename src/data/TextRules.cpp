@@ -1,10 +1,10 @@
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <system_error>
 
-#include "FastFromChars.h"
+#include "data/FastFromChars.h"
 
 std::vector<std::string> SplitNames(std::string_view line) {
     std::vector<std::string> names;

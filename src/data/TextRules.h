@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Loader.h"
+#include "data/Loader.h"
 
 // The byte-level rules both loaders share.
 

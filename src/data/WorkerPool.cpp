@@ -1,4 +1,4 @@
-#include "WorkerPool.h"
+#include "data/WorkerPool.h"
 
 #ifdef __linux__
 #include <pthread.h>

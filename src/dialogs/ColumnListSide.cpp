@@ -1,8 +1,8 @@
-#include "ColumnListSide.h"
+#include "dialogs/ColumnListSide.h"
 
 #include <algorithm>
 
-#include "Controls.h"
+#include "framework/Controls.h"
 
 TColumnListSide::TColumnListSide(std::span<const std::string> columnNames, int columnCount,
                                  TIntArray* selection, TListBox* list, TComboBox* combo)

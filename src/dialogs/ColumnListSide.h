@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "Containers.h"
+#include "framework/Containers.h"
 
 class TComboBox;
 class TListBox;

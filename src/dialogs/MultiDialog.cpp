@@ -1,6 +1,6 @@
-#include "MultiDialog.h"
+#include "dialogs/MultiDialog.h"
 
-#include "Controls.h"
+#include "framework/Controls.h"
 
 TMultiDialog::TMultiDialog(TWindow* parent, const char* resourceName,
                            std::span<const std::string> columnNames, int columnCount,

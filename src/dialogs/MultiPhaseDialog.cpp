@@ -1,6 +1,6 @@
-#include "MultiPhaseDialog.h"
+#include "dialogs/MultiPhaseDialog.h"
 
-#include "Controls.h"
+#include "framework/Controls.h"
 
 TMultiPhaseDialog::TMultiPhaseDialog(TWindow* parent, const char* resourceName,
                                      std::span<const std::string> columnNames, int columnCount,

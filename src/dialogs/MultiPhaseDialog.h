@@ -6,9 +6,9 @@
 #include <span>
 #include <string>
 
-#include "ColumnListSide.h"
-#include "Containers.h"
-#include "Dialog.h"
+#include "dialogs/ColumnListSide.h"
+#include "framework/Containers.h"
+#include "framework/Dialog.h"
 
 class TComboBox;
 class TListBox;

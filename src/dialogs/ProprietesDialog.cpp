@@ -1,12 +1,12 @@
-#include "ProprietesDialog.h"
+#include "dialogs/ProprietesDialog.h"
 
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "ChooseColorDialog.h"
-#include "Controls.h"
-#include "Dc.h"
+#include "framework/ChooseColorDialog.h"
+#include "framework/Controls.h"
+#include "framework/Dc.h"
 
 namespace {
 

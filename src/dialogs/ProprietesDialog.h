@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Dc.h"
-#include "Dialog.h"
+#include "framework/Dc.h"
+#include "framework/Dialog.h"
 
 class TComboBox;
 

@@ -1,4 +1,4 @@
-#include "Application.h"
+#include "framework/Application.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -6,8 +6,8 @@
 #include <QPointer>
 #include <QTranslator>
 
-#include "Frame.h"
-#include "Module.h"
+#include "framework/Frame.h"
+#include "framework/Module.h"
 
 TApplication* TApplication::Instance = nullptr;
 

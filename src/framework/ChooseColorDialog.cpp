@@ -1,10 +1,10 @@
-#include "ChooseColorDialog.h"
+#include "framework/ChooseColorDialog.h"
 
 #include <QColorDialog>
 
-#include "DcSupport.h"
-#include "Modal.h"
-#include "Window.h"
+#include "framework/DcSupport.h"
+#include "framework/Modal.h"
+#include "framework/Window.h"
 
 namespace {
 TColor FromQColor(const QColor& c) {

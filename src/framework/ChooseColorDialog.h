@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 class TWindow;
 

@@ -1,10 +1,10 @@
-#include "ClientDc.h"
+#include "framework/ClientDc.h"
 
 #include <QPainter>
 #include <QWidget>
 
-#include "PainterDc.h"
-#include "Window.h"
+#include "framework/PainterDc.h"
+#include "framework/Window.h"
 
 TClientDC::TClientDC(TWindow& window) : Window(window) {}
 

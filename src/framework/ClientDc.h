@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "Dc.h"
+#include "framework/Dc.h"
 
 class QPainter;
 class TWindow;

@@ -1,11 +1,11 @@
-#include "Clipboard.h"
+#include "framework/Clipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <exception>
 
-#include "MetaFilePict.h"
-#include "Wmf.h"
+#include "framework/MetaFilePict.h"
+#include "framework/Wmf.h"
 
 TClipboard::TClipboard(TWindow&) : ExceptionsOnOpen(std::uncaught_exceptions()) {}
 

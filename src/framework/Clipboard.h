@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <memory>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 class TMetaFilePict;
 class TWindow;

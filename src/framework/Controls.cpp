@@ -1,4 +1,4 @@
-#include "Controls.h"
+#include "framework/Controls.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -7,8 +7,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "DropDownList.h"
-#include "TextCodec.h"
+#include "framework/DropDownList.h"
+#include "framework/TextCodec.h"
 
 namespace {
 // Runs `change` with the control's notifications held back.

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Dialog.h"
-#include "Window.h"
+#include "framework/Dialog.h"
+#include "framework/Window.h"
 
 class QLineEdit;
 class QListWidget;

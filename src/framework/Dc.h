@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 // LOGPEN: style, width, colour.
 struct TLogPen {

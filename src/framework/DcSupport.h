@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 // One callable from several lambdas, for std::visit over the record variant. List every record
 // kind: a catch-all branch would let a new kind pass unnoticed.

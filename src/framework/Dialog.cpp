@@ -1,4 +1,4 @@
-#include "Dialog.h"
+#include "framework/Dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,10 +13,10 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "Controls.h"
-#include "DropDownList.h"
-#include "Modal.h"
-#include "Module.h"
+#include "framework/Controls.h"
+#include "framework/DropDownList.h"
+#include "framework/Modal.h"
+#include "framework/Module.h"
 
 namespace {
 

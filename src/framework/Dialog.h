@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
-#include "ResourceTypes.h"
-#include "Window.h"
+#include "framework/ResourceTypes.h"
+#include "framework/Window.h"
 
 class QDialog;
 struct TComboBoxData;

@@ -1,9 +1,9 @@
-#include "DiskMetaFile.h"
+#include "framework/DiskMetaFile.h"
 
-#include "FileReplace.h"
-#include "Modal.h"
-#include "Window.h"
-#include "Wmf.h"
+#include "framework/FileReplace.h"
+#include "framework/Modal.h"
+#include "framework/Window.h"
+#include "framework/Wmf.h"
 
 TDiskMetaFileDC::TDiskMetaFileDC(std::string fileName, const TRect& clientRect)
     : TMetaFileDC(clientRect),

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "MetaFile.h"
-#include "MetaFilePict.h"
+#include "framework/MetaFile.h"
+#include "framework/MetaFilePict.h"
 
 class TWindow;
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 class TWindow;
 

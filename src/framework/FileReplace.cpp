@@ -1,4 +1,4 @@
-#include "FileReplace.h"
+#include "framework/FileReplace.h"
 
 #include <QRandomGenerator>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "TextCodec.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

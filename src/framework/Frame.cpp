@@ -1,4 +1,4 @@
-#include "Frame.h"
+#include "framework/Frame.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -12,11 +12,11 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "CommandIds.h"
-#include "Mdi.h"
-#include "MenuAccessible.h"
-#include "Module.h"
-#include "ResourceTypes.h"
+#include "framework/CommandIds.h"
+#include "framework/Mdi.h"
+#include "framework/MenuAccessible.h"
+#include "framework/Module.h"
+#include "framework/ResourceTypes.h"
 
 namespace {
 

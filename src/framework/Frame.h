@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "Window.h"
+#include "framework/Window.h"
 
 class QAction;
 class QObject;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 // Logical coordinates stay within this magnitude, so that sums of a coordinate and a window
 // origin never overflow an int and the painting back ends stay within their limits.

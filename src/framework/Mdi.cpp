@@ -1,5 +1,5 @@
-#include "Mdi.h"
-#include "CommandIds.h"
+#include "framework/Mdi.h"
+#include "framework/CommandIds.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

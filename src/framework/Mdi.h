@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "Window.h"
+#include "framework/Window.h"
 
 class QMdiArea;
 class TMDIChild;

@@ -1,4 +1,4 @@
-#include "MenuAccessible.h"
+#include "framework/MenuAccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

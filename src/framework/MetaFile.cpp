@@ -1,4 +1,4 @@
-#include "MetaFile.h"
+#include "framework/MetaFile.h"
 
 #include <QBuffer>
 #include <QPageSize>
@@ -9,8 +9,8 @@
 #include <array>
 #include <variant>
 
-#include "DcSupport.h"
-#include "PainterDc.h"
+#include "framework/DcSupport.h"
+#include "framework/PainterDc.h"
 
 void PlayRecords(std::span<const TGdiRecord> records, TDC& target) {
     for (const TGdiRecord& record : records) {

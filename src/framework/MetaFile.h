@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "Dc.h"
+#include "framework/Dc.h"
 
 namespace Gdi {
 

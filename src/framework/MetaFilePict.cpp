@@ -1,6 +1,6 @@
-#include "MetaFilePict.h"
+#include "framework/MetaFilePict.h"
 
-#include "Clipboard.h"
+#include "framework/Clipboard.h"
 
 TMetaFilePict::TMetaFilePict(TMetaFileDC recording, TSize size)
     : Picture(std::move(recording)), PictureSize(size) {}

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "MetaFile.h"
+#include "framework/MetaFile.h"
 
 class TClipboard;
 

@@ -1,4 +1,4 @@
-#include "Modal.h"
+#include "framework/Modal.h"
 
 #include <QDialog>
 #include <QLabel>

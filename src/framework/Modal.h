@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 class QDialog;
 class QWidget;

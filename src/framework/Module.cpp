@@ -1,10 +1,10 @@
-#include "Module.h"
+#include "framework/Module.h"
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
-#include "Dialog.h"
+#include "framework/Dialog.h"
 
 namespace {
 TModule* DefaultModule = nullptr;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <string_view>
 
-#include "ResourceTypes.h"
+#include "framework/ResourceTypes.h"
 
 class TDialog;
 

@@ -1,4 +1,4 @@
-#include "PainterDc.h"
+#include "framework/PainterDc.h"
 
 #include <QPaintEngine>
 #include <QPainter>
@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 
-#include "DcSupport.h"
-#include "TextCodec.h"
+#include "framework/DcSupport.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "Dc.h"
+#include "framework/Dc.h"
 
 class QPainter;
 

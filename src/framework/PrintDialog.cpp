@@ -1,11 +1,11 @@
-#include "PrintDialog.h"
+#include "framework/PrintDialog.h"
 
 #include <QDialogButtonBox>
 #include <QPrintDialog>
 #include <QPushButton>
 
-#include "Modal.h"
-#include "Window.h"
+#include "framework/Modal.h"
+#include "framework/Window.h"
 
 void TPrintDialog::TData::ApplyTo(QPrinter& printer) const {
     if (!OutputFileName.isEmpty()) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "WinTypes.h"
+#include "framework/WinTypes.h"
 
 class TWindow;
 

@@ -1,10 +1,10 @@
-#include "Printer.h"
+#include "framework/Printer.h"
 
 #include <QPainter>
 
-#include "Modal.h"
-#include "Printout.h"
-#include "Window.h"
+#include "framework/Modal.h"
+#include "framework/Printout.h"
+#include "framework/Window.h"
 
 bool TPrinter::Print(TWindow* parent, TPrintout& printout, bool prompt) {
     Data.ApplyTo(Device);

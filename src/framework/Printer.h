@@ -3,7 +3,7 @@
 
 #include <QPrinter>
 
-#include "PrintDialog.h"
+#include "framework/PrintDialog.h"
 
 class TPrintout;
 class TWindow;

@@ -1,11 +1,11 @@
-#include "Printout.h"
+#include "framework/Printout.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "PainterDc.h"
-#include "TextCodec.h"
-#include "Window.h"
+#include "framework/PainterDc.h"
+#include "framework/TextCodec.h"
+#include "framework/Window.h"
 
 TPrintout::TPrintout(const char* title) : Title(title ? DecodeText(title) : QString()) {}
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "Dc.h"
+#include "framework/Dc.h"
 
 // Collects the chains of a curve (points joined by drawn lines, each line leaving out its end)
 // and draws each as connected polylines on a device context. Zero-length lines light nothing

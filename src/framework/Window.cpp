@@ -1,4 +1,4 @@
-#include "Window.h"
+#include "framework/Window.h"
 
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -9,11 +9,11 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "Dc.h"
-#include "Modal.h"
-#include "Module.h"
-#include "PainterDc.h"
-#include "TextCodec.h"
+#include "framework/Dc.h"
+#include "framework/Modal.h"
+#include "framework/Module.h"
+#include "framework/PainterDc.h"
+#include "framework/TextCodec.h"
 
 namespace {
 const char* const WindowProperty = "plotixWindow";

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Events.h"
-#include "WinTypes.h"
+#include "framework/Events.h"
+#include "framework/WinTypes.h"
 
 class TDC;
 class TModule;

@@ -1,10 +1,10 @@
-#include "Wmf.h"
+#include "framework/Wmf.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "DcSupport.h"
-#include "TextCodec.h"
+#include "framework/DcSupport.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "MetaFile.h"
+#include "framework/MetaFile.h"
 
 // The record types written, with their MS-WMF values.
 namespace Wmf {

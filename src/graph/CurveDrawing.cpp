@@ -1,11 +1,11 @@
-#include "CurveDrawing.h"
+#include "graph/CurveDrawing.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 
-#include "Segments.h"
+#include "framework/Segments.h"
 
 namespace {
 

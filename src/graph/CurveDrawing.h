@@ -4,9 +4,9 @@
 
 #include <span>
 
-#include "ColumnStore.h"
-#include "Dc.h"
-#include "Geometry.h"
+#include "data/ColumnStore.h"
+#include "framework/Dc.h"
+#include "framework/Geometry.h"
 
 // Draws the polyline through the points (xs[i], ys[i]) mapped to logical coordinates, leaving out
 // whole every pair with an end outside `clip`; the pairs stop at the shorter column. In points mode

@@ -2,11 +2,11 @@
 #include <new>
 #include <string>
 
-#include "Clipboard.h"
-#include "DiskMetaFile.h"
-#include "GraphWindow.h"
-#include "MetaFilePict.h"
-#include "Printout.h"
+#include "framework/Clipboard.h"
+#include "framework/DiskMetaFile.h"
+#include "framework/MetaFilePict.h"
+#include "framework/Printout.h"
+#include "graph/GraphWindow.h"
 
 void TChildGraphWindow::CmCopy() {
     try {

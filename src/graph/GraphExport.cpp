@@ -1,6 +1,6 @@
 // "&Exporter...": a save dialog, then the window's picture written in the format of the name's
 // extension.
-#include "GraphExport.h"
+#include "graph/GraphExport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -15,12 +15,12 @@
 #include <span>
 #include <vector>
 
-#include "FileReplace.h"
-#include "GraphWindow.h"
-#include "MetaFile.h"
-#include "Modal.h"
-#include "TextCodec.h"
-#include "Wmf.h"
+#include "framework/FileReplace.h"
+#include "framework/MetaFile.h"
+#include "framework/Modal.h"
+#include "framework/TextCodec.h"
+#include "framework/Wmf.h"
+#include "graph/GraphWindow.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "ClientDc.h"
-#include "GraphWindow.h"
-#include "NumberText.h"
+#include "framework/ClientDc.h"
+#include "graph/GraphWindow.h"
+#include "graph/NumberText.h"
 
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;

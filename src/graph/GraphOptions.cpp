@@ -1,10 +1,10 @@
 // The manual scales and the line options of a one-curve window.
 #include <array>
 
-#include "Controls.h"
-#include "GraphWindow.h"
-#include "Module.h"
-#include "NumberText.h"
+#include "framework/Controls.h"
+#include "framework/Module.h"
+#include "graph/GraphWindow.h"
+#include "graph/NumberText.h"
 
 void TChildGraphWindow::CmScales() {
     auto* dialog = new TDialog(this, "DIALOG_ECHELLES");

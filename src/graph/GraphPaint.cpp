@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CurveDrawing.h"
-#include "Dc.h"
-#include "Geometry.h"
-#include "GraphWindow.h"
-#include "NumberText.h"
-#include "TextCodec.h"
+#include "framework/Dc.h"
+#include "framework/Geometry.h"
+#include "framework/TextCodec.h"
+#include "graph/CurveDrawing.h"
+#include "graph/GraphWindow.h"
+#include "graph/NumberText.h"
 
 namespace {
 // A quarter of the range low..high, also when the range is wider than the largest double.

@@ -1,4 +1,4 @@
-#include "GraphWindow.h"
+#include "graph/GraphWindow.h"
 
 #include <algorithm>
 #include <array>
@@ -8,13 +8,13 @@
 #include <string>
 #include <utility>
 
-#include "ClientDc.h"
-#include "CommandIds.h"
-#include "Controls.h"
-#include "Geometry.h"
-#include "GraphCommandIds.h"
-#include "Module.h"
-#include "TextCodec.h"
+#include "framework/ClientDc.h"
+#include "framework/CommandIds.h"
+#include "framework/Controls.h"
+#include "framework/Geometry.h"
+#include "framework/Module.h"
+#include "framework/TextCodec.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <string_view>
 
-#include "ColumnStore.h"
-#include "DataFile.h"
-#include "Mdi.h"
-#include "PlotMapping.h"
-#include "PrintDialog.h"
-#include "Printer.h"
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
+#include "framework/Mdi.h"
+#include "framework/PrintDialog.h"
+#include "framework/Printer.h"
+#include "graph/PlotMapping.h"
 
 class TClientDC;
 class TScrollBar;

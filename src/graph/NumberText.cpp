@@ -1,9 +1,9 @@
-#include "NumberText.h"
+#include "graph/NumberText.h"
 
 #include <charconv>
 #include <limits>
 
-#include "TextRules.h"
+#include "data/TextRules.h"
 
 std::string FormatSignificant(double value, int digits) {
     char buffer[64];

@@ -1,4 +1,4 @@
-#include "PlotMapping.h"
+#include "graph/PlotMapping.h"
 
 #include <algorithm>
 #include <cfloat>

@@ -2,8 +2,8 @@
 // layout. It needs no window, so that a picture can be laid out for any size.
 #pragma once
 
-#include "Geometry.h"
-#include "WinTypes.h"
+#include "framework/Geometry.h"
+#include "framework/WinTypes.h"
 
 // A view range, in the order of its fields. It need not be ordered: a reversed or empty range
 // is shown with the scale of a one-unit range.

@@ -1,4 +1,4 @@
-#include "CurveExtents.h"
+#include "multigraph/CurveExtents.h"
 
 #include <algorithm>
 

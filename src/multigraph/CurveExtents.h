@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <span>
 
-#include "ColumnStore.h"
-#include "DataFile.h"
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
 
 // The smallest and the largest value over the columns `columns` of `file`, from their summaries.
 // Empty columns add nothing; when no column has a value both are 0, as for one empty column.

@@ -1,12 +1,12 @@
-#include "MultiGraphWindow.h"
+#include "multigraph/MultiGraphWindow.h"
 
 #include <utility>
 
-#include "CurveDrawing.h"
-#include "CurveExtents.h"
-#include "Geometry.h"
-#include "GraphCommandIds.h"
-#include "ProprietesDialog.h"
+#include "dialogs/ProprietesDialog.h"
+#include "framework/Geometry.h"
+#include "graph/CurveDrawing.h"
+#include "multigraph/CurveExtents.h"
+#include "resources/commands/GraphCommandIds.h"
 
 const TColor CurvePalette[16] = {
     TColor(0, 0, 0),       TColor(255, 0, 0),   TColor(0, 255, 0),   TColor(48, 48, 48),

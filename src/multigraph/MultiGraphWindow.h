@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Dc.h"
-#include "GraphWindow.h"
+#include "framework/Dc.h"
+#include "graph/GraphWindow.h"
 
 // The colours of the curves, in curve order; curves from 16 on take entry 0.
 extern const TColor CurvePalette[16];

@@ -1,10 +1,10 @@
-#include "MultiPhaseGraphWindow.h"
+#include "multigraph/MultiPhaseGraphWindow.h"
 
 #include <utility>
 
-#include "CurveDrawing.h"
-#include "CurveExtents.h"
-#include "Module.h"
+#include "framework/Module.h"
+#include "graph/CurveDrawing.h"
+#include "multigraph/CurveExtents.h"
 
 TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent,
                                                          std::shared_ptr<const TDataFile> file,

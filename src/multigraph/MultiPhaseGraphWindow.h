@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MultiGraphWindow.h"
+#include "multigraph/MultiGraphWindow.h"
 
 class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
   public:

@@ -1,16 +1,16 @@
-#include "MultiStepGraphWindow.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 #include <algorithm>
 #include <climits>
 #include <string>
 #include <utility>
 
-#include "Application.h"
-#include "Controls.h"
-#include "Dc.h"
-#include "Geometry.h"
-#include "Module.h"
-#include "NumberText.h"
+#include "framework/Application.h"
+#include "framework/Controls.h"
+#include "framework/Dc.h"
+#include "framework/Geometry.h"
+#include "framework/Module.h"
+#include "graph/NumberText.h"
 
 namespace {
 // A sample index or count as a scroll-bar value, which is an int.

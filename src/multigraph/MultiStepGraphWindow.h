@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "MultiPhaseGraphWindow.h"
+#include "multigraph/MultiPhaseGraphWindow.h"
 
 class TButton;
 class TScrollBar;

@@ -1,5 +1,5 @@
 // The dialog templates, controls in tab order, positions and sizes in dialog units.
-#include "ResourceTables.h"
+#include "resources/ResourceTables.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The icons by name and the tool-bar glyphs by command id, as paths into the compiled-in files.
-#include "CommandIds.h"
-#include "GraphCommandIds.h"
-#include "ResourceTables.h"
+#include "framework/CommandIds.h"
+#include "resources/ResourceTables.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 

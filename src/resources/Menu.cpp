@@ -1,9 +1,9 @@
 // The main menu MENU_GRAPH and the application-wide accelerator table HELPACCEL.
 #include <Qt>
 
-#include "CommandIds.h"
-#include "GraphCommandIds.h"
-#include "ResourceTables.h"
+#include "framework/CommandIds.h"
+#include "resources/ResourceTables.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "ResourceTypes.h"
+#include "framework/ResourceTypes.h"
 
 std::span<const TMenuResource> MenuResources();
 std::span<const TAcceleratorTableResource> AcceleratorResources();

@@ -1,8 +1,8 @@
-#include "Resources.h"
+#include "resources/Resources.h"
 
 #include <QtGlobal>
 
-#include "ResourceTables.h"
+#include "resources/ResourceTables.h"
 
 void InitProgramResources() {
     // Registering twice is harmless: the registry ignores data it already holds.

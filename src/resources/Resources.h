@@ -2,7 +2,7 @@
 // tool-bar glyphs and help pages.
 #pragma once
 
-#include "ResourceTypes.h"
+#include "framework/ResourceTypes.h"
 
 // Registers the compiled-in files (icons, tool-bar glyphs, help pages) under ":/". The files live
 // in a static library, so nothing registers them unless some code calls this. Calling it again

@@ -2,9 +2,9 @@
 // command; a popup title's hint has the id of the popup's first command minus one, so "&Options"
 // shares the hint of "&Traits" (CM_LINEOPTIONS) and "&Fichier", whose first command is CM_FILEOPEN,
 // has none.
-#include "CommandIds.h"
-#include "GraphCommandIds.h"
-#include "ResourceTables.h"
+#include "framework/CommandIds.h"
+#include "resources/ResourceTables.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 

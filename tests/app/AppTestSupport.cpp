@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "Dialog.h"
-#include "Modal.h"
-#include "Resources.h"
+#include "framework/Dialog.h"
+#include "framework/Modal.h"
+#include "resources/Resources.h"
 
 TDataDir::TDataDir() {
     EXPECT_TRUE(Dir.isValid());

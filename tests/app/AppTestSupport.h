@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "Frame.h"
-#include "GraphApp.h"
-#include "GraphWindow.h"
-#include "MDIGraphWindow.h"
-#include "MetaFile.h"
-#include "Module.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
+#include "app/GraphApp.h"
+#include "app/MDIGraphWindow.h"
+#include "framework/Frame.h"
+#include "framework/MetaFile.h"
+#include "framework/Module.h"
+#include "graph/GraphWindow.h"
 
 class QComboBox;
 class QDialog;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "Loader.h"
-#include "MetaFile.h"
-#include "MultiGraphWindow.h"
+#include "data/Loader.h"
+#include "framework/MetaFile.h"
+#include "multigraph/MultiGraphWindow.h"
 
 namespace {
 

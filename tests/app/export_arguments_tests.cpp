@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "CommandLine.h"
-#include "ExportArguments.h"
+#include "app/CommandLine.h"
+#include "app/ExportArguments.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "ExportRun.h"
-#include "MultiGraphWindow.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
+#include "app/ExportRun.h"
+#include "multigraph/MultiGraphWindow.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "Controls.h"
-#include "FileFollower.h"
-#include "MultiStepGraphWindow.h"
+#include "app/FileFollower.h"
+#include "framework/Controls.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <QToolBar>
 
 #include "AppTestSupport.h"
-#include "ChooseColorDialog.h"
-#include "MenuAccessible.h"
-#include "PrintDialog.h"
+#include "framework/ChooseColorDialog.h"
+#include "framework/MenuAccessible.h"
+#include "framework/PrintDialog.h"
 
 namespace {
 

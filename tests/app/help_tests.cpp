@@ -15,8 +15,8 @@
 #include <set>
 
 #include "AppTestSupport.h"
-#include "HelpEngine.h"
-#include "HelpWindow.h"
+#include "app/HelpEngine.h"
+#include "app/HelpWindow.h"
 
 namespace {
 

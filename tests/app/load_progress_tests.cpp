@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "LoadProgress.h"
+#include "app/LoadProgress.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QPushButton>
 
 #include "AppTestSupport.h"
-#include "MultiGraphWindow.h"
-#include "MultiPhaseGraphWindow.h"
+#include "multigraph/MultiGraphWindow.h"
+#include "multigraph/MultiPhaseGraphWindow.h"
 
 namespace {
 

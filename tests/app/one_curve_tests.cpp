@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "AppTestSupport.h"
-#include "Controls.h"
+#include "framework/Controls.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "MetaFile.h"
+#include "framework/MetaFile.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "CommandLine.h"
-#include "Resources.h"
+#include "app/CommandLine.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "AppTestSupport.h"
-#include "MultiStepGraphWindow.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "FastFromChars.h"
 #include "LoaderTesting.h"
+#include "data/FastFromChars.h"
 
 using namespace std::string_literals;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "LoaderTesting.h"
-#include "LoaderTuning.h"
+#include "data/LoaderTuning.h"
 
 namespace {
 

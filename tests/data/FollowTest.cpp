@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ByteSource.h"
-#include "Follow.h"
 #include "LoaderTesting.h"
+#include "data/ByteSource.h"
+#include "data/Follow.h"
 
 namespace {
 

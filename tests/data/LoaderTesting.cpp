@@ -10,7 +10,7 @@
 #include <iterator>
 #include <utility>
 
-#include "LoaderTuning.h"
+#include "data/LoaderTuning.h"
 
 TLoadResult Loaded(std::vector<std::string> names,
                    const std::vector<std::vector<double>>& columns) {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Loader.h"
+#include "data/Loader.h"
 
 // What a load should give.
 TLoadResult Loaded(std::vector<std::string> names, const std::vector<std::vector<double>>& columns);

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "ByteSource.h"
 #include "LoaderTesting.h"
-#include "LoaderTuning.h"
-#include "ParallelLoader.h"
+#include "data/ByteSource.h"
+#include "data/LoaderTuning.h"
+#include "data/ParallelLoader.h"
 
 namespace {
 

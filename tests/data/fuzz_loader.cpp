@@ -10,11 +10,11 @@
 #include <iterator>
 #include <string_view>
 
-#include "FastFromChars.h"
-#include "Loader.h"
-#include "LoaderTuning.h"
-#include "TextRules.h"
-#include "WorkerPool.h"
+#include "data/FastFromChars.h"
+#include "data/Loader.h"
+#include "data/LoaderTuning.h"
+#include "data/TextRules.h"
+#include "data/WorkerPool.h"
 
 namespace {
 

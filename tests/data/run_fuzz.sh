@@ -18,7 +18,7 @@ sources=("$data"/*.cpp "$here/fuzz_loader.cpp")
 if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$data"/*.h "$0" -newer "$binary")" ]; then
     clang++-14 -std=c++20 -g -O2 -Wall -Wextra \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-        -I"$data" "${sources[@]}" -pthread -o "$binary.new"
+        -I"$data/.." "${sources[@]}" -pthread -o "$binary.new"
     mv "$binary.new" "$binary"
 fi
 

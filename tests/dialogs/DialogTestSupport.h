@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Containers.h"
-#include "Dialog.h"
-#include "Modal.h"
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
+#include "framework/Containers.h"
+#include "framework/Dialog.h"
+#include "framework/Modal.h"
 
 inline QWidget* Control(QDialog& d, int id) {
     auto* dialog = dynamic_cast<TDialog*>(TWindow::FromHandle(&d));

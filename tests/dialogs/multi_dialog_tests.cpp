@@ -3,7 +3,7 @@
 #include <QScreen>
 
 #include "DialogTestSupport.h"
-#include "MultiDialog.h"
+#include "dialogs/MultiDialog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The phase-pair dialog: two halves that work like the multi-column list, each on its own
 // controls and array.
 #include "DialogTestSupport.h"
-#include "MultiPhaseDialog.h"
+#include "dialogs/MultiPhaseDialog.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "Dc.h"
 #include "DialogTestSupport.h"
-#include "Mdi.h"
-#include "ProprietesDialog.h"
+#include "dialogs/ProprietesDialog.h"
+#include "framework/Dc.h"
+#include "framework/Mdi.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <QWidget>
 #include <functional>
 
-#include "Application.h"
-#include "Frame.h"
-#include "Mdi.h"
-#include "Module.h"
-#include "Resources.h"
+#include "framework/Application.h"
+#include "framework/Frame.h"
+#include "framework/Mdi.h"
+#include "framework/Module.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include <QScreen>
 #include <QTest>
 
-#include "Controls.h"
-#include "Dc.h"
-#include "Dialog.h"
-#include "Frame.h"
-#include "Modal.h"
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
+#include "framework/Controls.h"
+#include "framework/Dc.h"
+#include "framework/Dialog.h"
+#include "framework/Frame.h"
+#include "framework/Modal.h"
 
 namespace {
 

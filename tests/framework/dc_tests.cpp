@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "PainterDc.h"
-#include "Segments.h"
-#include "TextCodec.h"
+#include "framework/PainterDc.h"
+#include "framework/Segments.h"
+#include "framework/TextCodec.h"
 
 namespace {
 

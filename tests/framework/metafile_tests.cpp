@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "MetaFile.h"
-#include "PainterDc.h"
-#include "Segments.h"
-#include "TextCodec.h"
-#include "Wmf.h"
 #include "WmfReader.h"
+#include "framework/MetaFile.h"
+#include "framework/PainterDc.h"
+#include "framework/Segments.h"
+#include "framework/TextCodec.h"
+#include "framework/Wmf.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "ColumnStore.h"
-#include "GraphWindow.h"
 #include "GraphWindowProbe.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
+#include "data/ColumnStore.h"
+#include "graph/GraphWindow.h"
 
 struct TGraphFixture {
     TTestClient Client;

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "DataFile.h"
-#include "GraphWindow.h"
-#include "PlotMapping.h"
-#include "PrintDialog.h"
+#include "data/DataFile.h"
+#include "framework/PrintDialog.h"
+#include "graph/GraphWindow.h"
+#include "graph/PlotMapping.h"
 
 class TScrollBar;
 

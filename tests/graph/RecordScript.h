@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MetaFile.h"
+#include "framework/MetaFile.h"
 
 inline std::vector<std::string> Script(const std::vector<TGdiRecord>& records) {
     std::vector<std::string> lines;

@@ -42,18 +42,18 @@
 
 #include <unistd.h>
 
-#include "Application.h"
-#include "Clipboard.h"
 #include "GraphTestSupport.h"
 #include "ImageChecks.h"
-#include "MetaFile.h"
-#include "Modal.h"
-#include "PainterDc.h"
 #include "RecordScript.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
-#include "Wmf.h"
 #include "WmfReader.h"
+#include "framework/Application.h"
+#include "framework/Clipboard.h"
+#include "framework/MetaFile.h"
+#include "framework/Modal.h"
+#include "framework/PainterDc.h"
+#include "framework/Wmf.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "GraphExport.h"
 #include "GraphTestSupport.h"
 #include "ImageChecks.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "WmfReader.h"
+#include "framework/Application.h"
+#include "graph/GraphExport.h"
 
 namespace {
 

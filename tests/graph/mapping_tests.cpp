@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "PlotMapping.h"
+#include "graph/PlotMapping.h"
 
 namespace {
 

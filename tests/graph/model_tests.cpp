@@ -10,12 +10,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Controls.h"
-#include "Dialog.h"
 #include "GraphTestSupport.h"
-#include "Modal.h"
-#include "NumberText.h"
 #include "ScopedModalHook.h"
+#include "framework/Controls.h"
+#include "framework/Dialog.h"
+#include "framework/Modal.h"
+#include "graph/NumberText.h"
 
 namespace {
 

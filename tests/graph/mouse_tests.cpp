@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "ClientDc.h"
 #include "GraphTestSupport.h"
+#include "framework/ClientDc.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <limits>
 #include <random>
 
-#include "CurveDrawing.h"
 #include "GraphTestSupport.h"
-#include "MetaFile.h"
-#include "PainterDc.h"
 #include "RecordScript.h"
-#include "TextCodec.h"
+#include "framework/MetaFile.h"
+#include "framework/PainterDc.h"
+#include "framework/TextCodec.h"
+#include "graph/CurveDrawing.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "ColumnStore.h"
-#include "Geometry.h"
-#include "MetaFile.h"
-#include "MultiGraphWindow.h"
-#include "MultiPhaseGraphWindow.h"
 #include "MultiWindowProbe.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
+#include "data/ColumnStore.h"
+#include "framework/Geometry.h"
+#include "framework/MetaFile.h"
+#include "multigraph/MultiGraphWindow.h"
+#include "multigraph/MultiPhaseGraphWindow.h"
 
 // Readable points in failure messages.
 inline void PrintTo(const TPoint& p, std::ostream* os) {

@@ -6,11 +6,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "Dc.h"
 #include "GraphWindowProbe.h"
-#include "MultiGraphWindow.h"
-#include "MultiPhaseGraphWindow.h"
-#include "MultiStepGraphWindow.h"
+#include "framework/Dc.h"
+#include "multigraph/MultiGraphWindow.h"
+#include "multigraph/MultiPhaseGraphWindow.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 class TButton;
 class TScrollBar;

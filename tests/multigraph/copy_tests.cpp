@@ -10,13 +10,13 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
-#include "Clipboard.h"
-#include "Modal.h"
-#include "MultiStepGraphWindow.h"
 #include "MultiTestSupport.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "WmfReader.h"
+#include "framework/Clipboard.h"
+#include "framework/Modal.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 namespace {
 

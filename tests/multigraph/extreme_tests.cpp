@@ -8,10 +8,10 @@
 #include <cmath>
 #include <functional>
 
-#include "MetaFile.h"
-#include "MultiStepGraphWindow.h"
 #include "MultiTestSupport.h"
-#include "Wmf.h"
+#include "framework/MetaFile.h"
+#include "framework/Wmf.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "Dialog.h"
-#include "Modal.h"
 #include "MultiTestSupport.h"
 #include "ScopedModalHook.h"
+#include "framework/Dialog.h"
+#include "framework/Modal.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Several columns against time: curve order and pens, extents, labels, clipping, scroll bars.
 #include <gtest/gtest.h>
 
-#include "Controls.h"
 #include "MultiTestSupport.h"
+#include "framework/Controls.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <QMdiSubWindow>
 
-#include "Module.h"
 #include "MultiTestSupport.h"
+#include "framework/Module.h"
 
 namespace {
 

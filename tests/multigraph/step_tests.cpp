@@ -13,17 +13,17 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
-#include "ColumnStore.h"
-#include "Controls.h"
-#include "Geometry.h"
-#include "MetaFile.h"
-#include "Modal.h"
-#include "MultiStepGraphWindow.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
+#include "data/ColumnStore.h"
+#include "framework/Application.h"
+#include "framework/Controls.h"
+#include "framework/Geometry.h"
+#include "framework/MetaFile.h"
+#include "framework/Modal.h"
+#include "multigraph/MultiStepGraphWindow.h"
 
 namespace {
 

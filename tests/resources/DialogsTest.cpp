@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "Resources.h"
+#include "resources/Resources.h"
 
 namespace {
 

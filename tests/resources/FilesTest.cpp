@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Resources.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "Resources.h"
+#include "resources/Resources.h"
 
 namespace {
 

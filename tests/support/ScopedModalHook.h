@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "Modal.h"
+#include "framework/Modal.h"
 
 class TScopedModalHook {
   public:

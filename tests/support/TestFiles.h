@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "ColumnStore.h"
-#include "DataFile.h"
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
 
 inline TDdoubleColl Column(std::initializer_list<double> values) {
     TDdoubleColl c;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <ostream>
 
-#include "Mdi.h"
-#include "Module.h"
-#include "Resources.h"
+#include "framework/Mdi.h"
+#include "framework/Module.h"
+#include "resources/Resources.h"
 
 // Readable QStrings in test failures.
 inline void PrintTo(const QString& s, std::ostream* os) {

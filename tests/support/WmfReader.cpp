@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "TextCodec.h"
-#include "Wmf.h"
+#include "framework/TextCodec.h"
+#include "framework/Wmf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "MetaFile.h"
+#include "framework/MetaFile.h"
 
 // The placeable header in front of a metafile file.
 struct TWmfPlaceable {
