@@ -27,8 +27,8 @@ struct TScene {
     // Column 0 is the time, column c + 1 curve c.
     TScene() {
         TColumnStore store;
-        store.Names.assign(Curves + 1, "y");
-        store.Names[0] = "t";
+        store.Names = {"t"};
+        store.Names.resize(Curves + 1, "y");
         store.Columns.resize(Curves + 1);
         for (std::size_t i = 0; i < Points; ++i) {
             const double t = double(i) / Points;

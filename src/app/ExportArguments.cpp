@@ -142,7 +142,11 @@ std::vector<std::string> ColumnPictureNames(const std::string& output,
     for (std::string_view name : names) {
         const std::string part = FileNamePart(name);
         for (int k = 1;; ++k) {
-            const std::string suffix = k == 1 ? std::string() : "-" + std::to_string(k);
+            std::string suffix;
+            if (k > 1) {
+                suffix = '-';
+                suffix += std::to_string(k);
+            }
             const std::size_t room =
                 MaxComponent > fixed + suffix.size() ? MaxComponent - fixed - suffix.size() : 0;
             std::string file =

@@ -63,10 +63,10 @@ struct TStepFixture {
         std::vector<std::size_t> xColumns;
         std::vector<std::size_t> yColumns;
         for (std::size_t i = 0; i < pairs.size(); ++i) {
-            names.push_back("x" + std::to_string(i + 1));
+            names.push_back(std::string("x").append(std::to_string(i + 1)));
             xColumns.push_back(columns.size());
             columns.push_back(std::move(pairs[i].X));
-            names.push_back("y" + std::to_string(i + 1));
+            names.push_back(std::string("y").append(std::to_string(i + 1)));
             yColumns.push_back(columns.size());
             columns.push_back(std::move(pairs[i].Y));
         }
