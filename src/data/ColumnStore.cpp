@@ -321,6 +321,38 @@ std::size_t TDdoubleColl::OrderedFrom(std::size_t first, std::size_t last) const
     return s > top ? last : std::max(first, s * kStretch);
 }
 
+TDdoubleColl::TOrder TDdoubleColl::StretchOrder(std::size_t first, std::size_t last) const {
+    TOrder order{true, true};
+    for (std::size_t s = first / kStretch; s <= (last - 1) / kStretch; ++s) {
+        order.Rising = order.Rising && Stretches[s].Rising;
+        order.Falling = order.Falling && Stretches[s].Falling;
+    }
+    return order;
+}
+
+TDdoubleColl::TOrder TDdoubleColl::BlocksOrder(std::size_t first, std::size_t last) const {
+    const std::size_t cut = (first / kBlock + 1) * kBlock;
+    if (cut >= last) {
+        return StretchOrder(first, last);
+    }
+    if (last - cut > kBlock) {
+        return {false, false};
+    }
+    const TOrder head = StretchOrder(first, cut);
+    const TOrder tail = StretchOrder(cut, last);
+    return {head.Rising && tail.Rising, head.Falling && tail.Falling};
+}
+
+bool TDdoubleColl::KnownInOrder(std::size_t first, std::size_t last) const {
+    TOrder order = BlocksOrder(first, last);
+    if (const std::size_t cut = (first / kBlock + 1) * kBlock; cut < last) {
+        // The step into the second block, which no stretch counts.
+        order.Rising = order.Rising && Items[cut] >= Items[cut - 1];
+        order.Falling = order.Falling && Items[cut] <= Items[cut - 1];
+    }
+    return order.Rising || order.Falling;
+}
+
 // The values [first, last), not empty and within one block: their ends when they are in order,
 // or from the stretches wholly inside and the values around.
 TValueRange TDdoubleColl::StretchExtremes(std::size_t first, std::size_t last) const {
@@ -454,19 +486,24 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
         stretches(s0, s1);
         walk(s1 * kStretch, to);
     };
-    // A trailing run over values in order tests their ends and the first values of the
-    // stretches between; otherwise it tests the whole stretch around the last value, then walks
-    // the values of that stretch and often those of the one before.
-    if (const std::size_t from = OrderedFrom(first, last); from < last) {
-        __builtin_prefetch(values + from);
-        for (std::size_t at = from / kStretch * kStretch + kStretch; at < last; at += kStretch) {
-            __builtin_prefetch(values + at);
+    // A trailing run, needed unless the entries show the range in order (the order of the
+    // values then needs only the ends of the parts below), over values in order tests their
+    // ends and the first values of the stretches between; otherwise it tests the whole stretch
+    // around the last value, then walks the values of that stretch and often those of the one
+    // before.
+    if (const TOrder order = BlocksOrder(first, last); !order.Rising && !order.Falling) {
+        if (const std::size_t from = OrderedFrom(first, last); from < last) {
+            __builtin_prefetch(values + from);
+            for (std::size_t at = from / kStretch * kStretch + kStretch; at < last;
+                 at += kStretch) {
+                __builtin_prefetch(values + at);
+            }
+            __builtin_prefetch(values + last - 1);
+        } else {
+            const std::size_t end = (last - 1) / kStretch;
+            stretches(end, end + 1);
+            walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
         }
-        __builtin_prefetch(values + last - 1);
-    } else {
-        const std::size_t end = (last - 1) / kStretch;
-        stretches(end, end + 1);
-        walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
     }
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;

@@ -107,11 +107,18 @@ class TDdoubleColl {
     // the run exactly when its extremes are.
     template <class InRun>
     std::size_t TrailingRun(std::size_t first, std::size_t last, InRun inRun) const;
-    // Start fetching into the cache what RangeExtremes and TrailingRun read for the values
-    // [first, last), clipped to the column, so that a caller who knows its next ranges early
-    // waits less on memory once it asks; they change no result. PrefetchSummary fetches the
-    // summary's entries for the range; Prefetch the values these entries point at, reading
-    // the entries, so it is best called once they have arrived.
+    // True only when the values [first, last) never decrease or never increase, as the summary
+    // shows at the cost of two values: false for a range over more than two blocks, and for
+    // some in order whose first stretch, counted from the value before it, is not. Needs
+    // first < last <= size.
+    bool KnownInOrder(std::size_t first, std::size_t last) const;
+    // Start fetching into the cache what RangeExtremes, KnownInOrder and TrailingRun read for
+    // the values [first, last), clipped to the column, so that a caller who knows its next
+    // ranges early waits less on memory once it asks; they change no result. PrefetchSummary
+    // fetches the summary's entries for the range; Prefetch the values these entries point at,
+    // reading the entries, so it is best called once they have arrived. A range its entries
+    // show in order (KnownInOrder, but for the step between blocks) needs no trailing run, so
+    // Prefetch leaves out what that would read.
     void PrefetchSummary(std::size_t first, std::size_t last) const;
     void Prefetch(std::size_t first, std::size_t last) const;
 
@@ -141,6 +148,15 @@ class TDdoubleColl {
     void AddSpans();
     TStretch SummariseStretch(std::size_t stretch) const;
     std::size_t OrderedFrom(std::size_t first, std::size_t last) const;
+    // The orders the stretches show for the values [first, last) within one block.
+    struct TOrder {
+        bool Rising;
+        bool Falling;
+    };
+    TOrder StretchOrder(std::size_t first, std::size_t last) const;
+    // The same for [first, last) over at most two blocks, but for the step between them; none
+    // for a longer range.
+    TOrder BlocksOrder(std::size_t first, std::size_t last) const;
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
     TValueRange WholeStretch(std::size_t stretch) const {
         const double* const start = Items.data() + stretch * kStretch;

@@ -20,8 +20,8 @@ struct TRows {
     int Hi;
 };
 
-// A pixel column's points: the rows of them all, and of those before the run of points on the
-// last one's row at its end.
+// A pixel column's points: the rows of them all, and rows that join as those of the points
+// before the run on the last one's row at its end do (see Column).
 struct TColumnRows {
     TRows All;
     TRows Before;
@@ -155,10 +155,17 @@ class TSortedCurve {
         return {std::min(a, b), std::max(a, b)};
     }
 
-    // The rows of the points [k, end), found as those of the points before the run at the end on
-    // the last point's row, which the column needs when it is inside the clip box, and that row.
+    // The rows of the points [k, end), and those that the column needs, when it is inside the
+    // clip box, of the points before the run at the end on the last point's row. Points in
+    // order run from the first point's row to the last's, and none before that run reaches
+    // the last row, so the joined line takes from them only the first row; otherwise the run
+    // is found.
     TColumnRows ColumnRows(std::size_t k, std::size_t end) const {
         const int last = Y(end - 1);
+        if (Ys.KnownInOrder(k, end)) {
+            const int first = Y(k);
+            return {{std::min(first, last), std::max(first, last)}, {first, first}};
+        }
         const std::size_t tail =
             Ys.TrailingRun(k, end - 1, [&](double y) { return Mapping.Y(y) == last; });
         if (tail == k) {
@@ -181,7 +188,8 @@ class TSortedCurve {
             return;  // one row: its lines have no length
         }
         // The joined run needs the extremes of its points but the last, once repeats of the
-        // last point (lines of no length) are left out.
+        // last point (lines of no length) are left out; of points in order, the first row
+        // joins the same (ColumnRows).
         Line.Column(rows.Before.Lo, rows.Before.Hi, Y(end - 1));
     }
 

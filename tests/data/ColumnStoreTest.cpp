@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <functional>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,34 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
             ASSERT_EQ(column->TrailingRun(first, last, inRun), want)
                 << (column == &added ? "added" : "filled") << " [" << first << ", " << last
                 << ") in [" << lo << ", " << hi << "]";
+        }
+    }
+}
+
+bool InOrder(std::span<const double> values) {
+    return std::is_sorted(values.begin(), values.end()) ||
+           std::is_sorted(values.begin(), values.end(), std::greater<>());
+}
+
+// Never in order when a walk says otherwise; and, over a column wholly in order, for every range
+// within two blocks, the drawing's case, whatever block edge it crosses.
+TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const TDdoubleColl added = Added(values);
+    const TDdoubleColl filled = Filled(values, random);
+    const bool columnInOrder = InOrder(values);
+    for (const auto& [first, last] : Ranges(values.size(), random)) {
+        const bool inOrder = InOrder(std::span<const double>(values).subspan(first, last - first));
+        const bool withinTwoBlocks = (last - 1) / kBlock - first / kBlock <= 1;
+        for (const TDdoubleColl* column : {&added, &filled}) {
+            const bool known = column->KnownInOrder(first, last);
+            const std::string where = std::string(column == &added ? "added" : "filled") + " [" +
+                                      std::to_string(first) + ", " + std::to_string(last) + ")";
+            ASSERT_TRUE(!known || inOrder) << where;
+            if (columnInOrder) {
+                ASSERT_EQ(known, withinTwoBlocks) << where;
+            }
         }
     }
 }
