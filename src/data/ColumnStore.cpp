@@ -331,22 +331,25 @@ TDdoubleColl::TOrder TDdoubleColl::StretchOrder(std::size_t first, std::size_t l
 }
 
 TDdoubleColl::TOrder TDdoubleColl::BlocksOrder(std::size_t first, std::size_t last) const {
-    const std::size_t cut = (first / kBlock + 1) * kBlock;
-    if (cut >= last) {
-        return StretchOrder(first, last);
-    }
-    if (last - cut > kBlock) {
+    if ((last - 1) / kBlock - first / kBlock >= kOrderBlocks) {
         return {false, false};
     }
-    const TOrder head = StretchOrder(first, cut);
-    const TOrder tail = StretchOrder(cut, last);
-    return {head.Rising && tail.Rising, head.Falling && tail.Falling};
+    TOrder order{true, true};
+    for (std::size_t from = first; from < last && (order.Rising || order.Falling);) {
+        const std::size_t to = std::min(last, (from / kBlock + 1) * kBlock);
+        const TOrder piece = StretchOrder(from, to);
+        order.Rising = order.Rising && piece.Rising;
+        order.Falling = order.Falling && piece.Falling;
+        from = to;
+    }
+    return order;
 }
 
 bool TDdoubleColl::KnownInOrder(std::size_t first, std::size_t last) const {
     TOrder order = BlocksOrder(first, last);
-    if (const std::size_t cut = (first / kBlock + 1) * kBlock; cut < last) {
-        // The step into the second block, which no stretch counts.
+    // The steps into the blocks after the first, which no stretch counts.
+    for (std::size_t cut = (first / kBlock + 1) * kBlock;
+         cut < last && (order.Rising || order.Falling); cut += kBlock) {
         order.Rising = order.Rising && Items[cut] >= Items[cut - 1];
         order.Falling = order.Falling && Items[cut] <= Items[cut - 1];
     }
@@ -486,24 +489,25 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
         stretches(s0, s1);
         walk(s1 * kStretch, to);
     };
-    // A trailing run, needed unless the entries show the range in order (the order of the
-    // values then needs only the ends of the parts below), over values in order tests their
-    // ends and the first values of the stretches between; otherwise it tests the whole stretch
-    // around the last value, then walks the values of that stretch and often those of the one
-    // before.
-    if (const TOrder order = BlocksOrder(first, last); !order.Rising && !order.Falling) {
-        if (const std::size_t from = OrderedFrom(first, last); from < last) {
-            __builtin_prefetch(values + from);
-            for (std::size_t at = from / kStretch * kStretch + kStretch; at < last;
-                 at += kStretch) {
-                __builtin_prefetch(values + at);
-            }
-            __builtin_prefetch(values + last - 1);
-        } else {
-            const std::size_t end = (last - 1) / kStretch;
-            stretches(end, end + 1);
-            walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
+    // A range the entries show in order is told so by the values around its block boundaries,
+    // and needs no trailing run. One over values in order tests their ends and the first values
+    // of the stretches between; otherwise it tests the whole stretch around the last value,
+    // then walks the values of that stretch and often those of the one before.
+    if (const TOrder order = BlocksOrder(first, last); order.Rising || order.Falling) {
+        for (std::size_t cut = (first / kBlock + 1) * kBlock; cut < last; cut += kBlock) {
+            __builtin_prefetch(values + cut - 1);
+            __builtin_prefetch(values + cut);
         }
+    } else if (const std::size_t from = OrderedFrom(first, last); from < last) {
+        __builtin_prefetch(values + from);
+        for (std::size_t at = from / kStretch * kStretch + kStretch; at < last; at += kStretch) {
+            __builtin_prefetch(values + at);
+        }
+        __builtin_prefetch(values + last - 1);
+    } else {
+        const std::size_t end = (last - 1) / kStretch;
+        stretches(end, end + 1);
+        walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
     }
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;

@@ -108,16 +108,17 @@ class TDdoubleColl {
     template <class InRun>
     std::size_t TrailingRun(std::size_t first, std::size_t last, InRun inRun) const;
     // True only when the values [first, last) never decrease or never increase, as the summary
-    // shows at the cost of two values: false for a range over more than two blocks, and for
-    // some in order whose first stretch, counted from the value before it, is not. Needs
-    // first < last <= size.
+    // shows at the cost of the two values around each block boundary inside the range: false
+    // for a range over more than kOrderBlocks blocks, and for some in order whose first
+    // stretch, counted from the value before it, is not. Needs first < last <= size.
+    static constexpr std::size_t kOrderBlocks = 4;
     bool KnownInOrder(std::size_t first, std::size_t last) const;
     // Start fetching into the cache what RangeExtremes, KnownInOrder and TrailingRun read for
     // the values [first, last), clipped to the column, so that a caller who knows its next
     // ranges early waits less on memory once it asks; they change no result. PrefetchSummary
     // fetches the summary's entries for the range; Prefetch the values these entries point at,
     // reading the entries, so it is best called once they have arrived. A range its entries
-    // show in order (KnownInOrder, but for the step between blocks) needs no trailing run, so
+    // show in order (KnownInOrder, but for the steps between blocks) needs no trailing run, so
     // Prefetch leaves out what that would read.
     void PrefetchSummary(std::size_t first, std::size_t last) const;
     void Prefetch(std::size_t first, std::size_t last) const;
@@ -154,8 +155,8 @@ class TDdoubleColl {
         bool Falling;
     };
     TOrder StretchOrder(std::size_t first, std::size_t last) const;
-    // The same for [first, last) over at most two blocks, but for the step between them; none
-    // for a longer range.
+    // The same for [first, last) over at most kOrderBlocks blocks, but for the steps between
+    // them; none for a longer range.
     TOrder BlocksOrder(std::size_t first, std::size_t last) const;
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
     TValueRange WholeStretch(std::size_t stretch) const {

@@ -227,7 +227,7 @@ bool InOrder(std::span<const double> values) {
 }
 
 // Never in order when a walk says otherwise; and, over a column wholly in order, for every range
-// within two blocks, the drawing's case, whatever block edge it crosses.
+// over the few blocks that the drawing asks about, whatever block edges it crosses.
 TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
@@ -236,14 +236,14 @@ TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     const bool columnInOrder = InOrder(values);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         const bool inOrder = InOrder(std::span<const double>(values).subspan(first, last - first));
-        const bool withinTwoBlocks = (last - 1) / kBlock - first / kBlock <= 1;
+        const bool fewBlocks = (last - 1) / kBlock - first / kBlock < TDdoubleColl::kOrderBlocks;
         for (const TDdoubleColl* column : {&added, &filled}) {
             const bool known = column->KnownInOrder(first, last);
             const std::string where = std::string(column == &added ? "added" : "filled") + " [" +
                                       std::to_string(first) + ", " + std::to_string(last) + ")";
             ASSERT_TRUE(!known || inOrder) << where;
             if (columnInOrder) {
-                ASSERT_EQ(known, withinTwoBlocks) << where;
+                ASSERT_EQ(known, fewBlocks) << where;
             }
         }
     }
