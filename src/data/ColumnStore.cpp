@@ -238,8 +238,15 @@ void TDdoubleColl::Add(double value) {
     }
     if (i % kBlock == 0) {
         Blocks.push_back({value, value});
+        TBlockOrder order;
+        order.EntryRising = i == 0 || value >= Items[i - 1];
+        order.EntryFalling = i == 0 || value <= Items[i - 1];
+        BlockOrders.push_back(order);
     } else {
         Merge(Blocks.back(), value);
+        TBlockOrder& order = BlockOrders.back();
+        order.Rising = order.Rising && value >= Items[i - 1];
+        order.Falling = order.Falling && value <= Items[i - 1];
     }
     if (i % kGroup == 0) {
         Groups.push_back({value, value});
@@ -330,28 +337,28 @@ TDdoubleColl::TOrder TDdoubleColl::StretchOrder(std::size_t first, std::size_t l
     return order;
 }
 
-TDdoubleColl::TOrder TDdoubleColl::BlocksOrder(std::size_t first, std::size_t last) const {
-    if ((last - 1) / kBlock - first / kBlock >= kOrderBlocks) {
-        return {false, false};
-    }
-    TOrder order{true, true};
-    for (std::size_t from = first; from < last && (order.Rising || order.Falling);) {
-        const std::size_t to = std::min(last, (from / kBlock + 1) * kBlock);
-        const TOrder piece = StretchOrder(from, to);
-        order.Rising = order.Rising && piece.Rising;
-        order.Falling = order.Falling && piece.Falling;
-        from = to;
-    }
-    return order;
+TDdoubleColl::TBlockOrder TDdoubleColl::SummariseOrder(std::size_t block) const {
+    const std::size_t from = block * kBlock;
+    const TOrder order = StretchOrder(from, std::min(Items.size(), from + kBlock));
+    TBlockOrder entry;
+    entry.Rising = order.Rising;
+    entry.Falling = order.Falling;
+    entry.EntryRising = block == 0 || Items[from] >= Items[from - 1];
+    entry.EntryFalling = block == 0 || Items[from] <= Items[from - 1];
+    return entry;
 }
 
 bool TDdoubleColl::KnownInOrder(std::size_t first, std::size_t last) const {
-    TOrder order = BlocksOrder(first, last);
-    // The steps into the blocks after the first, which no stretch counts.
-    for (std::size_t cut = (first / kBlock + 1) * kBlock;
-         cut < last && (order.Rising || order.Falling); cut += kBlock) {
-        order.Rising = order.Rising && Items[cut] >= Items[cut - 1];
-        order.Falling = order.Falling && Items[cut] <= Items[cut - 1];
+    const std::size_t b0 = first / kBlock;
+    const std::size_t b1 = (last - 1) / kBlock;
+    TOrder order = StretchOrder(first, std::min(last, (b0 + 1) * kBlock));
+    for (std::size_t b = b0 + 1; b <= b1 && (order.Rising || order.Falling); ++b) {
+        const TBlockOrder block = BlockOrders[b];
+        // The blocks between whole, the last one's part from its stretches.
+        const TOrder part = b < b1 ? TOrder{bool(block.Rising), bool(block.Falling)}
+                                   : StretchOrder(b * kBlock, last);
+        order.Rising = order.Rising && block.EntryRising && part.Rising;
+        order.Falling = order.Falling && block.EntryFalling && part.Falling;
     }
     return order.Rising || order.Falling;
 }
@@ -442,6 +449,7 @@ void TDdoubleColl::PrefetchSummary(std::size_t first, std::size_t last) const {
     const std::size_t tail = std::max(head, b1 / kBlocksPerGroup * kBlocksPerGroup);
     lines(&Blocks[b0], &Blocks[head]);
     lines(&Blocks[tail], &Blocks[b1]);
+    lines(&BlockOrders[b0], &BlockOrders[b1]);
     lines(&Stretches[first / kStretch],
           &Stretches[std::min(last - 1, (b0 + 1) * kBlock - 1) / kStretch]);
     lines(&Stretches[std::max(first, b1 * kBlock) / kStretch], &Stretches[(last - 1) / kStretch]);
@@ -489,15 +497,11 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
         stretches(s0, s1);
         walk(s1 * kStretch, to);
     };
-    // A range the entries show in order is told so by the values around its block boundaries,
-    // and needs no trailing run. One over values in order tests their ends and the first values
-    // of the stretches between; otherwise it tests the whole stretch around the last value,
-    // then walks the values of that stretch and often those of the one before.
-    if (const TOrder order = BlocksOrder(first, last); order.Rising || order.Falling) {
-        for (std::size_t cut = (first / kBlock + 1) * kBlock; cut < last; cut += kBlock) {
-            __builtin_prefetch(values + cut - 1);
-            __builtin_prefetch(values + cut);
-        }
+    // A range known in order needs no trailing run. One over values in order tests their ends and
+    // the first values of the stretches between; otherwise it tests the whole stretch around the
+    // last value, then walks the values of that stretch and often those of the one before.
+    if (KnownInOrder(first, last)) {
+        // Only the ends of the blocks' parts below.
     } else if (const std::size_t from = OrderedFrom(first, last); from < last) {
         __builtin_prefetch(values + from);
         for (std::size_t at = from / kStretch * kStretch + kStretch; at < last; at += kStretch) {
@@ -545,6 +549,7 @@ std::span<double> TDdoubleColl::ResizeForFill(std::size_t count) {
     PrefixKnown = false;
     Stretches.resize((count + kStretch - 1) / kStretch);
     Blocks.assign((count + kBlock - 1) / kBlock, kUnsummarised);
+    BlockOrders.resize(Blocks.size());
     Groups.clear();
     Spans.clear();
     return Items;
@@ -588,6 +593,8 @@ void TDdoubleColl::FinishFill(bool rangesNonDecreasing) {
         }
         // Every block in order, and each one's largest at most the next one's smallest.
         NonDecreasing = NonDecreasing && (b == 0 || Blocks[b - 1].Max <= Blocks[b].Min);
+        // With every value written, the step into each block can be read.
+        BlockOrders[b] = SummariseOrder(b);
     }
     constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
     Groups.clear();
@@ -615,6 +622,7 @@ void TDdoubleColl::ReplaceLast(double value) {
     if (n == 1) {
         Items.back() = value;
         Stretches.back() = {};
+        BlockOrders.back() = {};
         Summary = Blocks.back() = Groups.back() = {value, value};
         NonDecreasing = PrefixNonDecreasing = PrefixKnown = true;
         return;
@@ -639,6 +647,7 @@ void TDdoubleColl::ReplaceLast(double value) {
         block = Combine(block, WholeStretch(t));
     }
     Blocks.back() = block;
+    BlockOrders.back() = SummariseOrder(Blocks.size() - 1);
     constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
     const std::size_t firstBlock = i / kGroup * kBlocksPerGroup;
     TValueRange group = Blocks[firstBlock];

@@ -74,13 +74,14 @@ struct TValueRange {
 
 // One column: contiguous doubles growing geometrically at its end, with a summary that the
 // windows read instead of walking every value: the column's extremes, whether it never decreases,
-// and the extremes of any range of it.
+// and the extremes and order of any range of it.
 //
 // The range summary holds the extremes of every run of kBlock values, of every run of kGroup
 // values, and of every power-of-two span of whole groups, so that any range costs at most two
 // partial blocks, two partial groups of blocks and two spans; and, inside each block, where the
 // extremes of every stretch of kStretch values lie, so that a partial block costs at most two
-// partial stretches of values and the two values of each whole stretch: 0.4 % of the column.
+// partial stretches of values and the two values of each whole stretch; and whether each
+// stretch and each block is in order: 0.4 % of the column.
 class TDdoubleColl {
   public:
     static constexpr std::size_t kStretch = 128;
@@ -108,18 +109,16 @@ class TDdoubleColl {
     template <class InRun>
     std::size_t TrailingRun(std::size_t first, std::size_t last, InRun inRun) const;
     // True only when the values [first, last) never decrease or never increase, as the summary
-    // shows at the cost of the two values around each block boundary inside the range: false
-    // for a range over more than kOrderBlocks blocks, and for some in order whose first
-    // stretch, counted from the value before it, is not. Needs first < last <= size.
-    static constexpr std::size_t kOrderBlocks = 4;
+    // shows without reading a value (the order of the stretches at the ends, a byte for each
+    // block between): false for some ranges in order whose first stretch, counted from the
+    // value before it, is not. Needs first < last <= size.
     bool KnownInOrder(std::size_t first, std::size_t last) const;
     // Start fetching into the cache what RangeExtremes, KnownInOrder and TrailingRun read for
     // the values [first, last), clipped to the column, so that a caller who knows its next
     // ranges early waits less on memory once it asks; they change no result. PrefetchSummary
     // fetches the summary's entries for the range; Prefetch the values these entries point at,
-    // reading the entries, so it is best called once they have arrived. A range its entries
-    // show in order (KnownInOrder, but for the steps between blocks) needs no trailing run, so
-    // Prefetch leaves out what that would read.
+    // reading the entries, so it is best called once they have arrived. A range KnownInOrder
+    // holds for needs no trailing run, so Prefetch leaves out what that would read.
     void PrefetchSummary(std::size_t first, std::size_t last) const;
     void Prefetch(std::size_t first, std::size_t last) const;
 
@@ -155,9 +154,18 @@ class TDdoubleColl {
         bool Falling;
     };
     TOrder StretchOrder(std::size_t first, std::size_t last) const;
-    // The same for [first, last) over at most kOrderBlocks blocks, but for the steps between
-    // them; none for a longer range.
-    TOrder BlocksOrder(std::size_t first, std::size_t last) const;
+    // Whether a block's values never decrease (Rising) or never increase (Falling), and whether
+    // its first value is at least (EntryRising) or at most (EntryFalling) the one before it,
+    // both for the first block: ranges over many blocks are known in order from these alone.
+    struct TBlockOrder {
+        std::uint8_t Rising : 1 = 1;
+        std::uint8_t Falling : 1 = 1;
+        std::uint8_t EntryRising : 1 = 1;
+        std::uint8_t EntryFalling : 1 = 1;
+    };
+    static_assert(sizeof(TBlockOrder) == 1, "a block's order costs a byte");
+    // Block `block`'s order, from its stretches and the value before it.
+    TBlockOrder SummariseOrder(std::size_t block) const;
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
     TValueRange WholeStretch(std::size_t stretch) const {
         const double* const start = Items.data() + stretch * kStretch;
@@ -173,9 +181,10 @@ class TDdoubleColl {
     // parallel fill leaves it for ReplaceLast to find out.
     bool PrefixNonDecreasing = true;
     bool PrefixKnown = true;
-    std::vector<TStretch> Stretches;  // entry i: values [i * kStretch, (i + 1) * kStretch)
-    std::vector<TValueRange> Blocks;  // entry i: values [i * kBlock, (i + 1) * kBlock)
-    std::vector<TValueRange> Groups;  // entry i: values [i * kGroup, (i + 1) * kGroup)
+    std::vector<TStretch> Stretches;       // entry i: values [i * kStretch, (i + 1) * kStretch)
+    std::vector<TValueRange> Blocks;       // entry i: values [i * kBlock, (i + 1) * kBlock)
+    std::vector<TBlockOrder> BlockOrders;  // entry i: block i, as Blocks
+    std::vector<TValueRange> Groups;       // entry i: values [i * kGroup, (i + 1) * kGroup)
     // Spans[k - 1][i]: the whole groups [i, i + 2^k), for k >= 1; entries are added as groups
     // complete, so the last, growing group is in none.
     std::vector<std::vector<TValueRange>> Spans;

@@ -226,8 +226,8 @@ bool InOrder(std::span<const double> values) {
            std::is_sorted(values.begin(), values.end(), std::greater<>());
 }
 
-// Never in order when a walk says otherwise; and, over a column wholly in order, for every range
-// over the few blocks that the drawing asks about, whatever block edges it crosses.
+// Never in order when a walk says otherwise; and, over a column wholly in order, for every range,
+// whatever block edges it crosses.
 TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
@@ -236,15 +236,12 @@ TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     const bool columnInOrder = InOrder(values);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         const bool inOrder = InOrder(std::span<const double>(values).subspan(first, last - first));
-        const bool fewBlocks = (last - 1) / kBlock - first / kBlock < TDdoubleColl::kOrderBlocks;
         for (const TDdoubleColl* column : {&added, &filled}) {
             const bool known = column->KnownInOrder(first, last);
             const std::string where = std::string(column == &added ? "added" : "filled") + " [" +
                                       std::to_string(first) + ", " + std::to_string(last) + ")";
             ASSERT_TRUE(!known || inOrder) << where;
-            if (columnInOrder) {
-                ASSERT_EQ(known, fewBlocks) << where;
-            }
+            ASSERT_TRUE(known || !columnInOrder) << where;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <utility>
 
@@ -67,9 +68,20 @@ testing::AssertionResult SummaryAgrees(const TDdoubleColl& column) {
     // The whole column, and ranges cut short by one value at each end.
     for (const auto& [first, last] :
          {std::pair<std::size_t, std::size_t>{0, n}, {n > 1, n - (n > 1)}, {n / 3, n - n / 3}}) {
-        if (first < last && !(column.RangeExtremes(first, last) ==
-                              PlainExtremes(values.subspan(first, last - first)))) {
+        if (first >= last) {
+            continue;
+        }
+        const std::span<const double> range = values.subspan(first, last - first);
+        if (!(column.RangeExtremes(first, last) == PlainExtremes(range))) {
             return testing::AssertionFailure() << "RangeExtremes(" << first << ", " << last << ")";
+        }
+        // Known in order only when it is, and always over a whole column in order.
+        const bool inOrder = std::is_sorted(range.begin(), range.end()) ||
+                             std::is_sorted(range.begin(), range.end(), std::greater<>());
+        const bool known = column.KnownInOrder(first, last);
+        if ((known && !inOrder) || (!known && first == 0 && inOrder)) {
+            return testing::AssertionFailure()
+                   << "KnownInOrder(" << first << ", " << last << ") is " << known;
         }
     }
     return testing::AssertionSuccess();
