@@ -497,21 +497,26 @@ void TDdoubleColl::Prefetch(std::size_t first, std::size_t last) const {
         stretches(s0, s1);
         walk(s1 * kStretch, to);
     };
-    // A range known in order needs no trailing run. One over values in order tests their ends and
-    // the first values of the stretches between; otherwise it tests the whole stretch around the
-    // last value, then walks the values of that stretch and often those of the one before.
-    if (KnownInOrder(first, last)) {
-        // Only the ends of the blocks' parts below.
-    } else if (const std::size_t from = OrderedFrom(first, last); from < last) {
-        __builtin_prefetch(values + from);
-        for (std::size_t at = from / kStretch * kStretch + kStretch; at < last; at += kStretch) {
-            __builtin_prefetch(values + at);
+    // A trailing run over values in order tests their ends and the first values of the
+    // stretches between; otherwise it tests the whole stretch around the last value, then walks
+    // the values of that stretch and often those of the one before. A range known in order
+    // needs none.
+    const auto trailingRun = [&] {
+        if (const std::size_t from = OrderedFrom(first, last); from < last) {
+            __builtin_prefetch(values + from);
+            for (std::size_t at = from / kStretch * kStretch + kStretch; at < last;
+                 at += kStretch) {
+                __builtin_prefetch(values + at);
+            }
+            __builtin_prefetch(values + last - 1);
+            return;
         }
-        __builtin_prefetch(values + last - 1);
-    } else {
         const std::size_t end = (last - 1) / kStretch;
         stretches(end, end + 1);
         walk(std::max(first, (std::max<std::size_t>(end, 1) - 1) * kStretch), last);
+    };
+    if (!KnownInOrder(first, last)) {
+        trailingRun();
     }
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;
