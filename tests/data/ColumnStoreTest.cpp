@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
-#include <functional>
 #include <limits>
 #include <span>
 #include <string>
@@ -221,11 +220,6 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
     }
 }
 
-bool InOrder(std::span<const double> values) {
-    return std::is_sorted(values.begin(), values.end()) ||
-           std::is_sorted(values.begin(), values.end(), std::greater<>());
-}
-
 // Never in order when a walk says otherwise; and, over a column wholly in order, for every range,
 // whatever block edges it crosses.
 TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
@@ -233,9 +227,10 @@ TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
     const TDdoubleColl added = Added(values);
     const TDdoubleColl filled = Filled(values, random);
-    const bool columnInOrder = InOrder(values);
+    const bool columnInOrder = PlainInOrder(values);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
-        const bool inOrder = InOrder(std::span<const double>(values).subspan(first, last - first));
+        const bool inOrder =
+            PlainInOrder(std::span<const double>(values).subspan(first, last - first));
         for (const TDdoubleColl* column : {&added, &filled}) {
             const bool known = column->KnownInOrder(first, last);
             const std::string where = std::string(column == &added ? "added" : "filled") + " [" +

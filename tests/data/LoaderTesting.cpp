@@ -53,6 +53,11 @@ TValueRange PlainExtremes(std::span<const double> values) {
     return {*min, *max};
 }
 
+bool PlainInOrder(std::span<const double> values) {
+    return std::is_sorted(values.begin(), values.end()) ||
+           std::is_sorted(values.begin(), values.end(), std::greater<>());
+}
+
 testing::AssertionResult SummaryAgrees(const TDdoubleColl& column) {
     const std::span<const double> values = column.Values();
     const std::size_t n = values.size();
@@ -76,8 +81,7 @@ testing::AssertionResult SummaryAgrees(const TDdoubleColl& column) {
             return testing::AssertionFailure() << "RangeExtremes(" << first << ", " << last << ")";
         }
         // Known in order only when it is, and always over a whole column in order.
-        const bool inOrder = std::is_sorted(range.begin(), range.end()) ||
-                             std::is_sorted(range.begin(), range.end(), std::greater<>());
+        const bool inOrder = PlainInOrder(range);
         const bool known = column.KnownInOrder(first, last);
         if ((known && !inOrder) || (!known && first == 0 && inOrder)) {
             return testing::AssertionFailure()

@@ -23,7 +23,9 @@ void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected);
 
 // The extremes of values [first, last), not empty, the slow way.
 TValueRange PlainExtremes(std::span<const double> values);
-// Extremes, IsNonDecreasing and a few ranges' extremes against a plain walk.
+// Whether the values never decrease or never increase.
+bool PlainInOrder(std::span<const double> values);
+// Extremes, IsNonDecreasing and a few ranges' extremes and order against a plain walk.
 testing::AssertionResult SummaryAgrees(const TDdoubleColl& column);
 
 // The loaders under test, each given the file's bytes: the sequential reference, the parallel
