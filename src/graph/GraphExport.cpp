@@ -163,7 +163,7 @@ void TChildGraphWindow::CmExport() {
         filters << QString::fromUtf8(entry.Filter);
     }
     dialog.setNameFilters(filters);
-    dialog.selectFile(DecodeText(FileNamePart(YName)) + QStringLiteral(".png"));
+    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
     if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
         return;
     }
