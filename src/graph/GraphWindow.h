@@ -81,11 +81,12 @@ class TChildGraphWindow : public TMDIChild {
 
     // What the window shows: its names, and its curves, whose pens the derived windows edit.
     TGraph Graph;
-    TView View;  // the view shown
 
   private:
     template <class>
     friend struct TGraphWindowProbe;
+
+    TView View;  // the view shown
 
     bool HasScrollBars;
     bool Dragging = false;
