@@ -33,13 +33,13 @@ void TChildGraphWindow::CmLineOptions() {
     auto* dialog = new TDialog(this, "DIALOG_MonoProprietes");
     new TRadioButton(dialog, 101);
     new TRadioButton(dialog, 102);
-    uint16_t solid = PointsMode ? 0 : 1;
-    uint16_t points = PointsMode ? 1 : 0;
+    uint16_t solid = Options.Points ? 0 : 1;
+    uint16_t points = Options.Points ? 1 : 0;
     TTransferBuffer buffer{&solid, &points};
     dialog->SetTransferBuffer(&buffer);
     if (GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
-    PointsMode = points != 0;
+    Options.Points = points != 0;
     Invalidate(true);
 }
