@@ -71,6 +71,10 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return ReplaceFileWith(path, [&](const TByteSink& sink) { sink(bytes); });
+}
+
+int ReplaceFileWith(const std::string& path, const std::function<void(const TByteSink&)>& produce) {
     if (path.empty()) {
         return ENOENT;
     }
@@ -88,7 +92,20 @@ int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
         return EEXIST;
     }
     int error = 0;
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    const TByteSink sink = [&](std::span<const std::uint8_t> piece) {
+        if (error == 0 && !WriteAll(fd, piece)) {
+            error = errno;
+        }
+        return error == 0;
+    };
+    try {
+        produce(sink);
+    } catch (...) {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (error == 0 && ::fsync(fd) != 0) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {

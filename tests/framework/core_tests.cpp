@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -16,13 +18,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <new>
+#include <span>
+#include <string_view>
 
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
 #include "framework/Controls.h"
 #include "framework/Dc.h"
 #include "framework/Dialog.h"
+#include "framework/FileReplace.h"
 #include "framework/Frame.h"
 #include "framework/Modal.h"
 
@@ -470,3 +478,51 @@ TEST(MessageBoxes, WrapANameWithNoBlanksInsideTheScreenAndShowTheirTextUnchanged
 }
 
 }  // namespace
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+QByteArray Content(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+}  // namespace
+
+// A content handed over in pieces lands whole under the name; a producer that throws, or a
+// place that cannot be written, leaves the file as it was and nothing beside it.
+TEST(Files, AContentInPiecesReplacesTheFileWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("out.csv");
+    const std::string name = QFile::encodeName(path).toStdString();
+    ASSERT_EQ(ReplaceFile(name, Bytes("before")), 0);
+
+    bool refused = false;
+    EXPECT_EQ(ReplaceFileWith(name,
+                              [&](const TByteSink& sink) {
+                                  refused =
+                                      !sink(Bytes("a,b\n")) || !sink({}) || !sink(Bytes("1,2\n"));
+                              }),
+              0);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Content(path), QByteArray("a,b\n1,2\n"));
+
+    EXPECT_THROW(ReplaceFileWith(name,
+                                 [](const TByteSink& sink) {
+                                     sink(Bytes("half"));
+                                     throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(Content(path), QByteArray("a,b\n1,2\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+
+    int pieces = 0;
+    EXPECT_EQ(ReplaceFileWith(QFile::encodeName(dir.filePath("gone/out.csv")).toStdString(),
+                              [&](const TByteSink&) { ++pieces; }),
+              ENOENT);
+    EXPECT_EQ(pieces, 0) << "nothing is made for a file that cannot be opened";
+}
