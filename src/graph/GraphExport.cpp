@@ -3,27 +3,22 @@
 #include "graph/GraphExport.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <span>
 #include <vector>
 
 #include "framework/FileReplace.h"
 #include "framework/MetaFile.h"
-#include "framework/Modal.h"
 #include "framework/PainterDc.h"
 #include "framework/TextCodec.h"
 #include "framework/Wmf.h"
+#include "graph/ExportDialog.h"
 #include "graph/GraphPicture.h"
 #include "graph/GraphView.h"
 #include "graph/GraphWindow.h"
@@ -32,15 +27,14 @@ namespace {
 
 struct TFormatEntry {
     TPictureFormat Format;
-    const char* Extension;
-    const char* Filter;  // as the save dialog lists it
+    TSaveFilter Save;  // as the save dialog lists it
 };
 
 constexpr TFormatEntry Formats[] = {
-    {TPictureFormat::Png, "png", "Images PNG (*.png)"},
-    {TPictureFormat::Svg, "svg", "Dessins SVG (*.svg)"},
-    {TPictureFormat::Pdf, "pdf", "Documents PDF (*.pdf)"},
-    {TPictureFormat::Wmf, "wmf", "Métafichiers Windows (*.wmf)"},
+    {TPictureFormat::Png, {"Images PNG (*.png)", "png"}},
+    {TPictureFormat::Svg, {"Dessins SVG (*.svg)", "svg"}},
+    {TPictureFormat::Pdf, {"Documents PDF (*.pdf)", "pdf"}},
+    {TPictureFormat::Wmf, {"Métafichiers Windows (*.wmf)", "wmf"}},
 };
 
 char Lower(char c) {
@@ -113,22 +107,6 @@ QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat for
     return PngBytes(image);
 }
 
-// Asks before an existing file is replaced; the box goes through the modal entry like every
-// other.
-bool MayReplace(TChildGraphWindow& window, const QString& path) {
-    QMessageBox box(window.GetHandle() ? window.GetHandle()->window() : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Exporter le graphe"));
-    box.setText(QStringLiteral("Le fichier ") + path +
-                QStringLiteral(" existe déjà. Voulez-vous le remplacer ?"));
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    ExecModal(box);
-    return box.clickedButton() == yes;
-}
-
 }  // namespace
 
 std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
@@ -144,7 +122,7 @@ std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
         c = Lower(c);
     }
     for (const TFormatEntry& entry : Formats) {
-        if (extension == entry.Extension) {
+        if (extension == entry.Save.Extension) {
             return entry.Format;
         }
     }
@@ -154,7 +132,7 @@ std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
 const char* PictureExtension(TPictureFormat format) {
     for (const TFormatEntry& entry : Formats) {
         if (entry.Format == format) {
-            return entry.Extension;
+            return entry.Save.Extension;
         }
     }
     return "";
@@ -197,29 +175,15 @@ QString UnknownPictureTypeText(const std::string& path) {
 }
 
 void TChildGraphWindow::CmExport() {
-    // The directory of the last export, for every window: the next one starts there.
-    static QString lastDirectory = QDir::currentPath();
-    QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
-                       QStringLiteral("Exporter le graphe"), lastDirectory);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Asked below, once the extension is known, through the modal entry.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
+    const QString title = QStringLiteral("Exporter le graphe");
+    std::vector<TSaveFilter> filters;
     for (const TFormatEntry& entry : Formats) {
-        filters << QString::fromUtf8(entry.Filter);
+        filters.push_back(entry.Save);
     }
-    dialog.setNameFilters(filters);
-    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
-    if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
+    const QString chosen = AskSaveName(
+        *this, title, filters, DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
+    if (chosen.isEmpty()) {
         return;
-    }
-    QString chosen = dialog.selectedFiles().constFirst();
-    if (QFileInfo(chosen).suffix().isEmpty()) {
-        const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
-        chosen +=
-            QStringLiteral(".") + QString::fromLatin1(Formats[filter < 0 ? 0 : filter].Extension);
     }
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
@@ -227,16 +191,9 @@ void TChildGraphWindow::CmExport() {
         MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
         return;
     }
-    if (QFileInfo::exists(chosen) && !MayReplace(*this, chosen)) {
+    if (QFileInfo::exists(chosen) && !MayReplace(*this, title, chosen)) {
         return;
     }
-    lastDirectory = QFileInfo(chosen).absolutePath();
-    try {
-        if (const int error = WritePicture(*this, path, *format); error != 0) {
-            MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
-        }
-    } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
-                   MB_OK | MB_ICONHAND);
-    }
+    RememberExportDirectory(chosen);
+    WriteReporting(*this, path, [&] { return WritePicture(*this, path, *format); });
 }
