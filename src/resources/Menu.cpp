@@ -34,8 +34,8 @@ constexpr TMenuItemResource GraphItems[] = {
 };
 
 constexpr TMenuItemResource OptionItems[] = {
-    {CM_SCALES, "&Echelles"},
-    {CM_LINEOPTIONS, "&Traits"},
+    {CM_SCALES, "&Echelles"},  {CM_LINEOPTIONS, "&Traits"},   {0, ""},
+    {CM_MEASURES, "&Mesures"}, {CM_LEGEND, "&Légende", true}, {CM_GRID, "&Grille", true},
 };
 
 constexpr TMenuItemResource WindowItems[] = {

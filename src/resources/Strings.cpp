@@ -35,6 +35,11 @@ constexpr TStringResource Strings[] = {
     // "&Options"
     {CM_SCALES, "Change les echelles des graphes de la fenêtre active"},
     {CM_LINEOPTIONS, "Change les attributs de dessin des graphes de la fenêtre active"},
+    {CM_MEASURES,
+     "Affiche les valeurs des courbes de la fenêtre active aux curseurs de mesure (bouton du "
+     "milieu)"},
+    {CM_LEGEND, "Affiche ou masque la légende des courbes de la fenêtre active"},
+    {CM_GRID, "Affiche ou masque la grille des graphes de la fenêtre active"},
     // "Fenê&tres"
     {HINT_WINDOWPOPUP, "Manipulation des fenêtres"},
     {CM_CASCADECHILDREN, "Cascade les fenêtres ouvertes"},
