@@ -158,6 +158,7 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
         EvCommand(CM_EDITCOPY, &TChildGraphWindow::CmCopy),
         EvCommand(CM_FILEEXPORT, &TChildGraphWindow::CmExport),
+        EvCommand(CM_FILEEXPORTDATA, &TChildGraphWindow::CmExportData),
         EvCommand(CM_FILEPRINT, &TChildGraphWindow::CmPrint),
         EvCommand(CM_FILEPRINTERSETUP, &TChildGraphWindow::CmPrinterSetup),
         EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),

@@ -58,6 +58,7 @@ class TChildGraphWindow : public TMDIChild {
     void CmExport();
     void CmPrint();
     void CmPrinterSetup();
+    void CmExportData();
     void CmScales();
     void CmLineOptions();
     void CmMeasures();

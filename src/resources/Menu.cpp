@@ -10,6 +10,7 @@ namespace {
 constexpr TMenuItemResource FileItems[] = {
     {CM_FILEOPEN, "&Ouvrir..."},
     {CM_FILEEXPORT, "&Exporter..."},
+    {CM_FILEEXPORTDATA, "Exporter les &données visibles..."},
     {0, ""},
     {CM_FILEPRINT, "&Print..."},
     {CM_FILEPRINTERSETUP, "P&rinter setup..."},

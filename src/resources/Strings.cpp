@@ -12,6 +12,8 @@ constexpr TStringResource Strings[] = {
     // "&Fichier"
     {CM_FILEOPEN, "Ouvre un fichier de données et affiche ses courbes"},
     {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
+    {CM_FILEEXPORTDATA,
+     "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},
     {CM_FILEPRINT, "Imprime le contenu de la fenêtre actuelle"},
     {CM_FILEPRINTERSETUP, "Sélectionne et reconfigure une imprimante"},
     {CM_EXIT, "Quitte le programme de tracé de courbes"},

@@ -1,10 +1,13 @@
-"""Measuring in a graph window: the cursors placed with the middle button and taken away with
-Échap, and the "Mesures" window.
+"""Measuring and presenting in a graph window: the cursors placed with the middle button and
+taken away with Échap, the "Mesures" window, and the visible data written as a CSV file.
 
 The graph is maximised, so its caption shows in the frame's title.
 """
 
+import csv
+import os
 import sys
+import time
 
 import harness
 from harness import check
@@ -46,5 +49,32 @@ def cursors_and_escape(session):
     quit_by_keyboard(session)
 
 
+def visible_data_file(session):
+    frame, title = start(session, LINE)
+    maximise_active_child(session, frame)
+    active_caption(session, frame, title, "x / t")
+    out = os.path.join(session.dir, "visible.csv")
+    session.key_opening("alt+f")
+    session.key("d")
+    dialog = session.wait_window("^Exporter les donn")
+    session.focus(dialog)
+    session.xdotool("type", "--delay", "20", out)
+    # The completer's list, when it opens over the field, takes the first Return.
+    deadline = time.monotonic() + harness.WAIT
+    while not os.path.exists(out):
+        check(time.monotonic() < deadline, "no file written")
+        if dialog in session.visible_windows():
+            session.key("Return")
+        time.sleep(0.3)
+    with open(out, newline="", encoding="utf-8") as f:
+        rows = list(csv.reader(f))
+    check(rows[0] == ["t", "x"], "header %r" % rows[0])
+    values = [[float(field) for field in row] for row in rows[1:]]
+    check(values == [[0, 0], [1, 1.5], [2, -2], [3, 1e-3], [4, 4]], "rows %r" % values)
+    # With no window manager, the closed dialog leaves the keyboard to nobody.
+    session.focus(frame)
+    quit_by_keyboard(session)
+
+
 if __name__ == "__main__":
-    sys.exit(harness.run({f.__name__: f for f in (cursors_and_escape,)}))
+    sys.exit(harness.run({f.__name__: f for f in (cursors_and_escape, visible_data_file)}))
