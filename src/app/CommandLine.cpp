@@ -22,7 +22,8 @@ TStartMode StartModeOf(const std::vector<std::string>& commandLine) {
 
 std::string UsageText() {
     return "Usage : plotix FICHIER\n"
-           "        plotix --export IMAGE [--size LxH] [--columns A,B,...] FICHIER\n"
+           "        plotix --export IMAGE [--size LxH] [--columns A,B,...] [--legend] [--grid] "
+           "FICHIER\n"
            "        plotix --help | --version\n"
            "FICHIER : une première ligne de noms de colonnes séparés par des blancs ou des "
            "tabulations,\n"
@@ -36,6 +37,8 @@ std::string UsageText() {
            "--size LxH : taille des images en pixels (640x480 par défaut, au plus 10000x10000).\n"
            "--columns A,B,... : une seule image, ces colonnes en fonction du temps sur les mêmes "
            "axes.\n"
+           "--legend : les noms des courbes dans un cadre en haut à droite du tracé.\n"
+           "--grid : une grille gris clair aux graduations, sous les courbes.\n"
            "Code de sortie : 0 après une fermeture normale, 1 après une erreur au démarrage.\n"
            "Avec --export : 0 quand toutes les images sont écrites, 1 après une erreur.\n";
 }

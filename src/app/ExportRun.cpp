@@ -49,10 +49,15 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
 }
 
 // Writes the picture of `graph` at the request's size to `path` in `format`, drawn as its window
-// would show it on opening. False, with the message written, when the file cannot be written.
+// would show it on opening, with the legend and the grid when asked. False, with the message
+// written, when the file cannot be written.
 bool WriteGraph(const TGraph& graph, const TExportRequest& request, const std::string& path,
                 TPictureFormat format) {
-    if (const int error = WritePicture(graph, {request.Width, request.Height}, path, format);
+    TGraphOptions options;
+    options.Legend = request.Legend;
+    options.Grid = request.Grid;
+    if (const int error =
+            WritePicture(graph, {request.Width, request.Height}, path, format, options);
         error != 0) {
         Report(WriteErrorCaption(), WriteErrorText(path, error));
         return false;

@@ -88,11 +88,13 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
-// The picture of `graph` on its full view in a client area of `size`, drawn with no window.
-QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
+// The picture of `graph` on its full view in a client area of `size`, drawn with no window with
+// `options`.
+QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat format,
+                             const TGraphOptions& options) {
     const QSize client(size.cx, size.cy);
     const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
+    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); };
     if (format != TPictureFormat::Png) {
         return DrawingBytes(client, paint, format);
     }
@@ -154,8 +156,9 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFor
     return WriteBytes(PictureBytes(window, format), path);
 }
 
-int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format) {
-    return WriteBytes(GraphPictureBytes(graph, size, format), path);
+int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format,
+                 const TGraphOptions& options) {
+    return WriteBytes(GraphPictureBytes(graph, size, format, options), path);
 }
 
 std::string FileNamePart(std::string_view name) {

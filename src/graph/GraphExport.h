@@ -11,6 +11,7 @@
 
 #include "framework/WinTypes.h"
 #include "graph/Curves.h"
+#include "graph/GraphPicture.h"
 
 class TChildGraphWindow;
 
@@ -30,9 +31,11 @@ QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format);
 int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format);
 
 // Writes, as above, the picture that a window showing `graph` with a client area of `size` has
-// when it opens, on the graph's full view, drawn with no window: PNG, its pixels on the window's
-// background; the other formats from the recording. Throws std::bad_alloc when memory runs out.
-int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format);
+// when it opens, on the graph's full view, drawn with no window with `options` (a legend, a
+// grid): PNG, its pixels on the window's background; the other formats from the recording.
+// Throws std::bad_alloc when memory runs out.
+int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format,
+                 const TGraphOptions& options = {});
 
 // A column name made one file name component: '/' and the control bytes, which a name cannot
 // hold or which a listing would show as something else, become '_'.
