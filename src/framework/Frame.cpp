@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -22,7 +23,7 @@ namespace {
 
 class TFrameWidget : public QMainWindow {
   public:
-    explicit TFrameWidget(TWindow& owner) : Owner(owner) {}
+    explicit TFrameWidget(TDecoratedMDIFrame& owner) : Owner(owner) {}
 
   protected:
     void closeEvent(QCloseEvent* event) override {
@@ -31,8 +32,15 @@ class TFrameWidget : public QMainWindow {
         }
     }
 
+    // The children made before the frame first shows were activated while hidden, when no
+    // child counts as active: the commands are weighed again once they can be.
+    void showEvent(QShowEvent* event) override {
+        QMainWindow::showEvent(event);
+        Owner.UpdateCommandEnabling();
+    }
+
   private:
-    TWindow& Owner;
+    TDecoratedMDIFrame& Owner;
 };
 
 // Keeps a bar's hints out of the status bar when the bar shows none.

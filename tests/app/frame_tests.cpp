@@ -72,6 +72,29 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
     }
 }
 
+// The tool bar's buttons are enabled from the start by the window the frame shows active, and
+// follow it as windows come and go, without a menu having been opened.
+TEST(Frame, ToolButtonsFollowTheActiveWindowFromTheStart) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    ASSERT_TRUE(plotix.Window().isVisible());
+    ASSERT_NE(plotix.ActiveGraph(), nullptr);
+    const auto enabled = [&plotix](uint id) {
+        QAction* action = plotix.Frame().GetCommandAction(id);
+        return action && action->isEnabled();
+    };
+    for (uint id : {108u, 107u, 102u}) {
+        EXPECT_TRUE(enabled(id)) << id;
+    }
+    for (TChildGraphWindow* graph : plotix.Graphs()) {
+        graph->GetFrame()->close();
+    }
+    ASSERT_TRUE(plotix.Graphs().empty());
+    EXPECT_FALSE(enabled(108));
+    EXPECT_FALSE(enabled(107));
+    EXPECT_TRUE(enabled(102));
+}
+
 TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
