@@ -246,12 +246,21 @@ QStringList ButtonTexts(QDialog& dialog) {
 TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    QStringList print, colour;
+    QStringList print, colour, setup;
+    QString setupTitle;
     {
         TModalScript script({[&](QDialog& d) { print = ButtonTexts(d); }});
         TPrintDialog::TData data;
         data.OutputFileName = QString::fromStdString(dir.PathOf("page.pdf"));
         TPrintDialog(&plotix.Client(), data).Execute();
+    }
+    {
+        // "P&rinter setup...": the menu item is English, its dialog is the system's.
+        TModalScript script({[&](QDialog& d) {
+            setupTitle = d.windowTitle();
+            setup = ButtonTexts(d);
+        }});
+        plotix.Command(24338);
     }
     {
         TModalScript script({[&](QDialog& d) { colour = ButtonTexts(d); }});
@@ -261,7 +270,10 @@ TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     EXPECT_TRUE(print.contains(QStringLiteral("Imprimer"))) << print.join('|').toStdString();
     EXPECT_TRUE(print.contains(QStringLiteral("Annuler"))) << print.join('|').toStdString();
     EXPECT_TRUE(colour.contains(QStringLiteral("Annuler"))) << colour.join('|').toStdString();
-    for (const QStringList& texts : {print, colour}) {
+    EXPECT_EQ(setupTitle, QStringLiteral("Configuration de l'impression"));
+    EXPECT_TRUE(setup.contains(QStringLiteral("OK"))) << setup.join('|').toStdString();
+    EXPECT_TRUE(setup.contains(QStringLiteral("Annuler"))) << setup.join('|').toStdString();
+    for (const QStringList& texts : {print, colour, setup}) {
         for (const char* english : {"Print", "Cancel", "Properties", "Pick Screen Color"}) {
             EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
         }
