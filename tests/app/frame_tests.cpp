@@ -320,6 +320,28 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
     EXPECT_EQ(AccessibleName(QStringLiteral("Noir && blanc")), QStringLiteral("Noir & blanc"));
 }
 
+// The file commands' keys work wherever the focus is in the main window, as F1 does.
+TEST(Frame, CtrlOOpensAndCtrlEExportsFromAGraph) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    QMainWindow& window = plotix.Window();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_NE(plotix.ActiveGraph(), nullptr);
+    QWidget* graph = plotix.ActiveGraph()->GetHandle();
+    graph->setFocus();
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_O, "Ouvrir un fichier de données"},
+        {Qt::Key_E, "Exporter le graphe"},
+    };
+    for (const auto& [key, title] : keys) {
+        QString shown;
+        TModalScript script({[&shown](QDialog& d) { shown = d.windowTitle(); }});
+        QTest::keyClick(graph, key, Qt::ControlModifier);
+        EXPECT_EQ(shown, QString::fromUtf8(title));
+    }
+}
+
 TEST(Frame, CtrlTabMovesToTheNextGraph) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
