@@ -8,11 +8,9 @@ Usage: installed.py BUILD_DIR CMAKE
 
 import configparser
 import os
-import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ElementTree
 
 import harness
@@ -97,7 +95,7 @@ def check_manual_page(prefix):
 
 def check_copyright(path):
     """A copyright file in Debian's machine-readable format: the MIT (Expat) licence of LICENSE,
-    word for word, for every file. Returns its paragraphs, each a dict of fields."""
+    word for word, for every file."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     paragraphs = []
@@ -128,7 +126,6 @@ def check_copyright(path):
     standalone = [p for p in paragraphs if "Files" not in p and "License" in p]
     check(len(standalone) == 1 and standalone[0]["License"] == "Expat\n" + terms,
           "%s: the licence text is not LICENSE's" % path)
-    return paragraphs
 
 
 def check_installed_program_runs(binary):
@@ -137,29 +134,16 @@ def check_installed_program_runs(binary):
         quit_by_keyboard(session)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: %s BUILD_DIR CMAKE" % sys.argv[0], file=sys.stderr)
-        return 2
-    build_dir, cmake = sys.argv[1:]
-    prefix = tempfile.mkdtemp(prefix="plotix-install-")
-    try:
-        run_tool(cmake, "--install", build_dir, "--prefix", prefix)
-        binary = os.path.join(prefix, "bin/plotix")
-        check(os.access(binary, os.X_OK), "no program in %s/bin" % prefix)
-        check_desktop_entry(prefix)
-        check_metainfo(prefix)
-        check_manual_page(prefix)
-        check_copyright(os.path.join(prefix, COPYRIGHT))
-        check_installed_program_runs(binary)
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(prefix, ignore_errors=True)
-    print("ok")
-    return 0
+def check_installation(prefix, build_dir, cmake):
+    run_tool(cmake, "--install", build_dir, "--prefix", prefix)
+    binary = os.path.join(prefix, "bin/plotix")
+    check(os.access(binary, os.X_OK), "no program in %s/bin" % prefix)
+    check_desktop_entry(prefix)
+    check_metainfo(prefix)
+    check_manual_page(prefix)
+    check_copyright(os.path.join(prefix, COPYRIGHT))
+    check_installed_program_runs(binary)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(harness.run_in_scratch("BUILD_DIR CMAKE", "plotix-install-", check_installation))

@@ -6,14 +6,11 @@ Usage: package.py BUILD_DIR CPACK
 """
 
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import xml.etree.ElementTree as ElementTree
 from urllib.parse import urlparse
 
-from harness import Failure, check
+from harness import check, run_in_scratch
 from installed import APP_ID, check_copyright, run_tool
 
 METAINFO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "packaging",
@@ -29,39 +26,26 @@ def project_domain():
     return hosts.pop()
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: %s BUILD_DIR CPACK" % sys.argv[0], file=sys.stderr)
-        return 2
-    build_dir, cpack = sys.argv[1:]
-    work = tempfile.mkdtemp(prefix="plotix-package-")
-    try:
-        run_tool(cpack, "-G", "DEB", "-B", work,
-                 "--config", os.path.join(build_dir, "CPackConfig.cmake"))
-        debs = [f for f in os.listdir(work) if f.endswith(".deb")]
-        check(len(debs) == 1, "cpack made %s" % debs)
-        deb = os.path.join(work, debs[0])
+def check_package(work, build_dir, cpack):
+    run_tool(cpack, "-G", "DEB", "-B", work,
+             "--config", os.path.join(build_dir, "CPackConfig.cmake"))
+    debs = [f for f in os.listdir(work) if f.endswith(".deb")]
+    check(len(debs) == 1, "cpack made %s" % debs)
+    deb = os.path.join(work, debs[0])
 
-        maintainer, _ = run_tool("dpkg-deb", "--field", deb, "Maintainer")
-        maintainer = maintainer.strip()
-        check(maintainer.startswith("plotix developers <") and
-              maintainer.endswith("@" + project_domain() + ">"), "Maintainer: " + maintainer)
-        description, _ = run_tool("dpkg-deb", "--field", deb, "Description")
-        for word in ("open", "follow", "export"):
-            check(word in description.lower(), "the description never says %r" % word)
+    maintainer, _ = run_tool("dpkg-deb", "--field", deb, "Maintainer")
+    maintainer = maintainer.strip()
+    check(maintainer.startswith("plotix developers <") and
+          maintainer.endswith("@" + project_domain() + ">"), "Maintainer: " + maintainer)
+    description, _ = run_tool("dpkg-deb", "--field", deb, "Description")
+    for word in ("open", "follow", "export"):
+        check(word in description.lower(), "the description never says %r" % word)
 
-        tree = os.path.join(work, "tree")
-        run_tool("dpkg-deb", "--extract", deb, tree)
-        check(os.access(os.path.join(tree, "usr/bin/plotix"), os.X_OK), "no program")
-        check_copyright(os.path.join(tree, "usr/share/doc/plotix/copyright"))
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    tree = os.path.join(work, "tree")
+    run_tool("dpkg-deb", "--extract", deb, tree)
+    check(os.access(os.path.join(tree, "usr/bin/plotix"), os.X_OK), "no program")
+    check_copyright(os.path.join(tree, "usr/share/doc/plotix/copyright"))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_in_scratch("BUILD_DIR CPACK", "plotix-package-", check_package))

@@ -6,14 +6,11 @@ Usage: run_script.py PLOTIX RUN_SH
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 
-from harness import Failure, check
-
-FOUR_COLUMNS = "t x v e\n0 1 2 3\n1 2 3 4\n2 0 1 5\n"
+from harness import Failure, check, run_in_scratch
+from main_window import FOUR_COLUMNS
 
 
 def run_script(script, binary, data, shot, scratch):
@@ -33,43 +30,30 @@ def colours(png):
     return int(done.stdout)
 
 
-def main():
-    if len(sys.argv) != 3:
-        print("usage: %s PLOTIX RUN_SH" % sys.argv[0], file=sys.stderr)
-        return 2
-    binary, script = (os.path.abspath(a) for a in sys.argv[1:])
-    work = tempfile.mkdtemp(prefix="plotix-run-")
-    try:
-        scratch = os.path.join(work, "tmp")
-        os.mkdir(scratch)
-        data = os.path.join(work, "data.txt")
-        with open(data, "w") as f:
-            f.write(FOUR_COLUMNS)
+def check_run_script(work, binary, script):
+    binary, script = os.path.abspath(binary), os.path.abspath(script)
+    scratch = os.path.join(work, "tmp")
+    os.mkdir(scratch)
+    data = os.path.join(work, "data.txt")
+    with open(data, "w") as f:
+        f.write(FOUR_COLUMNS)
 
-        shot = os.path.join(work, "shots", "main.png")
-        status, output = run_script(script, binary, data, shot, scratch)
-        check(status == 0, "run.sh ended with %d:\n%s" % (status, output))
-        check("screenshot saved to " + shot in output, "no screenshot named:\n" + output)
-        # The main window and its graphs, not a blank screen.
-        check(colours(shot) > 8, "the screenshot is blank")
-        check(not os.listdir(scratch), "left behind: %s" % os.listdir(scratch))
+    shot = os.path.join(work, "shots", "main.png")
+    status, output = run_script(script, binary, data, shot, scratch)
+    check(status == 0, "run.sh ended with %d:\n%s" % (status, output))
+    check("screenshot saved to " + shot in output, "no screenshot named:\n" + output)
+    # The main window and its graphs, not a blank screen.
+    check(colours(shot) > 8, "the screenshot is blank")
+    check(not os.listdir(scratch), "left behind: %s" % os.listdir(scratch))
 
-        shot = os.path.join(work, "shots", "error.png")
-        status, output = run_script(script, binary, os.path.join(work, "absent.txt"), shot,
-                                    scratch)
-        check(status == 1, "a start-up error gave %d:\n%s" % (status, output))
-        check("absent.txt introuvable" in output and "start-up error" in output,
-              "the error is not told:\n" + output)
-        check(os.path.isfile(shot), "no screenshot of the error")
-        check(not os.listdir(scratch), "left behind: %s" % os.listdir(scratch))
-    except Failure as failure:
-        print("FAIL:", failure, file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("ok")
-    return 0
+    shot = os.path.join(work, "shots", "error.png")
+    status, output = run_script(script, binary, os.path.join(work, "absent.txt"), shot, scratch)
+    check(status == 1, "a start-up error gave %d:\n%s" % (status, output))
+    check("absent.txt introuvable" in output and "start-up error" in output,
+          "the error is not told:\n" + output)
+    check(os.path.isfile(shot), "no screenshot of the error")
+    check(not os.listdir(scratch), "left behind: %s" % os.listdir(scratch))
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_in_scratch("PLOTIX RUN_SH", "plotix-run-", check_run_script))
