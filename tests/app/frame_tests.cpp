@@ -325,12 +325,8 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
 TEST(Frame, CtrlOOpensAndCtrlEExportsFromAGraph) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    QMainWindow& window = plotix.Window();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    ASSERT_NE(plotix.ActiveGraph(), nullptr);
-    QWidget* graph = plotix.ActiveGraph()->GetHandle();
-    graph->setFocus();
+    QWidget* graph = FocusActiveGraph(plotix);
+    ASSERT_NE(graph, nullptr);
     const std::pair<Qt::Key, const char*> keys[] = {
         {Qt::Key_O, "Ouvrir un fichier de données"},
         {Qt::Key_E, "Exporter le graphe"},
