@@ -18,6 +18,7 @@
 #include <span>
 #include <vector>
 
+#include "framework/FileDialog.h"
 #include "framework/FileReplace.h"
 #include "framework/MetaFile.h"
 #include "framework/Modal.h"
@@ -201,7 +202,7 @@ void TChildGraphWindow::CmExport() {
     static QString lastDirectory = QDir::currentPath();
     QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
                        QStringLiteral("Exporter le graphe"), lastDirectory);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseFrenchFileDialog(dialog);
     // Asked below, once the extension is known, through the modal entry.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
