@@ -96,6 +96,19 @@ QString DecodeText(std::string_view bytes) {
     return DecodeWindows1252(bytes);
 }
 
+std::string_view ShortenedText(std::string_view bytes, std::size_t most) {
+    if (bytes.size() <= most) {
+        return bytes;
+    }
+    std::size_t cut = most;
+    if (IsValidUtf8(bytes)) {
+        while (cut > 0 && IsContinuation(static_cast<unsigned char>(bytes[cut]))) {
+            --cut;
+        }
+    }
+    return bytes.substr(0, cut);
+}
+
 QString DecodeWindows1252(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
