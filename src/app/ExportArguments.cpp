@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "graph/GraphExport.h"
+#include "graph/PictureFormat.h"
 
 namespace {
 

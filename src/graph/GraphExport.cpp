@@ -31,23 +31,6 @@
 
 namespace {
 
-struct TFormatEntry {
-    TPictureFormat Format;
-    const char* Extension;
-    const char* Filter;  // as the save dialog lists it
-};
-
-constexpr TFormatEntry Formats[] = {
-    {TPictureFormat::Png, "png", "Images PNG (*.png)"},
-    {TPictureFormat::Svg, "svg", "Dessins SVG (*.svg)"},
-    {TPictureFormat::Pdf, "pdf", "Documents PDF (*.pdf)"},
-    {TPictureFormat::Wmf, "wmf", "Métafichiers Windows (*.wmf)"},
-};
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Draws a picture on a device context over the client area (0, 0, size), clipped to it.
 using TPaint = std::function<void(TDC&)>;
 
@@ -132,35 +115,6 @@ bool MayReplace(TChildGraphWindow& window, const QString& path) {
 
 }  // namespace
 
-std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::string_view last =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string extension(last.substr(dot + 1));
-    for (char& c : extension) {
-        c = Lower(c);
-    }
-    for (const TFormatEntry& entry : Formats) {
-        if (extension == entry.Extension) {
-            return entry.Format;
-        }
-    }
-    return std::nullopt;
-}
-
-const char* PictureExtension(TPictureFormat format) {
-    for (const TFormatEntry& entry : Formats) {
-        if (entry.Format == format) {
-            return entry.Extension;
-        }
-    }
-    return "";
-}
-
 QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
     if (format == TPictureFormat::Png) {
         // What the screen shows: the window's image, with anything still invalid painted.
@@ -181,22 +135,6 @@ int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPict
     return WriteBytes(GraphPictureBytes(graph, size, format), path);
 }
 
-std::string FileNamePart(std::string_view name) {
-    std::string part(name);
-    for (char& c : part) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7F) {
-            c = '_';
-        }
-    }
-    return part;
-}
-
-QString UnknownPictureTypeText(const std::string& path) {
-    return QStringLiteral("Type d'image inconnu pour le fichier ") + DecodeText(path) +
-           QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf");
-}
-
 void TChildGraphWindow::CmExport() {
     // The directory of the last export, for every window: the next one starts there.
     static QString lastDirectory = QDir::currentPath();
@@ -208,7 +146,7 @@ void TChildGraphWindow::CmExport() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const TFormatEntry& entry : Formats) {
+    for (const TPictureFormatEntry& entry : PictureFormats()) {
         filters << QString::fromUtf8(entry.Filter);
     }
     dialog.setNameFilters(filters);
@@ -220,7 +158,8 @@ void TChildGraphWindow::CmExport() {
     if (QFileInfo(chosen).suffix().isEmpty()) {
         const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
         chosen +=
-            QStringLiteral(".") + QString::fromLatin1(Formats[filter < 0 ? 0 : filter].Extension);
+            QStringLiteral(".") +
+            QString::fromLatin1(PictureFormats()[filter < 0 ? 0 : std::size_t(filter)].Extension);
     }
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
