@@ -167,7 +167,9 @@ void TChildGraphWindow::CmExport() {
         MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
         return;
     }
-    if (QFileInfo::exists(chosen) && !MayReplace(*this, chosen)) {
+    // A link that leads nowhere is a name taken all the same.
+    const QFileInfo target(chosen);
+    if ((target.exists() || target.isSymLink()) && !MayReplace(*this, chosen)) {
         return;
     }
     lastDirectory = QFileInfo(chosen).absolutePath();

@@ -291,6 +291,29 @@ TEST_F(Export, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(Dir.Entries(), QStringList{"courbe.png"}) << "nothing left beside it";
 }
 
+// A link that leads nowhere is a name taken all the same: it is asked about like a file, and
+// replaced itself, never written through.
+TEST_F(Export, ADanglingLinkIsReplacedOnlyWhenTheUserAgrees) {
+    TChildGraphWindow& w = Open();
+    const QString path = Dir.Path("courbe.svg");
+    const QString missing = Dir.Path("missing.svg");
+    ASSERT_TRUE(QFile::link(missing, path));
+    TExportUser choice = Choosing(path);
+    choice.Replace = false;
+    TExportUser user = Run(w, choice);
+    ASSERT_EQ(user.Boxes.size(), 1u);
+    EXPECT_EQ(user.Boxes[0].Text,
+              QStringLiteral("Le fichier ") + path +
+                  QString::fromUtf8(" existe déjà. Voulez-vous le remplacer ?"));
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), missing) << "the link stays as it was";
+
+    user = Run(w, path);
+    EXPECT_EQ(user.Boxes.size(), 1u);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(QSvgRenderer(path).isValid());
+    EXPECT_EQ(Dir.Entries(), QStringList{"courbe.svg"}) << "nothing made at the link's target";
+}
+
 TEST(ExportNames, TheExtensionGivesTheFormatInAnyCase) {
     const std::pair<const char*, std::optional<TPictureFormat>> cases[] = {
         {"a.png", TPictureFormat::Png},
