@@ -7,7 +7,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/LoadMessages.h"
@@ -73,11 +72,8 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
     }
     const std::size_t count = std::min<std::size_t>(columnNames.size() - 1,
                                                     std::size_t(TMDIGraphWindow::MaxStartupGraphs));
-    std::vector<std::string_view> names;
-    for (std::size_t i = 1; i <= count; ++i) {
-        names.push_back(columnNames[i]);
-    }
-    const std::vector<std::string> files = ColumnPictureNames(request.Output, names);
+    const std::vector<std::string> files = ColumnPictureNames(
+        request.Output, columnNames.first(count + 1), NameMaxOf(request.Output));
     for (std::size_t i = 1; i <= count; ++i) {
         if (!WriteGraph(OneCurveGraph(file, 0, i), request, files[i - 1], format)) {
             return 1;
