@@ -78,25 +78,6 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
-// The picture of `graph` on its full view in a client area of `size`, drawn with no window.
-QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
-    const QSize client(size.cx, size.cy);
-    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
-    if (format != TPictureFormat::Png) {
-        return DrawingBytes(client, paint, format);
-    }
-    // As a window's image: erased to the window's background, then painted whole.
-    QImage image(client, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
-        paint(dc);
-    }
-    return PngBytes(image);
-}
-
 // Asks before an existing file is replaced; the box goes through the modal entry like every
 // other.
 bool MayReplace(TChildGraphWindow& window, const QString& path) {
@@ -131,8 +112,22 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFor
     return WriteBytes(PictureBytes(window, format), path);
 }
 
-int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format) {
-    return WriteBytes(GraphPictureBytes(graph, size, format), path);
+QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
+    const QSize client(size.cx, size.cy);
+    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
+    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
+    if (format != TPictureFormat::Png) {
+        return DrawingBytes(client, paint, format);
+    }
+    // As a window's image: erased to the window's background, then painted whole.
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
+        paint(dc);
+    }
+    return PngBytes(image);
 }
 
 void TChildGraphWindow::CmExport() {

@@ -19,7 +19,8 @@ QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format);
 // Writes that picture to `path`, whole or not at all. Returns the error number of a failure, or 0.
 int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format);
 
-// Writes, as above, the picture that a window showing `graph` with a client area of `size` has
-// when it opens, on the graph's full view, drawn with no window: PNG, its pixels on the window's
-// background; the other formats from the recording. Throws std::bad_alloc when memory runs out.
-int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format);
+// The picture that a window showing `graph` with a client area of `size` has when it opens, on
+// the graph's full view, drawn with no window: PNG, its pixels on the window's background; the
+// other formats from the recording. Nothing when the encoder fails; throws std::bad_alloc when
+// memory runs out.
+QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format);
