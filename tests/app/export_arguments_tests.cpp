@@ -149,13 +149,10 @@ TEST(ExportArguments, EachPictureIsNamedByItsColumnsPositionAndName) {
 // extension stay whole, so the names stay distinct and each reads as its own column's.
 TEST(ExportArguments, LongNamesAreShortenedInOutsPartFirst) {
     const std::string longOut(250, 'o');
-    const std::string utf8 = "u" + [] {
-        std::string s;
-        for (int i = 0; i < 200; ++i) {
-            s += "é";
-        }
-        return s;
-    }();
+    std::string utf8 = "u";
+    for (int i = 0; i < 200; ++i) {
+        utf8 += "é";
+    }
     struct TCase {
         std::string Output;
         Names Columns;
