@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "framework/TextCodec.h"
+#include "framework/TextBytes.h"
 #include "graph/PictureFormat.h"
 
 namespace {
@@ -111,7 +111,7 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
     }
     request.DataFile = files[0];
     if (!PictureFormatOf(request.Output)) {
-        error = UnknownPictureTypeText(request.Output).toStdString();
+        error = UnknownPictureTypeText(request.Output);
         return false;
     }
     return true;

@@ -102,7 +102,8 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
 int RunExport(const TExportRequest& request) {
     const std::optional<TPictureFormat> format = PictureFormatOf(request.Output);
     if (!format) {
-        Report(QStringLiteral("Erreur d'appel"), UnknownPictureTypeText(request.Output));
+        Report(QStringLiteral("Erreur d'appel"),
+               QString::fromStdString(UnknownPictureTypeText(request.Output)));
         return 1;
     }
     const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);

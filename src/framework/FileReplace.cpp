@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "framework/TextBytes.h"
 #include "framework/TextCodec.h"
 
 namespace {

@@ -13,10 +13,6 @@
 // UTF-8 byte order mark, which is a signature rather than text.
 QString DecodeText(std::string_view bytes);
 
-// The longest start of `bytes` of at most `most` bytes that ends between two characters as
-// DecodeText reads them: never inside a UTF-8 sequence of valid UTF-8.
-std::string_view ShortenedText(std::string_view bytes, std::size_t most);
-
 // Windows-1252 to Unicode. The five bytes the code page leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) become the control characters of the same value, so no byte is lost.
 QString DecodeWindows1252(std::string_view bytes);

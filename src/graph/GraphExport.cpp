@@ -159,7 +159,8 @@ void TChildGraphWindow::CmExport() {
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
     if (!format) {
-        MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
+        MessageBox(QString::fromStdString(UnknownPictureTypeText(path)), WriteErrorCaption(),
+                   MB_OK | MB_ICONHAND);
         return;
     }
     // A link that leads nowhere is a name taken all the same.

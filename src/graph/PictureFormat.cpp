@@ -1,6 +1,6 @@
 #include "graph/PictureFormat.h"
 
-#include "framework/TextCodec.h"
+#include "framework/TextBytes.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string FileNamePart(std::string_view name) {
     return part;
 }
 
-QString UnknownPictureTypeText(const std::string& path) {
-    return QStringLiteral("Type d'image inconnu pour le fichier ") + DecodeText(path) +
-           QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf");
+std::string UnknownPictureTypeText(const std::string& path) {
+    return "Type d'image inconnu pour le fichier " + ShownText(path) +
+           " : choisir .png, .svg, .pdf ou .wmf";
 }

@@ -1,9 +1,8 @@
 // The picture formats a graph is written in, told by a file name's extension, and the column
-// names made parts of file names. Needs Qt Core only, so that the command line's reading can be
-// built without a windowing system.
+// names made parts of file names. Needs no Qt, so that the command line's reading can be built,
+// and fuzzed, on its own.
 #pragma once
 
-#include <QString>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,5 +29,5 @@ const char* PictureExtension(TPictureFormat format);
 // hold or which a listing would show as something else, become '_'.
 std::string FileNamePart(std::string_view name);
 
-// The report of an export to a name with no known picture extension.
-QString UnknownPictureTypeText(const std::string& path);
+// The report of an export to a name with no known picture extension, in UTF-8.
+std::string UnknownPictureTypeText(const std::string& path);
