@@ -1,13 +1,12 @@
 #include "ExportFuzzCheck.h"
 
-#include <QByteArray>
-#include <QString>
 #include <algorithm>
 #include <set>
 #include <string_view>
 #include <vector>
 
 #include "app/ExportArguments.h"
+#include "framework/TextBytes.h"
 #include "graph/PictureFormat.h"
 
 namespace {
@@ -24,11 +23,6 @@ Strings Split(std::string_view bytes) {
         }
         start = nul + 1;
     }
-}
-
-bool IsUtf8(const std::string& bytes) {
-    const QByteArray raw = QByteArray::fromStdString(bytes);
-    return QString::fromUtf8(raw).toUtf8() == raw;
 }
 
 // The rules of a command line read, or refused.
@@ -125,7 +119,7 @@ std::string NamingFault(const std::string& output, const Strings& names, std::si
     if (kept + 3 < std::min(stem.size(), MinOutputPart)) {
         return "OUT's part shortened past its least";
     }
-    if (IsUtf8(stem) && !IsUtf8(stem.substr(0, kept))) {
+    if (IsValidUtf8(stem) && !IsValidUtf8(stem.substr(0, kept))) {
         return "a UTF-8 OUT cut inside a character";
     }
     std::size_t longest = 0;  // of a position, its dash and a column's name
@@ -161,7 +155,7 @@ std::string NamingFault(const std::string& output, const Strings& names, std::si
                 return "a slash or a control byte in a column's part";
             }
         }
-        if (IsUtf8(whole) && !IsUtf8(part)) {
+        if (IsValidUtf8(whole) && !IsValidUtf8(part)) {
             return "a UTF-8 name cut inside a character";
         }
         // The shortest this name could be: OUT's part at its least, no column name.

@@ -1,5 +1,5 @@
-// The fuzz target's rules over its corpus and its fixtures (the inputs that once broke a rule,
-// kept as fuzz_* files beside the corpus): `make test` checks them on every build.
+// The fuzz target's rules over its seed inputs and its fixtures (fixtures/fuzz_export_*.txt, the
+// inputs that once broke a rule): `make test` checks them on every build.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,16 +12,25 @@
 
 namespace {
 
-TEST(ExportFuzzCorpus, EveryInputKeepsEveryRule) {
-    std::size_t inputs = 0;
+TEST(ExportFuzzInputs, EverySeedAndFixtureKeepsEveryRule) {
+    std::vector<std::filesystem::path> inputs;
     for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_EXPORT_FUZZ_CORPUS)) {
-        std::ifstream file(entry.path(), std::ios::binary);
+        inputs.push_back(entry.path());
+    }
+    const std::size_t seeds = inputs.size();
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_EXPORT_FUZZ_FIXTURES)) {
+        if (entry.path().filename().string().starts_with("fuzz_export_")) {
+            inputs.push_back(entry.path());
+        }
+    }
+    EXPECT_GT(seeds, 10u) << "the seeds are there";
+    EXPECT_GT(inputs.size(), seeds) << "the fixtures are there";
+    for (const std::filesystem::path& path : inputs) {
+        std::ifstream file(path, std::ios::binary);
         const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                               std::istreambuf_iterator<char>()};
-        EXPECT_EQ(ExportInputFault(bytes), "") << entry.path().filename();
-        ++inputs;
+        EXPECT_EQ(ExportInputFault(bytes), "") << path.filename();
     }
-    EXPECT_GT(inputs, 10u) << "the corpus is there";
 }
 
 }  // namespace

@@ -1,9 +1,8 @@
 // The fuzz target of --export's command line and its pictures' names: every rule of
-// ExportInputFault must hold for any bytes. Built with clang's libFuzzer from this file,
-// ExportFuzzCheck.cpp, src/app/ExportArguments.cpp, src/graph/PictureFormat.cpp and
-// src/framework/TextCodec.cpp, with Qt Core's flags (pkg-config Qt6Core) and -fPIC; its
-// dictionary is fuzz_export.dict, its corpus fuzz_export_corpus, where the inputs that once broke
-// a rule stay as fuzz_* files.
+// ExportInputFault must hold for any bytes. Built with clang's libFuzzer, with no Qt, from this
+// file, ExportFuzzCheck.cpp, src/app/ExportArguments.cpp, src/graph/PictureFormat.cpp and
+// src/framework/TextBytes.cpp; its dictionary is fuzz_export.dict, its seeds fuzz_export_corpus,
+// and the inputs that once broke a rule stay as fixtures/fuzz_export_*.txt.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
