@@ -31,23 +31,6 @@
 
 namespace {
 
-struct TFormatEntry {
-    TPictureFormat Format;
-    const char* Extension;
-    const char* Filter;  // as the save dialog lists it
-};
-
-constexpr TFormatEntry Formats[] = {
-    {TPictureFormat::Png, "png", "Images PNG (*.png)"},
-    {TPictureFormat::Svg, "svg", "Dessins SVG (*.svg)"},
-    {TPictureFormat::Pdf, "pdf", "Documents PDF (*.pdf)"},
-    {TPictureFormat::Wmf, "wmf", "Métafichiers Windows (*.wmf)"},
-};
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 // Draws a picture on a device context over the client area (0, 0, size), clipped to it.
 using TPaint = std::function<void(TDC&)>;
 
@@ -95,25 +78,6 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
-// The picture of `graph` on its full view in a client area of `size`, drawn with no window.
-QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
-    const QSize client(size.cx, size.cy);
-    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
-    if (format != TPictureFormat::Png) {
-        return DrawingBytes(client, paint, format);
-    }
-    // As a window's image: erased to the window's background, then painted whole.
-    QImage image(client, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
-        paint(dc);
-    }
-    return PngBytes(image);
-}
-
 // Asks before an existing file is replaced; the box goes through the modal entry like every
 // other.
 bool MayReplace(TChildGraphWindow& window, const QString& path) {
@@ -132,35 +96,6 @@ bool MayReplace(TChildGraphWindow& window, const QString& path) {
 
 }  // namespace
 
-std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::string_view last =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string extension(last.substr(dot + 1));
-    for (char& c : extension) {
-        c = Lower(c);
-    }
-    for (const TFormatEntry& entry : Formats) {
-        if (extension == entry.Extension) {
-            return entry.Format;
-        }
-    }
-    return std::nullopt;
-}
-
-const char* PictureExtension(TPictureFormat format) {
-    for (const TFormatEntry& entry : Formats) {
-        if (entry.Format == format) {
-            return entry.Extension;
-        }
-    }
-    return "";
-}
-
 QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
     if (format == TPictureFormat::Png) {
         // What the screen shows: the window's image, with anything still invalid painted.
@@ -177,24 +112,22 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFor
     return WriteBytes(PictureBytes(window, format), path);
 }
 
-int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format) {
-    return WriteBytes(GraphPictureBytes(graph, size, format), path);
-}
-
-std::string FileNamePart(std::string_view name) {
-    std::string part(name);
-    for (char& c : part) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7F) {
-            c = '_';
-        }
+QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
+    const QSize client(size.cx, size.cy);
+    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
+    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
+    if (format != TPictureFormat::Png) {
+        return DrawingBytes(client, paint, format);
     }
-    return part;
-}
-
-QString UnknownPictureTypeText(const std::string& path) {
-    return QStringLiteral("Type d'image inconnu pour le fichier ") + DecodeText(path) +
-           QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf");
+    // As a window's image: erased to the window's background, then painted whole.
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
+        paint(dc);
+    }
+    return PngBytes(image);
 }
 
 void TChildGraphWindow::CmExport() {
@@ -208,7 +141,7 @@ void TChildGraphWindow::CmExport() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     QStringList filters;
-    for (const TFormatEntry& entry : Formats) {
+    for (const TPictureFormatEntry& entry : PictureFormats()) {
         filters << QString::fromUtf8(entry.Filter);
     }
     dialog.setNameFilters(filters);
@@ -220,15 +153,19 @@ void TChildGraphWindow::CmExport() {
     if (QFileInfo(chosen).suffix().isEmpty()) {
         const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
         chosen +=
-            QStringLiteral(".") + QString::fromLatin1(Formats[filter < 0 ? 0 : filter].Extension);
+            QStringLiteral(".") +
+            QString::fromLatin1(PictureFormats()[filter < 0 ? 0 : std::size_t(filter)].Extension);
     }
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
     if (!format) {
-        MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
+        MessageBox(QString::fromStdString(UnknownPictureTypeText(path)), WriteErrorCaption(),
+                   MB_OK | MB_ICONHAND);
         return;
     }
-    if (QFileInfo::exists(chosen) && !MayReplace(*this, chosen)) {
+    // A link that leads nowhere is a name taken all the same.
+    const QFileInfo target(chosen);
+    if ((target.exists() || target.isSymLink()) && !MayReplace(*this, chosen)) {
         return;
     }
     lastDirectory = QFileInfo(chosen).absolutePath();
