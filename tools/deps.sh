@@ -13,6 +13,7 @@ packages=(
     desktop-file-utils appstream man-db dpkg-dev file
     inkscape
     poppler-utils  # pdftoppm and pdftotext read the exported PDF files
+    clickhouse-server clickhouse-client  # the table tests' servers, run from a temporary folder
 )
 missing=()
 for p in "${packages[@]}"; do
