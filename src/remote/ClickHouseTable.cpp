@@ -66,16 +66,18 @@ class TTableWorker : public QObject {
         });
     }
 
-    void Cancel(std::uint64_t task) {
+    // Ends the task, stopping its queries still on their way; false when it had ended.
+    bool Cancel(std::uint64_t task) {
         const auto it = Tasks.find(task);
         if (it == Tasks.end()) {
-            return;
+            return false;
         }
         const std::vector<std::uint64_t> queries = std::move(it->second);
         Tasks.erase(it);
         for (const std::uint64_t query : queries) {
             Connection().Cancel(query);
         }
+        return true;
     }
 
   private:
@@ -129,26 +131,22 @@ class TTableWorker : public QObject {
         }
     }
 
-    // Ends the task with `answer`, stopping any of its queries still on their way; an ended
-    // task is answered once only.
+    // Ends the task with `answer`: an ended task is answered once only.
     template <class Answer>
     void Finish(std::uint64_t task, const std::function<void(Answer)>& deliver, Answer answer) {
-        const auto it = Tasks.find(task);
-        if (it == Tasks.end()) {
-            return;
+        if (Cancel(task)) {
+            deliver(std::move(answer));
         }
-        const std::vector<std::uint64_t> queries = std::move(it->second);
-        Tasks.erase(it);
-        for (const std::uint64_t query : queries) {
-            Connection().Cancel(query);
-        }
-        deliver(std::move(answer));
     }
 
     // Runs one query of the task; `read` gets its answer's bytes, and a failure ends the task.
     template <class Answer, class Read>
     void Query(std::uint64_t task, std::string sql, std::size_t maxBytes,
                const std::function<void(Answer)>& deliver, Read read) {
+        const auto found = Tasks.find(task);
+        if (found == Tasks.end()) {
+            return;
+        }
         const std::uint64_t query = Connection().Run(
             std::move(sql), maxBytes, [this, task, deliver, read](TQueryAnswer answer) {
                 Guarded(task, deliver, [&] {
@@ -161,7 +159,7 @@ class TTableWorker : public QObject {
                     }
                 });
             });
-        Tasks[task].push_back(query);
+        found->second.push_back(query);
     }
 
     void Extent(std::uint64_t task, const std::shared_ptr<TTableDescription>& description,
@@ -222,13 +220,11 @@ class TTableWorker : public QObject {
         }
     }
 
-    // Details that do not match the summaries: the table changed between the queries, or the
-    // server answers what it should not.
+    // Details that do not match the summaries: rows came or went between the queries.
     TViewAnswer Changed() const {
         TViewAnswer answer;
         answer.Error = QStringLiteral("La table ") + TableName(Address) +
-                       QStringLiteral(" a changé pendant la lecture, ou le serveur ") +
-                       ServerName(Address.Server) + QStringLiteral(" répond mal");
+                       QStringLiteral(" a changé pendant la lecture");
         return answer;
     }
 
@@ -283,16 +279,25 @@ std::uint64_t TClickHouseTable::Begin(int channel, TPending pending) {
     return task;
 }
 
+template <class Answer, class Start>
+void TClickHouseTable::Post(std::uint64_t task, Start start) {
+    // The worker's answer comes back as a call queued to the receiver, here.
+    const auto deliver = [receiver = &Receiver, task, this](Answer answer) {
+        QMetaObject::invokeMethod(
+            receiver,
+            [this, task, a = std::move(answer)]() mutable { Delivered(task, std::move(a)); },
+            Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(Worker,
+                              [worker = Worker, start = std::move(start), deliver]() mutable {
+                                  start(*worker, std::function<void(Answer)>(deliver));
+                              });
+}
+
 void TClickHouseTable::Describe(std::function<void(TTableDescription)> done) {
     const std::uint64_t task = Begin(kDescribeChannel, {0, std::move(done), {}});
-    QObject* receiver = &Receiver;
-    QMetaObject::invokeMethod(Worker, [worker = Worker, receiver, task, this] {
-        worker->Describe(task, [receiver, task, this](TTableDescription d) {
-            QMetaObject::invokeMethod(
-                receiver,
-                [this, task, d = std::move(d)]() mutable { Delivered(task, std::move(d)); },
-                Qt::QueuedConnection);
-        });
+    Post<TTableDescription>(task, [task](TTableWorker& worker, auto deliver) {
+        worker.Describe(task, std::move(deliver));
     });
 }
 
@@ -300,25 +305,16 @@ void TClickHouseTable::View(int channel, std::size_t column, const TViewColumns&
                             std::function<void(TViewAnswer)> done) {
     const std::uint64_t task = Begin(channel, {0, {}, std::move(done)});
     if (!Layout || column >= Layout->Values.size()) {
-        TViewAnswer answer;
-        answer.Error = QStringLiteral("Colonne de la table ") + TableName(TableAddress) +
-                       QStringLiteral(" inconnue avant sa description");
-        QMetaObject::invokeMethod(
-            &Receiver,
-            [this, task, a = std::move(answer)]() mutable { Delivered(task, std::move(a)); },
-            Qt::QueuedConnection);
+        TViewAnswer refused;
+        refused.Error = QStringLiteral("La table ") + TableName(TableAddress) +
+                        QStringLiteral(" n'est pas encore décrite");
+        Post<TViewAnswer>(task, [refused](TTableWorker&, auto deliver) { deliver(refused); });
         return;
     }
-    QObject* receiver = &Receiver;
-    QMetaObject::invokeMethod(Worker, [worker = Worker, layout = *Layout, column, view, receiver,
-                                       task, this]() mutable {
-        worker->View(task, std::move(layout), column, view, [receiver, task, this](TViewAnswer a) {
-            QMetaObject::invokeMethod(
-                receiver,
-                [this, task, a = std::move(a)]() mutable { Delivered(task, std::move(a)); },
-                Qt::QueuedConnection);
+    Post<TViewAnswer>(
+        task, [task, layout = *Layout, column, view](TTableWorker& worker, auto deliver) mutable {
+            worker.View(task, std::move(layout), column, view, std::move(deliver));
         });
-    });
 }
 
 void TClickHouseTable::Cancel(int channel) {
@@ -336,27 +332,28 @@ bool TClickHouseTable::Waiting(int channel) const {
     return Channels.contains(channel);
 }
 
-void TClickHouseTable::Delivered(std::uint64_t task, TTableDescription description) {
+std::optional<TClickHouseTable::TPending> TClickHouseTable::Take(std::uint64_t task) {
     const auto it = Pending.find(task);
     if (it == Pending.end()) {
-        return;  // superseded or cancelled
+        return {};  // superseded or cancelled
     }
-    auto done = std::move(it->second.Described);
-    Channels.erase(it->second.Channel);
+    TPending pending = std::move(it->second);
+    Channels.erase(pending.Channel);
     Pending.erase(it);
-    if (description.Error.isEmpty()) {
-        Layout = std::make_unique<TTableLayout>(description.Layout);
+    return pending;
+}
+
+void TClickHouseTable::Delivered(std::uint64_t task, TTableDescription description) {
+    if (std::optional<TPending> pending = Take(task)) {
+        if (description.Error.isEmpty()) {
+            Layout = std::make_unique<TTableLayout>(description.Layout);
+        }
+        pending->Described(std::move(description));  // may destroy the table: nothing after
     }
-    done(std::move(description));
 }
 
 void TClickHouseTable::Delivered(std::uint64_t task, TViewAnswer answer) {
-    const auto it = Pending.find(task);
-    if (it == Pending.end()) {
-        return;
+    if (std::optional<TPending> pending = Take(task)) {
+        pending->Viewed(std::move(answer));
     }
-    auto done = std::move(it->second.Viewed);
-    Channels.erase(it->second.Channel);
-    Pending.erase(it);
-    done(std::move(answer));
 }

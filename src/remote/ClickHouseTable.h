@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "data/DataFile.h"
 #include "remote/Catalogue.h"
@@ -69,6 +70,11 @@ class TClickHouseTable {
     };
 
     std::uint64_t Begin(int channel, TPending pending);
+    // Runs `start(worker, deliver)` on the worker's thread; `deliver` hands an answer back here.
+    template <class Answer, class Start>
+    void Post(std::uint64_t task, Start start);
+    // The task's callbacks, if it is still awaited.
+    std::optional<TPending> Take(std::uint64_t task);
     void Delivered(std::uint64_t task, TTableDescription description);
     void Delivered(std::uint64_t task, TViewAnswer answer);
 
