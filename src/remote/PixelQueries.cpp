@@ -1,5 +1,6 @@
 #include "remote/PixelQueries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -106,6 +107,18 @@ bool ReadSample(TRowBinaryReader& reader, TSample& s) {
     return reader.Read(s.T) && reader.Read(s.V);
 }
 
+// An answer of rows of `rowBytes` each, read by `read`.
+template <class Row, class Read>
+bool ReadRowsOf(std::span<const char> answer, std::size_t rowBytes, std::vector<Row>& rows,
+                Read read) {
+    if (answer.size() % rowBytes != 0) {
+        return false;
+    }
+    TRowBinaryReader reader(answer);
+    rows.resize(answer.size() / rowBytes);
+    return std::all_of(rows.begin(), rows.end(), [&](Row& row) { return read(reader, row); });
+}
+
 }  // namespace
 
 std::string SummaryQuery(const TTableLayout& layout, std::size_t value, const TViewColumns& view) {
@@ -124,19 +137,10 @@ std::size_t SummaryBytes(const TViewColumns& view) {
 }
 
 bool ReadSummaries(std::span<const char> answer, std::vector<TColumnSummary>& columns) {
-    if (answer.size() % kSummaryRow != 0) {
-        return false;
-    }
-    TRowBinaryReader reader(answer);
-    columns.resize(answer.size() / kSummaryRow);
-    for (TColumnSummary& c : columns) {
-        if (!ReadColumnX(reader, c.X) || !reader.Read(c.Count) || !ReadSample(reader, c.First) ||
-            !ReadSample(reader, c.Last) || !ReadSample(reader, c.Lowest) ||
-            !ReadSample(reader, c.Highest)) {
-            return false;
-        }
-    }
-    return true;
+    return ReadRowsOf(answer, kSummaryRow, columns, [](TRowBinaryReader& r, TColumnSummary& c) {
+        return ReadColumnX(r, c.X) && r.Read(c.Count) && ReadSample(r, c.First) &&
+               ReadSample(r, c.Last) && ReadSample(r, c.Lowest) && ReadSample(r, c.Highest);
+    });
 }
 
 std::string RowsQuery(const TTableLayout& layout, std::size_t value, const TViewColumns& view,
@@ -153,15 +157,7 @@ std::size_t RowsBytes(const TDetailPlan& plan) {
 }
 
 bool ReadRows(std::span<const char> answer, std::vector<TSample>& rows) {
-    if (answer.size() % kSampleRow != 0) {
-        return false;
-    }
-    TRowBinaryReader reader(answer);
-    rows.resize(answer.size() / kSampleRow);
-    for (TSample& s : rows) {
-        ReadSample(reader, s);
-    }
-    return true;
+    return ReadRowsOf(answer, kSampleRow, rows, ReadSample);
 }
 
 std::string LastRowsQuery(const TTableLayout& layout, std::size_t value, const TViewColumns& view,
@@ -186,17 +182,8 @@ std::size_t LastRowsBytes(const TDetailPlan& plan) {
 }
 
 bool ReadLastRows(std::span<const char> answer, std::vector<TLastRowDetail>& details) {
-    if (answer.size() % kLastRowRow != 0) {
-        return false;
-    }
-    TRowBinaryReader reader(answer);
-    details.resize(answer.size() / kLastRowRow);
-    for (TLastRowDetail& d : details) {
-        if (!ReadColumnX(reader, d.X) || !reader.Read(d.OnRow) ||
-            !ReadSample(reader, d.EarliestOnRow) || !reader.Read(d.OffRow) ||
-            !ReadSample(reader, d.LatestOffRow)) {
-            return false;
-        }
-    }
-    return true;
+    return ReadRowsOf(answer, kLastRowRow, details, [](TRowBinaryReader& r, TLastRowDetail& d) {
+        return ReadColumnX(r, d.X) && r.Read(d.OnRow) && ReadSample(r, d.EarliestOnRow) &&
+               r.Read(d.OffRow) && ReadSample(r, d.LatestOffRow);
+    });
 }

@@ -147,36 +147,24 @@ TEST(FakeServer, AnAnswerOverItsBoundIsCutThere) {
     const QByteArray zeros(64 * 1024, '\0');
     const QByteArray chunk = QByteArray::number(zeros.size(), 16) + "\r\n" + zeros + "\r\n";
     const QByteArray header = "X-Padding: " + QByteArray(1000, 'a') + "\r\n";
-    struct TCase {
+    // A head, then its last bytes again and again, as fast as the client reads them.
+    const struct {
         const char* Name;
-        std::function<void(TFakeServer::TReply&)> Send;
+        QByteArray Head;
+        QByteArray Flood;
+    } cases[] = {
+        {"an endless chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", chunk},
+        {"an endless body without length", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", zeros},
+        {"a length of ten gigabytes", "HTTP/1.1 200 OK\r\nContent-Length: 10000000000\r\n\r\n",
+         zeros},
+        {"endless header fields", "HTTP/1.1 200 OK\r\n", header},
     };
-    const TCase cases[] = {
-        {"an endless chunked body",
-         [&](TFakeServer::TReply& r) {
-             r.Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n");
-             r.Flood(chunk);
-         }},
-        {"an endless body without length",
-         [&](TFakeServer::TReply& r) {
-             r.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-             r.Flood(zeros);
-         }},
-        {"a length of ten gigabytes",
-         [&](TFakeServer::TReply& r) {
-             r.Send("HTTP/1.1 200 OK\r\nContent-Length: 10000000000\r\n\r\n");
-             r.Flood(zeros);
-         }},
-        {"endless header fields",
-         [&](TFakeServer::TReply& r) {
-             r.Send("HTTP/1.1 200 OK\r\n");
-             r.Flood(header);
-         }},
-    };
-    for (const TCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        TFakeServer server(
-            Table([&](const TFakeRequest&, TFakeServer::TReply& reply) { c.Send(reply); }));
+        TFakeServer server(Table([&](const TFakeRequest&, TFakeServer::TReply& reply) {
+            reply.Send(c.Head);
+            reply.Flood(c.Flood);
+        }));
         TClickHouseTable table(Address(server), {});
         ASSERT_EQ(Described(table).Error, QString());
         const qint64 before = server.BytesSent();
@@ -191,18 +179,17 @@ TEST(FakeServer, AnAnswerOverItsBoundIsCutThere) {
 }
 
 TEST(FakeServer, ASlowAnswerTimesOutAndItsQueryIsKilled) {
-    struct TCase {
+    const struct {
         const char* Name;
         std::function<void(TFakeServer::TReply&)> Send;
-    };
-    const TCase cases[] = {
+    } cases[] = {
         {"a drip of bytes",
          [](TFakeServer::TReply& r) { r.Drip("HTTP/1.1 200 OK\r\nX-A: b\r\n"); }},
         {"a head, then nothing",
          [](TFakeServer::TReply& r) { r.Send("HTTP/1.1 200 OK\r\nContent-Length: 80\r\n\r\n"); }},
         {"no byte at all", [](TFakeServer::TReply&) {}},
     };
-    for (const TCase& c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         QByteArray slowId;
         TFakeServer server(Table([&](const TFakeRequest& request, TFakeServer::TReply& reply) {
