@@ -1,5 +1,9 @@
 #include "FakeServer.h"
 
+#include <QFile>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTimer>
 
 QByteArray TFakeRequest::Target() const {
@@ -17,13 +21,33 @@ QByteArray TFakeRequest::Field(const QByteArray& name) const {
     return {};
 }
 
-TFakeServer::TFakeServer(TScript script) : Script(std::move(script)) {
-    Server.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&Server, &QTcpServer::newConnection, [this] { Accept(); });
+TFakeServer::TFakeServer(TScript script)
+    : Script(std::move(script)), Server(std::make_unique<QTcpServer>()) {
+    Listen();
+}
+
+TFakeServer::TFakeServer(TScript script, const QString& certificate, const QString& key)
+    : Script(std::move(script)), Tls(true) {
+    QFile certificateFile(certificate);
+    QFile keyFile(key);
+    certificateFile.open(QIODevice::ReadOnly);
+    keyFile.open(QIODevice::ReadOnly);
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(&certificateFile));
+    configuration.setPrivateKey(QSslKey(&keyFile, QSsl::Rsa));
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(configuration);
+    Server = std::move(server);
+    Listen();
+}
+
+void TFakeServer::Listen() {
+    Server->listen(QHostAddress::LocalHost, 0);
+    QObject::connect(Server.get(), &QTcpServer::pendingConnectionAvailable, [this] { Accept(); });
 }
 
 void TFakeServer::Accept() {
-    while (QTcpSocket* socket = Server.nextPendingConnection()) {
+    while (QTcpSocket* socket = Server->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
         auto answered = std::make_shared<bool>(false);
         QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {

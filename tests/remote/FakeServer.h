@@ -39,7 +39,9 @@ class TFakeServer {
     using TScript = std::function<void(const TFakeRequest&, TReply&)>;
 
     explicit TFakeServer(TScript script);
-    TServerAddress Address() const { return {false, "127.0.0.1", Server.serverPort()}; }
+    // The same behind TLS, with this certificate and key.
+    TFakeServer(TScript script, const QString& certificate, const QString& key);
+    TServerAddress Address() const { return {Tls, "127.0.0.1", Server->serverPort()}; }
     const std::vector<TFakeRequest>& Requests() const { return Received; }
     // The bytes sent on every connection so far, flood and drip included.
     qint64 BytesSent() const { return Sent; }
@@ -47,9 +49,11 @@ class TFakeServer {
     int Closed() const { return ClosedCount; }
 
   private:
+    void Listen();
     void Accept();
-    QTcpServer Server;
     TScript Script;
+    bool Tls = false;
+    std::unique_ptr<QTcpServer> Server;
     std::vector<TFakeRequest> Received;
     qint64 Sent = 0;
     int ClosedCount = 0;

@@ -219,6 +219,20 @@ TEST(FakeServer, ASlowAnswerTimesOutAndItsQueryIsKilled) {
     }
 }
 
+// A certificate no system trusts, made for these tests (openssl req -x509 -newkey rsa:2048
+// -nodes -days 36500 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1).
+TEST(FakeServer, AServerBehindAnUntrustedCertificateIsToldNothing) {
+    TFakeServer server(
+        Table([](const TFakeRequest&, TFakeServer::TReply& reply) { reply.Send(Answer({})); }),
+        PLOTIX_REMOTE_DATA "/untrusted.crt", PLOTIX_REMOTE_DATA "/untrusted.key");
+    TClickHouseTable table(Address(server), {"lab-user", "s3cret-Pw"});
+    EXPECT_EQ(Described(table).Error,
+              QStringLiteral("La connexion chiffrée au serveur ClickHouse ") +
+                  ServerName(server.Address()) +
+                  QStringLiteral(" a échoué (certificat refusé ou TLS indisponible)"));
+    EXPECT_TRUE(server.Requests().empty()) << "no request, no credentials";
+}
+
 TEST(FakeServer, CredentialsTravelOnlyInHeaderFields) {
     TFakeServer server(Table([](const TFakeRequest&, TFakeServer::TReply& reply) {
         reply.Send(ErrorAnswer(500, 999, "no key here but s3cret-Pw"));
