@@ -6,6 +6,8 @@
 
 namespace {
 constexpr qint64 kReadChunk = 64 * 1024;
+// What the socket holds before it stops reading from the system until the response takes it.
+constexpr qint64 kSocketBuffer = 4 * kReadChunk;
 }  // namespace
 
 QByteArray RequestText(const THttpRequest& request) {
@@ -45,6 +47,7 @@ THttpExchange::THttpExchange(THttpRequest request, std::function<void(THttpResul
         connect(Socket, &QAbstractSocket::connected, this, [this] { Connected(); });
         Socket->connectToHost(host, Request.Server.Port);
     }
+    Socket->setReadBufferSize(kSocketBuffer);
     connect(Socket, &QAbstractSocket::readyRead, this, [this] { Read(); });
     connect(Socket, &QAbstractSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { Failed(e); });

@@ -68,11 +68,15 @@ std::string DoubleLiteral(double value) {
     if (std::fpclassify(value) == FP_SUBNORMAL) {
         // value = m * 2^-1074 with m below 2^52: both factors below are normal and exact, and so
         // is their product.
+        // (Built by appending: GCC 12's -Wrestrict misreads a literal prepended to a temporary.)
         const double half = std::ldexp(1.0, -537);
-        return "(" + DoubleLiteral(value / half) + " * " + DoubleLiteral(half) + ")";
+        std::string product = "(";
+        product.append(DoubleLiteral(value / half)).append(" * ").append(DoubleLiteral(half));
+        return product + ")";
     }
-    const std::string text = Shortest(value);
-    return value < 0 ? "(" + text + ")" : text;
+    std::string text = value < 0 ? "(" : "";
+    text.append(Shortest(value));
+    return value < 0 ? text + ")" : text;
 }
 
 std::string IntegerLiteral(std::int64_t value) {
