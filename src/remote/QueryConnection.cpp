@@ -24,13 +24,16 @@ TQueryConnection::TQueryConnection(TServerAddress server, TCredentials credentia
                                    TQueryLimits limits)
     : Context{std::move(server), std::move(table), limits.TimeoutMs, credentials.Password},
       Credentials(std::move(credentials)),
-      QueryLimits(limits) {}
+      QueryLimits(limits),
+      CredentialsFit(FitsAHeader(Credentials.User) && FitsAHeader(Credentials.Password)) {}
 
 TQueryConnection::~TQueryConnection() {
     // Never called from an exchange's own call, so they go at once, aborted.
     for (auto& [query, running] : Running) {
-        running.Exchange->Abort();
-        delete running.Exchange.release();
+        if (running.Exchange) {
+            running.Exchange->Abort();
+            delete running.Exchange.release();
+        }
     }
     for (auto& [kill, exchange] : Kills) {
         exchange->Abort();
@@ -64,7 +67,7 @@ std::uint64_t TQueryConnection::Run(std::string sql, std::size_t maxBytes,
     running.Sql = std::move(sql);
     running.MaxBytes = maxBytes;
     running.Done = std::move(done);
-    if (!FitsAHeader(Credentials.User) || !FitsAHeader(Credentials.Password)) {
+    if (!CredentialsFit) {
         QTimer::singleShot(0, &Calls, [this, query] {
             const auto it = Running.find(query);
             if (it != Running.end()) {
@@ -128,6 +131,9 @@ void TQueryConnection::Cancel(std::uint64_t query) {
 }
 
 void TQueryConnection::Kill(const QByteArray& id) {
+    if (!CredentialsFit) {
+        return;  // nothing was sent
+    }
     // Its answer says nothing worth showing: a query already ended is simply not found.
     const std::uint64_t kill = ++Next;
     THttpRequest request =

@@ -63,6 +63,8 @@ class TQueryConnection {
     TQueryContext Context;
     TCredentials Credentials;
     TQueryLimits QueryLimits;
+    // Whether the user name and password can go in header fields; nothing is sent otherwise.
+    bool CredentialsFit;
     // A user whose profile is read-only may not set the time limit: queries then go without.
     bool SettingsRefused = false;
     std::uint64_t Next = 0;
