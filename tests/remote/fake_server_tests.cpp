@@ -143,6 +143,46 @@ TEST(FakeServer, AValidAnswerDraws) {
     EXPECT_EQ(answer.Curve->Column(1)[1], -0.5);
 }
 
+// A pixel column of four rows, one of them far above the clip box: the view reads its rows.
+TEST(FakeServer, DetailRowsThatDoNotMatchTheirSummarySayTheTableChanged) {
+    const std::pair<double, double> rows[] = {{10.0, 0.5}, {10.1, 1.0}, {10.25, 3.0}, {10.5, 0.5}};
+    QByteArray summary = Binary<std::int64_t>(10) + Binary<std::uint64_t>(4);
+    for (const int i : {0, 3, 0, 2}) {  // first, last, lowest, highest
+        summary += Binary(rows[i].first) + Binary(rows[i].second);
+    }
+    QByteArray all;
+    for (const auto& [t, v] : rows) {
+        all += Binary(t) + Binary(v);
+    }
+    const struct {
+        const char* Name;
+        QByteArray Rows;
+        const char* Error;  // the start of the message; empty when the rows draw
+    } cases[] = {
+        {"every row", all, ""},
+        {"a row missing", all.left(3 * 16), "La table lab.bench a changé pendant la lecture"},
+        {"a row more, over the bound", all + all.right(16),
+         "Réponse trop longue du serveur ClickHouse"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeServer server(Table([&](const TFakeRequest& request, TFakeServer::TReply& reply) {
+            reply.Send(Answer(request.Body.contains(" ORDER BY ") ? c.Rows : summary));
+            reply.Close();
+        }));
+        TClickHouseTable table(Address(server), {});
+        ASSERT_EQ(Described(table).Error, QString());
+        const TViewAnswer answer = Viewed(table);
+        if (*c.Error == '\0') {
+            ASSERT_EQ(answer.Error, QString());
+            EXPECT_EQ(answer.Curve->Column(0).GetItemsInContainer(), 4u);
+        } else {
+            EXPECT_TRUE(answer.Error.startsWith(QString::fromUtf8(c.Error)))
+                << answer.Error.toStdString();
+        }
+    }
+}
+
 TEST(FakeServer, AnAnswerOverItsBoundIsCutThere) {
     const QByteArray zeros(64 * 1024, '\0');
     const QByteArray chunk = QByteArray::number(zeros.size(), 16) + "\r\n" + zeros + "\r\n";
