@@ -1,7 +1,5 @@
 #include "app/ExportRun.h"
 
-#include <QCoreApplication>
-#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -17,10 +15,10 @@
 #include "data/DataFile.h"
 #include "data/Loader.h"
 #include "framework/FileReplace.h"
-#include "framework/Mdi.h"
 #include "framework/TextCodec.h"
+#include "graph/Curves.h"
 #include "graph/GraphExport.h"
-#include "multigraph/MultiGraphWindow.h"
+#include "multigraph/MultiCurves.h"
 
 namespace {
 
@@ -50,53 +48,16 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     return std::make_shared<const TDataFile>(path, std::move(result.Store));
 }
 
-// The pictures' windows live in this client: shown to Qt, so that windows get their sizes and
-// paint as on screen, but never on any screen.
-class TExportClient {
-  public:
-    TExportClient(int width, int height) : Size(width, height) {
-        Client.Create();
-        QWidget* area = Client.GetHandle();
-        area->setAttribute(Qt::WA_DontShowOnScreen);
-        // Room for a child of the picture's size in its frame.
-        area->resize(Size + QSize(200, 200));
-        area->show();
+// Writes the picture of `graph` at the request's size to `path` in `format`, drawn as its window
+// would show it on opening. False, with the message written, when the file cannot be written.
+bool WriteGraph(const TGraph& graph, const TExportRequest& request, const std::string& path,
+                TPictureFormat format) {
+    if (const int error = WritePicture(graph, {request.Width, request.Height}, path, format);
+        error != 0) {
+        Report(WriteErrorCaption(), WriteErrorText(path, error));
+        return false;
     }
-
-    TMDIClient& operator*() { return Client; }
-
-    // Creates `window` with a client area of the picture's size and writes its picture to
-    // `path` in `format`; the window goes afterwards. False, with the message written, when the
-    // file cannot be written.
-    bool Write(std::unique_ptr<TChildGraphWindow> window, const std::string& path,
-               TPictureFormat format) {
-        window->Create();
-        QWidget* inner = window->GetHandle();
-        QWidget* frame = window->GetFrame();
-        frame->resize(frame->size() + (Size - inner->size()));
-        QCoreApplication::processEvents();
-        if (const int error = WritePicture(*window, path, format); error != 0) {
-            Report(WriteErrorCaption(), WriteErrorText(path, error));
-            return false;
-        }
-        return true;
-    }
-
-  private:
-    QSize Size;
-    TMDIClient Client;
-};
-
-// The windows of the pictures, all made here: the one-curve window of column `curves[0]` against
-// time that start-up opens, or, with `multi`, the multi-curve window of the columns `curves`.
-std::unique_ptr<TChildGraphWindow> MakeExportWindow(TMDIClient& client,
-                                                    const std::shared_ptr<const TDataFile>& file,
-                                                    const std::vector<std::size_t>& curves,
-                                                    bool multi) {
-    if (!multi) {
-        return std::make_unique<TChildGraphWindow>(client, file, 0, curves[0], false);
-    }
-    return std::make_unique<TChildMultiGraphWindow>(client, file, 0, curves, false);
+    return true;
 }
 
 // One picture per start-up window: each column after the first against time, for the first
@@ -117,9 +78,8 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
         names.push_back(columnNames[i]);
     }
     const std::vector<std::string> files = ColumnPictureNames(request.Output, names);
-    TExportClient client(request.Width, request.Height);
     for (std::size_t i = 1; i <= count; ++i) {
-        if (!client.Write(MakeExportWindow(*client, file, {i}, false), files[i - 1], format)) {
+        if (!WriteGraph(OneCurveGraph(file, 0, i), request, files[i - 1], format)) {
             return 1;
         }
     }
@@ -141,9 +101,7 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
         }
         curves.push_back(std::size_t(found - columnNames.begin()));
     }
-    TExportClient client(request.Width, request.Height);
-    return client.Write(MakeExportWindow(*client, file, curves, true), request.Output, format) ? 0
-                                                                                               : 1;
+    return WriteGraph(MultiCurveGraph(file, 0, curves), request, request.Output, format) ? 0 : 1;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// plotix --export: the pictures of a data file drawn by the graph windows themselves, made in a
-// client that is never on screen, and written to files. Needs a QApplication (any platform;
-// main starts the offscreen one) and the program's resources as the default module.
+// plotix --export: the pictures of a data file, drawn as the graph windows draw them but with no
+// window, no MDI client and no event loop, and written to files. Needs a QApplication for its
+// fonts (any platform; main starts the offscreen one).
 #pragma once
 
 #include "app/ExportArguments.h"

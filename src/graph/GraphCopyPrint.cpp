@@ -30,7 +30,7 @@ void TChildGraphWindow::CmPrint() {
         Printer = std::make_unique<TPrinter>(PrintData);
     }
     // Qt prints each page whole: there are no bands to ask for.
-    TWindowPrintout printout(std::string(YName).c_str(), this);
+    TWindowPrintout printout(Graph.YName.c_str(), this);
     Printer->Print(this, printout, true);
 }
 

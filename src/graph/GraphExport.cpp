@@ -7,19 +7,26 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <cerrno>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <span>
 #include <vector>
 
+#include "framework/FileDialog.h"
 #include "framework/FileReplace.h"
 #include "framework/MetaFile.h"
 #include "framework/Modal.h"
+#include "framework/PainterDc.h"
 #include "framework/TextCodec.h"
 #include "framework/Wmf.h"
+#include "graph/GraphPicture.h"
+#include "graph/GraphView.h"
 #include "graph/GraphWindow.h"
 
 namespace {
@@ -41,12 +48,70 @@ char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// The recording that the copy makes, over the client area as it is now.
-TMetaFileDC Recording(TChildGraphWindow& window) {
-    TMetaFileDC dc(window.GetClientRect());
-    TRect none;
-    window.Paint(dc, true, none);
+// Draws a picture on a device context over the client area (0, 0, size), clipped to it.
+using TPaint = std::function<void(TDC&)>;
+
+// The recording that the copy makes.
+TMetaFileDC Recording(const QSize& size, const TPaint& paint) {
+    TMetaFileDC dc(TRect{0, 0, size.width(), size.height()});
+    paint(dc);
     return dc;
+}
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// SVG, PDF or WMF: the recording replayed at its size, or the copy's file with its placeable
+// header. Nothing for PNG, which is pixels.
+QByteArray DrawingBytes(const QSize& size, const TPaint& paint, TPictureFormat format) {
+    switch (format) {
+        case TPictureFormat::Png:
+            break;
+        case TPictureFormat::Svg:
+            return RenderRecordsToSvg(Recording(size, paint), size);
+        case TPictureFormat::Pdf:
+            return RenderRecordsToPdf(Recording(size, paint), size);
+        case TPictureFormat::Wmf: {
+            const std::vector<std::uint8_t> wmf =
+                WritePlaceableWmf(Recording(size, paint).Records(), {size.width(), size.height()});
+            return QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size()));
+        }
+    }
+    return {};
+}
+
+// Writes `bytes` to `path`, whole or not at all. Returns the error number of a failure, or 0.
+int WriteBytes(const QByteArray& bytes, const std::string& path) {
+    if (bytes.isEmpty()) {
+        // Every format writes something: nothing means the encoder failed, for want of memory.
+        return ENOMEM;
+    }
+    return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                       std::size_t(bytes.size())));
+}
+
+// The picture of `graph` on its full view in a client area of `size`, drawn with no window.
+QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
+    const QSize client(size.cx, size.cy);
+    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
+    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
+    if (format != TPictureFormat::Png) {
+        return DrawingBytes(client, paint, format);
+    }
+    // As a window's image: erased to the window's background, then painted whole.
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
+        paint(dc);
+    }
+    return PngBytes(image);
 }
 
 // Asks before an existing file is replaced; the box goes through the modal entry like every
@@ -97,39 +162,23 @@ const char* PictureExtension(TPictureFormat format) {
 }
 
 QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
-    const TRect client = window.GetClientRect();
-    const QSize size(client.Width(), client.Height());
-    switch (format) {
-        case TPictureFormat::Png: {
-            // What the screen shows: the window's image, with anything still invalid painted.
-            window.UpdateWindow();
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            window.GetWindowImage().save(&buffer, "PNG");
-            return bytes;
-        }
-        case TPictureFormat::Svg:
-            return RenderRecordsToSvg(Recording(window), size);
-        case TPictureFormat::Pdf:
-            return RenderRecordsToPdf(Recording(window), size);
-        case TPictureFormat::Wmf: {
-            const std::vector<std::uint8_t> wmf =
-                WritePlaceableWmf(Recording(window).Records(), {client.Width(), client.Height()});
-            return QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size()));
-        }
+    if (format == TPictureFormat::Png) {
+        // What the screen shows: the window's image, with anything still invalid painted.
+        window.UpdateWindow();
+        return PngBytes(window.GetWindowImage());
     }
-    return {};
+    const TRect client = window.GetClientRect();
+    return DrawingBytes(
+        QSize(client.Width(), client.Height()), [&](TDC& dc) { window.Paint(dc, true, TRect{}); },
+        format);
 }
 
 int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format) {
-    const QByteArray bytes = PictureBytes(window, format);
-    if (bytes.isEmpty()) {
-        // Every format writes something: nothing means the encoder failed, for want of memory.
-        return ENOMEM;
-    }
-    return ReplaceFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       std::size_t(bytes.size())));
+    return WriteBytes(PictureBytes(window, format), path);
+}
+
+int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format) {
+    return WriteBytes(GraphPictureBytes(graph, size, format), path);
 }
 
 std::string FileNamePart(std::string_view name) {
@@ -153,7 +202,7 @@ void TChildGraphWindow::CmExport() {
     static QString lastDirectory = QDir::currentPath();
     QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
                        QStringLiteral("Exporter le graphe"), lastDirectory);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseFrenchFileDialog(dialog);
     // Asked below, once the extension is known, through the modal entry.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -163,7 +212,7 @@ void TChildGraphWindow::CmExport() {
         filters << QString::fromUtf8(entry.Filter);
     }
     dialog.setNameFilters(filters);
-    dialog.selectFile(DecodeText(FileNamePart(YName)) + QStringLiteral(".png"));
+    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
     if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
         return;
     }

@@ -1,9 +1,13 @@
 // plotix --export in process: the pictures it writes are those that the windows of a started
-// plotix show and copy, at the same size.
+// plotix show and copy, at the same size, drawn without any window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QObject>
+#include <QWidget>
 #include <string>
 #include <vector>
 
@@ -56,6 +60,57 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     auto* multi = new TChildMultiGraphWindow(client, client.CurrentFile(), 0, {2, 1}, false);
     multi->Create();
     EXPECT_EQ(QImage(scratch.Path("m.png")).convertToFormat(QImage::Format_RGB32), Shown(*multi));
+}
+
+// Counts the widgets made while it lives: Qt sends every new widget a Create event, and an
+// event filter on the application sees every event sent.
+class TWidgetWatch : public QObject {
+  public:
+    TWidgetWatch() { qApp->installEventFilter(this); }
+    ~TWidgetWatch() override { qApp->removeEventFilter(this); }
+
+    int Made = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched->isWidgetType() && event->type() == QEvent::Create) {
+            ++Made;
+        }
+        return false;
+    }
+};
+
+TEST(ExportRun, DrawsWithNoWidgetAtAll) {
+    TScratchDir scratch;
+    TDataDir dir;
+    const std::string data = dir.Write("d.txt", "t a b\n0 1 4\n1 3 2\n2 2 5\n");
+    {
+        TWidgetWatch watch;
+        QWidget seen;
+        ASSERT_EQ(watch.Made, 1) << "the watch sees a widget made";
+    }
+    struct TCase {
+        const char* Output;
+        std::vector<std::string> Columns;
+        const char* Written;
+    };
+    const TCase cases[] = {
+        {"p.png", {}, "p-a.png"},
+        {"s.svg", {}, "s-b.svg"},
+        {"m.pdf", {"b", "a"}, "m.pdf"},
+        {"m.wmf", {"a"}, "m.wmf"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Output);
+        TExportRequest request;
+        request.DataFile = data;
+        request.Output = scratch.Path(c.Output).toStdString();
+        request.Columns = c.Columns;
+        TWidgetWatch watch;
+        EXPECT_EQ(RunExport(request), 0);
+        EXPECT_EQ(watch.Made, 0);
+        EXPECT_FALSE(FileContent(scratch.Path(c.Written)).isEmpty());
+    }
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ struct TStepPicture {
 
 TStepPicture Record(TChildMultiStepGraphWindow& w) {
     TMetaFileDC axes(w.GetClientRect());
-    w.DrawAxes(axes);
+    DrawAxes(axes, w.Mapping(), Probe(w).XName, Probe(w).YName);
     TMetaFileDC dc(w.GetClientRect());
     TRect none;
     w.Paint(dc, true, none);

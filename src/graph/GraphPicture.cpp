@@ -1,15 +1,13 @@
-// The picture of a one-curve window: L-shaped axes with five graduations each, the two names,
-// and the curve.
+#include "graph/GraphPicture.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 
-#include "framework/Dc.h"
 #include "framework/Geometry.h"
 #include "framework/TextCodec.h"
 #include "graph/CurveDrawing.h"
-#include "graph/GraphWindow.h"
 #include "graph/NumberText.h"
 
 namespace {
@@ -46,10 +44,46 @@ QString Elided(const QString& start, bool cut, int width) {
         metrics.elidedText(start, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis));
     return elided == start ? start + ellipsis : elided;
 }
+
+// Each curve in its pen; a pair with an end outside the clip box is left out.
+void DrawCurves(TDC& dc, const TPlotMapping& mapping, const TGraph& graph, bool points) {
+    const TRect clip = dc.GetClipBox();
+    for (const TCurve& curve : graph.Curves) {
+        dc.SelectObject(curve.Pen);
+        DrawClippedCurve(dc, clip, curve.XData(), curve.YData(), mapping.Picture(), points);
+    }
+    dc.RestorePen();
+}
+
+// Each curve's vector from the data origin to its point at the frame's sample, whatever the clip
+// box, then the time there at the top of the y axis. A time column without that sample leaves
+// the axes alone.
+void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
+                     const TReplayFrame& frame) {
+    const std::size_t k = frame.Sample;
+    if (k >= frame.Time->GetItemsInContainer()) {
+        return;
+    }
+    const TLogicalMapping& map = mapping.Picture();
+    for (const TCurve& curve : graph.Curves) {
+        const TDdoubleColl& x = curve.XData();
+        const TDdoubleColl& y = curve.YData();
+        // A column that a short last row left without this sample has no point here.
+        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
+            continue;
+        }
+        dc.SelectObject(curve.Pen);
+        dc.MoveTo(map.ToLogical(0, 0));
+        dc.LineTo(map.ToLogical(x[k], y[k]));
+    }
+    dc.RestorePen();
+    const std::string text = "t(s) : " + FormatSignificant((*frame.Time)[k], 5);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.TextOut(map.X(mapping.View().XMin) + 10, map.Y(mapping.View().YMax), text);
+}
 }  // namespace
 
-const std::string& TChildGraphWindow::DrawnName(TDrawnName& drawn, std::string_view name,
-                                                int width) {
+const std::string& TDrawnNames::Drawn(TDrawnName& drawn, std::string_view name, int width) {
     // The same bytes as last time: a name is decoded and measured once, however long it is.
     if (drawn.Source.data() != name.data() || drawn.Source.size() != name.size()) {
         const QString decoded = DecodeText(name);
@@ -71,13 +105,8 @@ const std::string& TChildGraphWindow::DrawnName(TDrawnName& drawn, std::string_v
     return drawn.Text;
 }
 
-void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
-    DrawAxes(dc);
-    DrawCurve(dc);
-}
-
-void TChildGraphWindow::DrawAxes(TDC& dc) {
-    const TPlotMapping mapping = Mapping();
+void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
+              TDrawnNames* names) {
     // Every place goes through the curves' mapping, so that the axes stay with them however far
     // the view lies from zero.
     const TLogicalMapping& map = mapping.Picture();
@@ -123,15 +152,21 @@ void TChildGraphWindow::DrawAxes(TDC& dc) {
 
     // A name is at most as wide as the plot: a long one is elided rather than drawn across the
     // picture. The whole name stays in the caption and the dialogs.
+    TDrawnNames once;
+    TDrawnNames& drawn = names ? *names : once;
     const int nameWidth = mapping.PlotWidth();
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(x1 + 1, y0 - 8, DrawnName(DrawnXName, XName, nameWidth));
+    dc.TextOut(x1 + 1, y0 - 8, drawn.X(xName, nameWidth));
     dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
-    dc.TextOut(x0, y1 - 8, DrawnName(DrawnYName, YName, nameWidth));
+    dc.TextOut(x0, y1 - 8, drawn.Y(yName, nameWidth));
 }
 
-void TChildGraphWindow::DrawCurve(TDC& dc) {
-    dc.SelectObject(TPen(TColor(0, 0, 255), 1, PS_SOLID));
-    DrawClippedCurve(dc, dc.GetClipBox(), XData(), YData(), Mapping().Picture(), PointsMode);
-    dc.RestorePen();
+void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
+               const TGraphOptions& options, TDrawnNames* names) {
+    DrawAxes(dc, mapping, graph.XName, graph.YName, names);
+    if (options.Replay) {
+        DrawReplayFrame(dc, mapping, graph, *options.Replay);
+    } else {
+        DrawCurves(dc, mapping, graph, options.Points);
+    }
 }
