@@ -1,6 +1,9 @@
 #include "ClickHouseServer.h"
 
 #include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <csignal>
 
 #include <QFile>
 #include <QTcpServer>
@@ -117,6 +120,8 @@ bool TClickHouseServer::Start(const std::vector<int>& otherShards) {
         }
     }
     Process.setProcessChannelMode(QProcess::SeparateChannels);
+    // The server goes with the test even when the test dies without its destructors.
+    Process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     Process.start(
         QStringLiteral("clickhouse-server"),
         {QStringLiteral("--config-file=") + Folder.filePath(QStringLiteral("config.xml"))});
