@@ -21,14 +21,17 @@ sets[package]="dpkg-dev file"
 # converts nothing without the URW fonts it only recommends, SVG, PDF, the desktop files).
 sets[test]="libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-dev python3
     xclip libwmf-bin fonts-urw-base35 inkscape poppler-utils desktop-file-utils appstream man-db"
+# The table tests and benchmarks: ClickHouse's server, run from a temporary folder, and its
+# client.
+sets[tables]="clickhouse-server clickhouse-client"
 
 # Each work and the sets it needs.
 declare -A works=(
     [run]="build run headless"
     [install]="build"
     [package]="build package"
-    [test]="build run headless package test"
-    [bench]="build run headless test"
+    [test]="build run headless package test tables"
+    [bench]="build run headless test tables"
 )
 
 work=${1:-test}
