@@ -7,11 +7,10 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "app/ExportFiles.h"
 #include "app/LoadMessages.h"
-#include "app/MDIGraphWindow.h"
 #include "data/DataFile.h"
 #include "data/Loader.h"
 #include "framework/FileReplace.h"
@@ -48,25 +47,16 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     return std::make_shared<const TDataFile>(path, std::move(result.Store));
 }
 
-// Writes the picture of `graph` at the request's size to `path` in `format`, drawn as its window
-// would show it on opening, with the legend and the grid when asked. False, with the message
-// written, when the file cannot be written.
-bool WriteGraph(const TGraph& graph, const TExportRequest& request, const std::string& path,
-                TPictureFormat format) {
+// How the request draws its pictures: with the legend and the grid when asked.
+TGraphOptions PictureOptions(const TExportRequest& request) {
     TGraphOptions options;
     options.Legend = request.Legend;
     options.Grid = request.Grid;
-    if (const int error =
-            WritePicture(graph, {request.Width, request.Height}, path, format, options);
-        error != 0) {
-        Report(WriteErrorCaption(), WriteErrorText(path, error));
-        return false;
-    }
-    return true;
+    return options;
 }
 
-// One picture per start-up window: each column after the first against time, for the first
-// columns as start-up opens them.
+// One picture per column after the first, against time, as start-up opens them (all of them:
+// no window stays open here, so start-up's cap has no reason to be).
 int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
                      const std::shared_ptr<const TDataFile>& file) {
     const std::span<const std::string> columnNames = file->ColumnNames();
@@ -76,19 +66,20 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
                    DecodeText(request.DataFile));
         return 1;
     }
-    const std::size_t count = std::min<std::size_t>(columnNames.size() - 1,
-                                                    std::size_t(TMDIGraphWindow::MaxStartupGraphs));
-    std::vector<std::string_view> names;
-    for (std::size_t i = 1; i <= count; ++i) {
-        names.push_back(columnNames[i]);
+    const std::vector<std::string> files =
+        ColumnPictureNames(request.Output, columnNames, NameMaxOf(request.Output));
+    TExportFiles written(request.DataFile);
+    if (!written.MayWrite(files)) {
+        return 1;
     }
-    const std::vector<std::string> files = ColumnPictureNames(request.Output, names);
-    for (std::size_t i = 1; i <= count; ++i) {
-        if (!WriteGraph(OneCurveGraph(file, 0, i), request, files[i - 1], format)) {
+    const TSize size{request.Width, request.Height};
+    for (std::size_t i = 1; i < columnNames.size(); ++i) {
+        if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format,
+                                                    PictureOptions(request)))) {
             return 1;
         }
     }
-    return 0;
+    return written.Commit() ? 0 : 1;
 }
 
 // One multi-curve picture of the named columns against time, as "Multi Graphes en fonction du
@@ -106,7 +97,14 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
         }
         curves.push_back(std::size_t(found - columnNames.begin()));
     }
-    return WriteGraph(MultiCurveGraph(file, 0, curves), request, request.Output, format) ? 0 : 1;
+    TExportFiles written(request.DataFile);
+    if (!written.MayWrite({request.Output})) {
+        return 1;
+    }
+    const QByteArray picture =
+        PictureBytes(MultiCurveGraph(file, 0, curves), {request.Width, request.Height}, format,
+                     PictureOptions(request));
+    return written.Add(request.Output, picture) && written.Commit() ? 0 : 1;
 }
 
 }  // namespace
@@ -114,7 +112,8 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
 int RunExport(const TExportRequest& request) {
     const std::optional<TPictureFormat> format = PictureFormatOf(request.Output);
     if (!format) {
-        Report(QStringLiteral("Erreur d'appel"), UnknownPictureTypeText(request.Output));
+        Report(QStringLiteral("Erreur d'appel"),
+               QString::fromStdString(UnknownPictureTypeText(request.Output)));
         return 1;
     }
     const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);

@@ -5,7 +5,9 @@
 
 #include "app/ExportArguments.h"
 
-// Loads the data file as start-up does, draws the pictures the request asks for and writes each
-// whole or not at all, stopping at the first that fails. Messages go to standard error as
-// "caption: text". Returns the exit status: 0 when every picture was written, else 1.
+// Loads the data file as start-up does and draws the pictures the request asks for, each written
+// beside its file; once all are written they are put in place, their names printed on standard
+// output one per line. A picture that fails leaves every file as it was; no picture replaces the
+// data file. Messages go to standard error as "caption: text". Returns the exit status: 0 when
+// every picture was written, else 1.
 int RunExport(const TExportRequest& request);

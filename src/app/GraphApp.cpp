@@ -10,6 +10,7 @@ void TGraphApp::InitInstance() {
     TApplication::InitInstance();
     if (!StartupEnded()) {
         GetMainWindow()->SetAccelerators("HELPACCEL");
+        GetMainWindow()->SetAccelerators("FILEACCEL");
     }
 }
 

@@ -9,7 +9,8 @@ class TGraphApp : public TApplication {
     ~TGraphApp() override;
 
   protected:
-    // Builds and shows the main window, then applies the accelerator table HELPACCEL.
+    // Builds and shows the main window, then applies the accelerator tables HELPACCEL and
+    // FILEACCEL.
     void InitInstance() override;
     void InitMainWindow() override;
 };

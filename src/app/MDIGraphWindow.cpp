@@ -15,6 +15,30 @@
 #include "graph/GraphWindow.h"
 #include "resources/commands/GraphCommandIds.h"
 
+namespace {
+
+// A count as French writes it, its digits in groups of three: "1 200".
+QString FrenchCount(std::size_t n) {
+    QString digits = QString::number(n);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) {
+        digits.insert(i, QLatin1Char(' '));
+    }
+    return digits;
+}
+
+// What the start-up left out: "1 000 graphes ouverts sur 1 200 colonnes ; les autres par le
+// menu Graphes".
+QString LeftOutText(std::size_t opened, std::size_t columns) {
+    return FrenchCount(opened) +
+           (opened > 1 ? QStringLiteral(" graphes ouverts sur ")
+                       : QStringLiteral(" graphe ouvert sur ")) +
+           FrenchCount(columns) +
+           (columns > 1 ? QStringLiteral(" colonnes") : QStringLiteral(" colonne")) +
+           QStringLiteral(" ; les autres par le menu Graphes");
+}
+
+}  // namespace
+
 TMDIGraphWindow::TMDIGraphWindow() = default;
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
@@ -147,6 +171,11 @@ void TMDIGraphWindow::OpenStartupGraphs() {
     // Those the user chose not to open.
     for (std::size_t i = created; i < windows.size(); ++i) {
         delete windows[i];
+    }
+    // The columns past the cap, or past a cancelled or failed opening, are still in the file.
+    const auto columns = static_cast<std::size_t>(ColumnCount() - 1);
+    if (created < columns) {
+        ShowStatus(LeftOutText(created, columns));
     }
 }
 

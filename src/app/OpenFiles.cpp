@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "app/MDIGraphWindow.h"
+#include "framework/FileDialog.h"
 #include "framework/Modal.h"
 #include "framework/TextCodec.h"
 
@@ -87,7 +88,7 @@ void TMDIGraphWindow::CmFileOpen() {
     QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
                        QStringLiteral("Ouvrir un fichier de données"),
                        last.isEmpty() ? QString() : QFileInfo(last).absolutePath());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseFrenchFileDialog(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("Fichiers de données (*.txt *.dat)"),

@@ -11,6 +11,7 @@ class QAction;
 class QObject;
 class QMainWindow;
 class QMenu;
+class TMDIChild;
 class TMDIClient;
 class TDecoratedMDIFrame;
 
@@ -117,6 +118,9 @@ class TDecoratedMDIFrame : public TWindow {
   private:
     void BuildMenu(QMainWindow& window);
     void FillWindowMenu(QMenu& menu);
+    // "Autres fenêtres...": every window in a list, the one chosen made active.
+    void ChooseFromAllWindows();
+    void ActivateIfOpen(TMDIChild* child);
     // The action of a command, made on first use and owned by `owner`.
     QAction* CommandAction(uint id, const QString& text, QObject* owner);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <new>
 
+#include "framework/FileDialog.h"
 #include "framework/FileReplace.h"
 #include "framework/Modal.h"
 #include "graph/GraphWindow.h"
@@ -28,7 +29,7 @@ QWidget* DialogOwner(TChildGraphWindow& window) {
 QString AskSaveName(TChildGraphWindow& window, const QString& title,
                     std::span<const TSaveFilter> filters, const QString& name) {
     QFileDialog dialog(DialogOwner(window), title, LastDirectory());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    UseFrenchFileDialog(dialog);
     // Asked by the caller, once the name is final, through the modal entry.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -51,7 +52,11 @@ QString AskSaveName(TChildGraphWindow& window, const QString& title,
     return chosen;
 }
 
-bool MayReplace(TChildGraphWindow& window, const QString& title, const QString& path) {
+bool MayWrite(TChildGraphWindow& window, const QString& title, const QString& path) {
+    const QFileInfo target(path);
+    if (!target.exists() && !target.isSymLink()) {
+        return true;
+    }
     QMessageBox box(DialogOwner(window));
     box.setTextFormat(Qt::PlainText);
     box.setIcon(QMessageBox::Question);

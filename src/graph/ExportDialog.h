@@ -20,8 +20,9 @@ struct TSaveFilter {
 // extension of the filter chosen when it has none; empty when the user cancels.
 QString AskSaveName(TChildGraphWindow& window, const QString& title,
                     std::span<const TSaveFilter> filters, const QString& name);
-// Asks, in a box titled `title`, whether the existing file `path` may be replaced.
-bool MayReplace(TChildGraphWindow& window, const QString& title, const QString& path);
+// Whether `path` may be written: a name that nothing takes, or one the user agrees to replace,
+// asked in a box titled `title`. A link that leads nowhere is a name taken all the same.
+bool MayWrite(TChildGraphWindow& window, const QString& title, const QString& path);
 // The next export's dialog opens in the directory of `path`.
 void RememberExportDirectory(const QString& path);
 

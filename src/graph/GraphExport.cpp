@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <cerrno>
@@ -24,22 +23,6 @@
 #include "graph/GraphWindow.h"
 
 namespace {
-
-struct TFormatEntry {
-    TPictureFormat Format;
-    TSaveFilter Save;  // as the save dialog lists it
-};
-
-constexpr TFormatEntry Formats[] = {
-    {TPictureFormat::Png, {"Images PNG (*.png)", "png"}},
-    {TPictureFormat::Svg, {"Dessins SVG (*.svg)", "svg"}},
-    {TPictureFormat::Pdf, {"Documents PDF (*.pdf)", "pdf"}},
-    {TPictureFormat::Wmf, {"Métafichiers Windows (*.wmf)", "wmf"}},
-};
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
 
 // Draws a picture on a device context over the client area (0, 0, size), clipped to it.
 using TPaint = std::function<void(TDC&)>;
@@ -88,57 +71,7 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
-// The picture of `graph` on its full view in a client area of `size`, drawn with no window with
-// `options`.
-QByteArray GraphPictureBytes(const TGraph& graph, TSize size, TPictureFormat format,
-                             const TGraphOptions& options) {
-    const QSize client(size.cx, size.cy);
-    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); };
-    if (format != TPictureFormat::Png) {
-        return DrawingBytes(client, paint, format);
-    }
-    // As a window's image: erased to the window's background, then painted whole.
-    QImage image(client, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
-        paint(dc);
-    }
-    return PngBytes(image);
-}
-
 }  // namespace
-
-std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::string_view last =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string extension(last.substr(dot + 1));
-    for (char& c : extension) {
-        c = Lower(c);
-    }
-    for (const TFormatEntry& entry : Formats) {
-        if (extension == entry.Save.Extension) {
-            return entry.Format;
-        }
-    }
-    return std::nullopt;
-}
-
-const char* PictureExtension(TPictureFormat format) {
-    for (const TFormatEntry& entry : Formats) {
-        if (entry.Format == format) {
-            return entry.Save.Extension;
-        }
-    }
-    return "";
-}
 
 QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
     if (format == TPictureFormat::Png) {
@@ -156,32 +89,30 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFor
     return WriteBytes(PictureBytes(window, format), path);
 }
 
-int WritePicture(const TGraph& graph, TSize size, const std::string& path, TPictureFormat format,
-                 const TGraphOptions& options) {
-    return WriteBytes(GraphPictureBytes(graph, size, format, options), path);
-}
-
-std::string FileNamePart(std::string_view name) {
-    std::string part(name);
-    for (char& c : part) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7F) {
-            c = '_';
-        }
+QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format,
+                        const TGraphOptions& options) {
+    const QSize client(size.cx, size.cy);
+    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
+    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); };
+    if (format != TPictureFormat::Png) {
+        return DrawingBytes(client, paint, format);
     }
-    return part;
-}
-
-QString UnknownPictureTypeText(const std::string& path) {
-    return QStringLiteral("Type d'image inconnu pour le fichier ") + DecodeText(path) +
-           QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf");
+    // As a window's image: erased to the window's background, then painted whole.
+    QImage image(client, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
+        paint(dc);
+    }
+    return PngBytes(image);
 }
 
 void TChildGraphWindow::CmExport() {
     const QString title = QStringLiteral("Exporter le graphe");
     std::vector<TSaveFilter> filters;
-    for (const TFormatEntry& entry : Formats) {
-        filters.push_back(entry.Save);
+    for (const TPictureFormatEntry& entry : PictureFormats()) {
+        filters.push_back({entry.Filter, entry.Extension});
     }
     const QString chosen = AskSaveName(
         *this, title, filters, DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
@@ -191,10 +122,11 @@ void TChildGraphWindow::CmExport() {
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
     if (!format) {
-        MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
+        MessageBox(QString::fromStdString(UnknownPictureTypeText(path)), WriteErrorCaption(),
+                   MB_OK | MB_ICONHAND);
         return;
     }
-    if (QFileInfo::exists(chosen) && !MayReplace(*this, title, chosen)) {
+    if (!MayWrite(*this, title, chosen)) {
         return;
     }
     RememberExportDirectory(chosen);

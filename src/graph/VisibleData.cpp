@@ -2,7 +2,6 @@
 #include "graph/VisibleData.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,8 +12,8 @@
 
 #include "framework/TextCodec.h"
 #include "graph/ExportDialog.h"
-#include "graph/GraphExport.h"
 #include "graph/GraphWindow.h"
+#include "graph/PictureFormat.h"
 
 namespace {
 
@@ -172,7 +171,7 @@ void TChildGraphWindow::CmExportData() {
     if (chosen.isEmpty()) {
         return;
     }
-    if (QFileInfo::exists(chosen) && !MayReplace(*this, title, chosen)) {
+    if (!MayWrite(*this, title, chosen)) {
         return;
     }
     RememberExportDirectory(chosen);

@@ -1,4 +1,5 @@
-// The main menu MENU_GRAPH and the application-wide accelerator table HELPACCEL.
+// The main menu MENU_GRAPH and the application-wide accelerator tables: HELPACCEL, and
+// FILEACCEL for the file commands.
 #include <Qt>
 
 #include "framework/CommandIds.h"
@@ -8,8 +9,8 @@
 namespace {
 
 constexpr TMenuItemResource FileItems[] = {
-    {CM_FILEOPEN, "&Ouvrir..."},
-    {CM_FILEEXPORT, "&Exporter..."},
+    {CM_FILEOPEN, "&Ouvrir...\tCtrl+O"},
+    {CM_FILEEXPORT, "&Exporter...\tCtrl+E"},
     {CM_FILEEXPORTDATA, "Exporter les &données visibles..."},
     {0, ""},
     {CM_FILEPRINT, "&Print..."},
@@ -70,8 +71,15 @@ constexpr TAcceleratorResource HelpAccelEntries[] = {
     {Qt::Key_F1, CM_HELPINDEX},
 };
 
+// The file commands' shortcuts, beside the help's table.
+constexpr TAcceleratorResource FileAccelEntries[] = {
+    {(Qt::CTRL | Qt::Key_O).toCombined(), CM_FILEOPEN},
+    {(Qt::CTRL | Qt::Key_E).toCombined(), CM_FILEEXPORT},
+};
+
 constexpr TAcceleratorTableResource Accelerators[] = {
     {"HELPACCEL", HelpAccelEntries},
+    {"FILEACCEL", FileAccelEntries},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <cstdio>
 
@@ -162,6 +163,19 @@ QStringList EntriesOf(const QComboBox& combo) {
         entries << combo.itemText(i);
     }
     return entries;
+}
+
+QWidget* FocusActiveGraph(TStartedApp& plotix) {
+    QMainWindow& window = plotix.Window();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    TChildGraphWindow* graph = plotix.ActiveGraph();
+    EXPECT_NE(graph, nullptr);
+    if (!graph) {
+        return nullptr;
+    }
+    graph->GetHandle()->setFocus();
+    return graph->GetHandle();
 }
 
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {

@@ -118,6 +118,10 @@ void Pick(QComboBox& combo, int index);
 // The entries of a list, in order.
 QStringList EntriesOf(const QComboBox& combo);
 
+// Activates the main window and puts the focus in its active graph window, as a user clicking
+// into it does; returns the graph's widget, or null (with a test failure) when there is none.
+QWidget* FocusActiveGraph(TStartedApp& plotix);
+
 // The windows' captions, in order.
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs);
 // The window's whole picture, as a copy records it.

@@ -42,15 +42,16 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     request.DataFile = data;
     request.Output = scratch.Path("g.png").toStdString();
     ASSERT_EQ(RunExport(request), 0);
-    EXPECT_EQ(QImage(scratch.Path("g-Vitesse.png")).convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(QImage(scratch.Path("g-1-Vitesse.png")).convertToFormat(QImage::Format_RGB32),
               Shown(*graphs[0]));
-    EXPECT_EQ(QImage(scratch.Path("g-Position.png")).convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(QImage(scratch.Path("g-2-Position.png")).convertToFormat(QImage::Format_RGB32),
               Shown(*graphs[1]));
 
     request.Output = scratch.Path("g.wmf").toStdString();
     ASSERT_EQ(RunExport(request), 0);
     graphs[1]->Dispatch(TEventKey::Command(24323));
-    EXPECT_EQ(FileContent(scratch.Path("g-Position.wmf")), FileContent(scratch.Path("z$$$$$.WMF")));
+    EXPECT_EQ(FileContent(scratch.Path("g-2-Position.wmf")),
+              FileContent(scratch.Path("z$$$$$.WMF")));
 
     // --columns: the window that "Multi Graphes en fonction du temps" opens on those columns.
     request.Output = scratch.Path("m.png").toStdString();
@@ -106,8 +107,8 @@ TEST(ExportRun, DrawsWithNoWidgetAtAll) {
         const char* Written;
     };
     const TCase cases[] = {
-        {"p.png", {}, "p-a.png"},
-        {"s.svg", {}, "s-b.svg"},
+        {"p.png", {}, "p-1-a.png"},
+        {"s.svg", {}, "s-2-b.svg"},
         {"m.pdf", {"b", "a"}, "m.pdf"},
         {"m.wmf", {"a"}, "m.wmf"},
     };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -71,6 +72,29 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
         }
         EXPECT_TRUE(Enabled(plotix, 102));
     }
+}
+
+// The tool bar's buttons are enabled from the start by the window the frame shows active, and
+// follow it as windows come and go, without a menu having been opened.
+TEST(Frame, ToolButtonsFollowTheActiveWindowFromTheStart) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    ASSERT_TRUE(plotix.Window().isVisible());
+    ASSERT_NE(plotix.ActiveGraph(), nullptr);
+    const auto enabled = [&plotix](uint id) {
+        QAction* action = plotix.Frame().GetCommandAction(id);
+        return action && action->isEnabled();
+    };
+    for (uint id : {108u, 107u, 102u}) {
+        EXPECT_TRUE(enabled(id)) << id;
+    }
+    for (TChildGraphWindow* graph : plotix.Graphs()) {
+        graph->GetFrame()->close();
+    }
+    ASSERT_TRUE(plotix.Graphs().empty());
+    EXPECT_FALSE(enabled(108));
+    EXPECT_FALSE(enabled(107));
+    EXPECT_TRUE(enabled(102));
 }
 
 TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
@@ -224,12 +248,21 @@ QStringList ButtonTexts(QDialog& dialog) {
 TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    QStringList print, colour;
+    QStringList print, colour, setup;
+    QString setupTitle;
     {
         TModalScript script({[&](QDialog& d) { print = ButtonTexts(d); }});
         TPrintDialog::TData data;
         data.OutputFileName = QString::fromStdString(dir.PathOf("page.pdf"));
         TPrintDialog(&plotix.Client(), data).Execute();
+    }
+    {
+        // "P&rinter setup...": the menu item is English, its dialog is the system's.
+        TModalScript script({[&](QDialog& d) {
+            setupTitle = d.windowTitle();
+            setup = ButtonTexts(d);
+        }});
+        plotix.Command(24338);
     }
     {
         TModalScript script({[&](QDialog& d) { colour = ButtonTexts(d); }});
@@ -239,7 +272,10 @@ TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     EXPECT_TRUE(print.contains(QStringLiteral("Imprimer"))) << print.join('|').toStdString();
     EXPECT_TRUE(print.contains(QStringLiteral("Annuler"))) << print.join('|').toStdString();
     EXPECT_TRUE(colour.contains(QStringLiteral("Annuler"))) << colour.join('|').toStdString();
-    for (const QStringList& texts : {print, colour}) {
+    EXPECT_EQ(setupTitle, QStringLiteral("Configuration de l'impression"));
+    EXPECT_TRUE(setup.contains(QStringLiteral("OK"))) << setup.join('|').toStdString();
+    EXPECT_TRUE(setup.contains(QStringLiteral("Annuler"))) << setup.join('|').toStdString();
+    for (const QStringList& texts : {print, colour, setup}) {
         for (const char* english : {"Print", "Cancel", "Properties", "Pick Screen Color"}) {
             EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
         }
@@ -286,6 +322,24 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
     EXPECT_EQ(AccessibleName(QStringLiteral("Noir && blanc")), QStringLiteral("Noir & blanc"));
 }
 
+// The file commands' keys work wherever the focus is in the main window, as F1 does.
+TEST(Frame, CtrlOOpensAndCtrlEExportsFromAGraph) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    QWidget* graph = FocusActiveGraph(plotix);
+    ASSERT_NE(graph, nullptr);
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_O, "Ouvrir un fichier de données"},
+        {Qt::Key_E, "Exporter le graphe"},
+    };
+    for (const auto& [key, title] : keys) {
+        QString shown;
+        TModalScript script({[&shown](QDialog& d) { shown = d.windowTitle(); }});
+        QTest::keyClick(graph, key, Qt::ControlModifier);
+        EXPECT_EQ(shown, QString::fromUtf8(title));
+    }
+}
+
 TEST(Frame, CtrlTabMovesToTheNextGraph) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
@@ -316,6 +370,100 @@ TEST(Frame, QuitClosesTheMainWindow) {
     EXPECT_EQ(script.DialogsRun, 0);
 }
 
+// The window menu, filled as when it opens; null when missing.
+QMenu* WindowMenu(TStartedApp& plotix) {
+    for (QAction* a : plotix.Window().menuBar()->actions()) {
+        if (a->text() == QString::fromUtf8("Fenê&tres")) {
+            emit a->menu()->aboutToShow();
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+// The entries after the menu's own commands: the windows, and "Autres fenêtres..." past nine.
+QStringList WindowEntries(QMenu& menu) {
+    QStringList entries;
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = actions.size() - 1; i >= 0 && !actions[i]->isSeparator(); --i) {
+        entries.prepend(actions[i]->text());
+    }
+    return entries;
+}
+
+// The menu lists the first nine windows; past them "Autres fenêtres..." lists every window, the
+// active one selected, and activates the one picked. Annuler changes nothing.
+TEST(Frame, WindowMenuListsNineWindowsThenOffersTheRest) {
+    TDataDir dir;
+    std::string header = "t", row = "0";
+    for (char c = 'a'; c <= 'l'; ++c) {
+        header += std::string(" ") + c;
+        row += " 1";
+    }
+    TStartedApp plotix({dir.Write("twelve.txt", header + "\n" + row + "\n")});
+    const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 12u);
+    QMenu* menu = WindowMenu(plotix);
+    ASSERT_NE(menu, nullptr);
+    const QStringList entries = WindowEntries(*menu);
+    EXPECT_EQ(entries, (QStringList{"&1 a / t", "&2 b / t", "&3 c / t", "&4 d / t", "&5 e / t",
+                                    "&6 f / t", "&7 g / t", "&8 h / t", "&9 i / t",
+                                    QString::fromUtf8("&Autres fenêtres...")}));
+    const auto more = [menu] { menu->actions().back()->trigger(); };
+
+    enum TEnd { Ok, Annuler, DoubleClick };
+    const struct {
+        const char* What;
+        int Selected;  // the row selected as the list opens: the active window's
+        int Pick;      // the row picked, -1: none
+        TEnd End;
+        TChildGraphWindow* Active;  // afterwards
+    } cases[] = {
+        {"OK on the eleventh", 11, 10, Ok, graphs[10]},
+        {"Annuler", 10, 2, Annuler, graphs[10]},
+        {"OK as it opened", 10, -1, Ok, graphs[10]},
+        {"double click on the second", 10, 1, DoubleClick, graphs[1]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QStringList shown;
+        QString title;
+        int selected = -1;
+        TModalScript script({[&](QDialog& d) {
+            title = d.windowTitle();
+            auto* list = d.findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i) {
+                shown << list->item(i)->text();
+            }
+            selected = list->currentRow();
+            if (c.Pick >= 0) {
+                list->setCurrentRow(c.Pick);
+            }
+            if (c.End == DoubleClick) {
+                emit list->itemActivated(list->currentItem());
+            } else if (c.End == Ok) {
+                d.accept();
+            }
+        }});
+        more();
+        EXPECT_EQ(title, QString::fromUtf8("Sélectionner une fenêtre"));
+        ASSERT_EQ(shown.size(), 12);
+        EXPECT_EQ(shown.front(), "1 a / t");
+        EXPECT_EQ(shown.back(), "12 l / t");
+        EXPECT_EQ(selected, c.Selected);
+        EXPECT_EQ(plotix.ActiveGraph(), c.Active);
+    }
+    // Nine windows: all in the menu, nothing more.
+    for (std::size_t i = 9; i < graphs.size(); ++i) {
+        graphs[i]->GetFrame()->close();
+    }
+    ASSERT_EQ(plotix.Graphs().size(), 9u);
+    const QStringList nine = WindowEntries(*WindowMenu(plotix));
+    ASSERT_EQ(nine.size(), 9);
+    EXPECT_EQ(nine.back(), "&9 i / t");
+}
+
 // A column name of a million characters: the caption keeps it whole; what Qt lays out on every
 // paint and every menu opening is shortened, the read-out kept at the end.
 TEST(Frame, AHugeColumnNameIsKeptWholeAndShownShortened) {
@@ -335,12 +483,7 @@ TEST(Frame, AHugeColumnNameIsKeptWholeAndShownShortened) {
     EXPECT_LE(w.GetFrame()->windowTitle().size(), 1024);
     EXPECT_TRUE(w.GetFrame()->windowTitle().contains(" / t   x="));
 
-    QMenu* windows = nullptr;
-    for (QAction* a : plotix.Window().menuBar()->actions()) {
-        if (a->text() == QString::fromUtf8("Fenê&tres")) {
-            windows = a->menu();
-        }
-    }
+    QMenu* windows = WindowMenu(plotix);
     ASSERT_NE(windows, nullptr);
     emit windows->aboutToShow();
     const QString entry = windows->actions().back()->text();

@@ -156,13 +156,9 @@ TEST(Help, AMissingHelpFileIsReportedInTheHelpWindow) {
 TEST(Help, F1OpensTheContentsWhereverTheFocusIs) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    QMainWindow& window = plotix.Window();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    TChildGraphWindow* graph = plotix.ActiveGraph();
+    QWidget* graph = FocusActiveGraph(plotix);
     ASSERT_NE(graph, nullptr);
-    graph->GetHandle()->setFocus();
-    QTest::keyClick(graph->GetHandle(), Qt::Key_F1);
+    QTest::keyClick(graph, Qt::Key_F1);
     THelpWindow* help = THelpWindow::Current();
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->GetSource(), Contents);

@@ -26,9 +26,11 @@ def entries(path):
 
 
 def expect_success(session, *arguments, cwd=None):
+    """Runs an export that must succeed; returns the files it printed, one a line."""
     status, out, err = run_export(session, *arguments, cwd=cwd)
     check(status == 0, "exit status %d; stderr: %s" % (status, err))
-    check(out == "", "standard output: %r" % out)
+    check(out.endswith("\n"), "standard output: %r" % out)
+    return out.splitlines()
 
 
 def png_pixels(path):
@@ -60,8 +62,9 @@ def each_format(session):
     os.mkdir(os.path.join(session.dir, "pictures"))
     for extension in ("png", "svg", "pdf", "wmf"):
         out = os.path.join(session.dir, "pictures", "g." + extension)
-        expect_success(session, "--export", out, "--size", "300x200", "--columns",
-                       "Vitesse,Position", data)
+        printed = expect_success(session, "--export", out, "--size", "300x200", "--columns",
+                                 "Vitesse,Position", data)
+        check(printed == [out], "printed %s" % printed)
     pictures = os.path.join(session.dir, "pictures")
     check(entries(pictures) == ["g.pdf", "g.png", "g.svg", "g.wmf"], entries(pictures))
 
@@ -105,46 +108,83 @@ def each_format(session):
 
 def one_picture_per_column(session):
     data = session.write("data.txt", DATA)
-    expect_success(session, "--export", "out.png", data)
-    check(entries(session.dir) == ["data.txt", "out-Position.png", "out-Vitesse.png"],
+    printed = expect_success(session, "--export", "out.png", data)
+    check(printed == ["out-1-Vitesse.png", "out-2-Position.png"], "printed %s" % printed)
+    check(entries(session.dir) == ["data.txt", "out-1-Vitesse.png", "out-2-Position.png"],
           entries(session.dir))
-    width, height, pixels = png_pixels(os.path.join(session.dir, "out-Vitesse.png"))
+    width, height, pixels = png_pixels(os.path.join(session.dir, "out-1-Vitesse.png"))
     check((width, height) == (640, 480), "default size %dx%d" % (width, height))
     check(BLUE in colours(pixels), "a one-curve picture draws in blue")
 
     # A single curve column: the name as given.
     single = session.write("single.txt", "t x\n0 1\n1 2\n")
-    expect_success(session, "--export", "single.svg", single)
+    check(expect_success(session, "--export", "single.svg", single) == ["single.svg"],
+          entries(session.dir))
     check(os.path.exists(os.path.join(session.dir, "single.svg")), entries(session.dir))
 
 
 def hostile_column_names(session):
-    # Column names that would climb out of the directory, make one, or hide a line end.
-    names = ["../../escaped", "a/b", "a_b", "/etc/passwd", "..", "x" * 400, "Vitesse"]
+    # Column names that would climb out of the directory, make one, hide a line end, or pass
+    # for another column's name.
+    names = ["../../escaped", "a/b", "a_b", "/etc/passwd", "..", "x" * 400, "Vitesse", "v",
+             "v", "v-2", "9-v"]
     header = " ".join(["t"] + names)
     rows = "\n".join(" ".join(str(i + j) for j in range(len(names) + 1)) for i in range(3))
     data = session.write("data.txt", header + "\n" + rows + "\n")
     target = os.path.join(session.dir, "target")
     os.mkdir(target)
-    expect_success(session, "--export", "target/g.png", data)
+    printed = expect_success(session, "--export", "target/g.png", data)
     check(entries(session.dir) == ["data.txt", "target"], "written outside: %s"
           % entries(session.dir))
     got = entries(target)
     check(len(got) == len(names), "one file per column: %s" % got)
-    for name in ["g-.._.._escaped.png", "g-a_b.png", "g-a_b-2.png", "g-_etc_passwd.png",
-                 "g-...png", "g-Vitesse.png"]:
+    check(sorted(os.path.basename(p) for p in printed) == got, "printed %s" % printed)
+    for name in ["g-1-.._.._escaped.png", "g-2-a_b.png", "g-3-a_b.png", "g-4-_etc_passwd.png",
+                 "g-5-...png", "g-7-Vitesse.png", "g-8-v.png", "g-9-v.png", "g-10-v-2.png",
+                 "g-11-9-v.png"]:
         check(name in got, "%s missing from %s" % (name, got))
-    check(all(len(name.encode()) <= 200 for name in got), "a name too long: %s" % got)
+    check(all(len(name.encode()) <= 255 for name in got), "a name too long: %s" % got)
 
 
 def several_columns(session):
     data = session.write("data.txt", DATA)
-    expect_success(session, "--export", "multi.png", "--columns", "Vitesse,Position", data)
+    check(expect_success(session, "--export", "multi.png", "--columns", "Vitesse,Position",
+                         data) == ["multi.png"], entries(session.dir))
     check(entries(session.dir) == ["data.txt", "multi.png"], entries(session.dir))
     _, _, pixels = png_pixels(os.path.join(session.dir, "multi.png"))
     found = colours(pixels)
     check(BLACK in found and RED in found, "the palette's first two pens")
     check(BLUE not in found, "no one-curve pen")
+
+
+def own_input_and_replaced_files(session):
+    """No picture replaces the data file, in either form; a replaced picture keeps its mode; a
+    column whose name holds a comma is named with --column."""
+    one = session.write("run.svg", "t x\n0 1\n1 2\n")
+    two = session.write("o-1-x.png", "t x y\n0 1 2\n1 2 3\n")
+    before = entries(session.dir)
+    for arguments, data in ((["--export", "run.svg", one], one), (["--export", "o.png", two], two)):
+        with open(data, "rb") as f:
+            content = f.read()
+        status, out, err = run_export(session, *arguments)
+        check(status == 1, "%s: exit status %d" % (arguments, status))
+        check(out == "", "%s printed %r" % (arguments, out))
+        check(" remplacerait le fichier de données " in err and "aucune image n'est écrite" in err,
+              "%s: stderr %r" % (arguments, err))
+        with open(data, "rb") as f:
+            check(f.read() == content, "%s: the data file changed" % arguments)
+        check(entries(session.dir) == before, "%s wrote %s" % (arguments, entries(session.dir)))
+
+    priv = os.path.join(session.dir, "priv.png")
+    with open(priv, "w") as f:
+        f.write("old")
+    os.chmod(priv, 0o600)
+    check(expect_success(session, "--export", "priv.png", one) == ["priv.png"], "priv.png")
+    check(os.stat(priv).st_mode & 0o7777 == 0o600, "mode %o" % os.stat(priv).st_mode)
+
+    comma = session.write("comma.txt", "t a,b c\n0 1 2\n1 2 3\n")
+    check(expect_success(session, "--export", "c.png", "--column", "a,b", "--column", "c",
+                         comma) == ["c.png"], entries(session.dir))
 
 
 def error_statuses(session):
@@ -176,4 +216,5 @@ def error_statuses(session):
 if __name__ == "__main__":
     sys.exit(harness.run({f.__name__: f for f in (each_format, one_picture_per_column,
                                                   hostile_column_names, several_columns,
+                                                  own_input_and_replaced_files,
                                                   error_statuses)}))

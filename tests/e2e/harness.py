@@ -225,3 +225,21 @@ def run(cases):
         return 1
     print("ok")
     return 0
+
+
+def run_in_scratch(usage, prefix, body):
+    """The main of a script that takes the arguments `usage` names: `body(scratch, *arguments)`
+    in a scratch directory removed afterwards. Exit status 0 when it passes."""
+    if len(sys.argv) != len(usage.split()) + 1:
+        print("usage: %s %s" % (sys.argv[0], usage), file=sys.stderr)
+        return 2
+    scratch = tempfile.mkdtemp(prefix=prefix)
+    try:
+        body(scratch, *sys.argv[1:])
+    except Failure as failure:
+        print("FAIL:", failure, file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    print("ok")
+    return 0

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <cerrno>
 #include <new>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -440,6 +441,71 @@ TEST(Dialogs, TemplatesAreLaidOutInDialogUnitsAndTransferTheirData) {
     });
     EXPECT_EQ(client->GetModule()->ExecDialog(dialog), IDOK);
     EXPECT_EQ(text, "-4.5");
+}
+
+// A control that needs more width takes the free room beside it first, moving nothing; past it,
+// the controls to its right move right together and the dialog grows; a box around it widens
+// with it. Nothing ever covers another control.
+TEST(Dialogs, AWiderControlTakesFreeRoomThenMakesRoom) {
+    struct TCase {
+        const char* Dialog;
+        int Control;    // the control that widens
+        int Neighbour;  // a control to its right, or around it
+        int Width;      // pixels asked for, beyond the template's, in dialog units
+        bool NeighbourMoves;
+    };
+    const TCase cases[] = {
+        {"DIALOG_CARTESIEN", 102, IDOK, 20, false},
+        {"DIALOG_CARTESIEN", 102, IDOK, 200, true},
+        {"DIALOG_PHASE", 101, 102, 40, true},
+        {"DIALOG_MONOPROPRIETES", 101, 103, 60, true},
+    };
+    TTestClient client;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dialog << " by " << c.Width);
+        auto* dialog = new TDialog(&*client, c.Dialog);
+        const TScopedModalHook hook([&](QDialog& d) {
+            QWidget* control = dialog->GetTemplateControl(c.Control);
+            QWidget* neighbour = dialog->GetTemplateControl(c.Neighbour);
+            const QRect before = neighbour->geometry();
+            const int dialogWidth = d.width();
+            const QList<QWidget*> all = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            std::vector<QRect> others;
+            for (const QWidget* w : all) {
+                others.push_back(w->geometry());
+            }
+            const int width = control->width() + dialog->MapDialogRect(0, 0, c.Width, 0).width();
+            TDialog::WidenControl(*control, width);
+            EXPECT_EQ(control->width(), width);
+            const bool box = before.contains(control->geometry().topLeft());
+            if (box) {
+                EXPECT_TRUE(neighbour->geometry().contains(control->geometry()));
+            } else {
+                EXPECT_LT(control->geometry().right(), neighbour->geometry().left());
+            }
+            EXPECT_EQ(neighbour->geometry() != before, c.NeighbourMoves);
+            EXPECT_EQ(d.width() > dialogWidth, c.NeighbourMoves);
+            // Whatever moved, moved by the same step: the layout to the right keeps its shape.
+            std::set<int> steps;
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                const QRect now = all[i]->geometry();
+                EXPECT_EQ(now.top(), others[std::size_t(i)].top());
+                if (all[i] != control && now.left() != others[std::size_t(i)].left()) {
+                    steps.insert(now.left() - others[std::size_t(i)].left());
+                }
+                for (qsizetype j = 0; j < i; ++j) {
+                    const bool nested =
+                        all[j]->geometry().contains(now) || now.contains(all[j]->geometry());
+                    EXPECT_TRUE(nested || !now.intersects(all[j]->geometry()))
+                        << all[i]->metaObject()->className() << " over "
+                        << all[j]->metaObject()->className();
+                }
+            }
+            EXPECT_LE(steps.size(), 1u);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        client->GetModule()->ExecDialog(dialog);
+    }
 }
 
 TEST(Dialogs, MissingTemplateFailsWithoutShowingAnything) {

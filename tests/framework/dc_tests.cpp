@@ -20,6 +20,7 @@
 
 #include "framework/PainterDc.h"
 #include "framework/Segments.h"
+#include "framework/TextBytes.h"
 #include "framework/TextCodec.h"
 
 namespace {
@@ -837,6 +838,8 @@ TEST(TextCodec, DecodesUtf8WhenValidElseWindows1252) {
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(DecodeText(c.Bytes), c.Text) << c.Bytes;
+        // The same text in UTF-8, for what is written out without Qt.
+        EXPECT_EQ(ShownText(c.Bytes), c.Text.toStdString()) << c.Bytes;
     }
 }
 

@@ -970,7 +970,7 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
 
     {
         THook hook(Log, [this](QPrintDialog& d) {
-            EXPECT_EQ(d.windowTitle(), QStringLiteral("Print Setup"));
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Configuration de l'impression"));
             ASSERT_TRUE(OkButton(d));
             EXPECT_EQ(OkButton(d)->text(), QStringLiteral("OK"));
             SetUpLandscape(d, Dir.Path("setup.pdf"));

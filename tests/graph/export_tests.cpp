@@ -73,6 +73,15 @@ struct Export : ::testing::Test {
         w.Dispatch(TEventKey::Command(CM_EXPORT));
         return user;
     }
+    // Exports to `path`, answering No to the question whether to replace it, which must be
+    // asked.
+    void RefuseToReplace(TChildGraphWindow& w, const QString& path) {
+        TExportUser choice = Choosing(path);
+        choice.Replace = false;
+        const TExportUser user = Run(w, choice);
+        ASSERT_EQ(user.Boxes.size(), 1u);
+        EXPECT_EQ(user.Boxes[0].Text, ReplaceQuestion(path));
+    }
 };
 
 // PDF pages drawn by poppler at the screen's resolution, so that a page of the picture's size
@@ -220,17 +229,30 @@ TEST_F(Export, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     TChildGraphWindow& w = Open();
     const QString path = Dir.Path("courbe.png");
     WritePrevious(path);
-    TExportUser choice = Choosing(path);
-    choice.Replace = false;
-    TExportUser user = Run(w, choice);
-    ASSERT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Text, ReplaceQuestion(path));
+    RefuseToReplace(w, path);
     EXPECT_EQ(FileContent(path), QByteArray("previous"));
 
-    user = Run(w, path);
+    const TExportUser user = Run(w, path);
     EXPECT_EQ(user.Boxes.size(), 1u);
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Screen(w));
     EXPECT_EQ(Dir.Entries(), QStringList{"courbe.png"}) << "nothing left beside it";
+}
+
+// A link that leads nowhere is a name taken all the same: it is asked about like a file, and
+// replaced itself, never written through.
+TEST_F(Export, ADanglingLinkIsReplacedOnlyWhenTheUserAgrees) {
+    TChildGraphWindow& w = Open();
+    const QString path = Dir.Path("courbe.svg");
+    const QString missing = Dir.Path("missing.svg");
+    ASSERT_TRUE(QFile::link(missing, path));
+    RefuseToReplace(w, path);
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), missing) << "the link stays as it was";
+
+    const TExportUser user = Run(w, path);
+    EXPECT_EQ(user.Boxes.size(), 1u);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(QSvgRenderer(path).isValid());
+    EXPECT_EQ(Dir.Entries(), QStringList{"courbe.svg"}) << "nothing made at the link's target";
 }
 
 TEST(ExportNames, TheExtensionGivesTheFormatInAnyCase) {
