@@ -3,28 +3,21 @@
 #include "graph/GraphExport.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QImage>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <cerrno>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <span>
 #include <vector>
 
-#include "framework/FileDialog.h"
 #include "framework/FileReplace.h"
 #include "framework/MetaFile.h"
-#include "framework/Modal.h"
 #include "framework/PainterDc.h"
 #include "framework/TextCodec.h"
 #include "framework/Wmf.h"
+#include "graph/ExportDialog.h"
 #include "graph/GraphPicture.h"
 #include "graph/GraphView.h"
 #include "graph/GraphWindow.h"
@@ -78,22 +71,6 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
-// Asks before an existing file is replaced; the box goes through the modal entry like every
-// other.
-bool MayReplace(TChildGraphWindow& window, const QString& path) {
-    QMessageBox box(window.GetHandle() ? window.GetHandle()->window() : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Exporter le graphe"));
-    box.setText(QStringLiteral("Le fichier ") + path +
-                QStringLiteral(" existe déjà. Voulez-vous le remplacer ?"));
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    ExecModal(box);
-    return box.clickedButton() == yes;
-}
-
 }  // namespace
 
 QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
@@ -112,10 +89,11 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFor
     return WriteBytes(PictureBytes(window, format), path);
 }
 
-QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
+QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format,
+                        const TGraphOptions& options) {
     const QSize client(size.cx, size.cy);
     const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
+    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); };
     if (format != TPictureFormat::Png) {
         return DrawingBytes(client, paint, format);
     }
@@ -131,30 +109,15 @@ QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format) 
 }
 
 void TChildGraphWindow::CmExport() {
-    // The directory of the last export, for every window: the next one starts there.
-    static QString lastDirectory = QDir::currentPath();
-    QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
-                       QStringLiteral("Exporter le graphe"), lastDirectory);
-    UseFrenchFileDialog(dialog);
-    // Asked below, once the extension is known, through the modal entry.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
+    const QString title = QStringLiteral("Exporter le graphe");
+    std::vector<TSaveFilter> filters;
     for (const TPictureFormatEntry& entry : PictureFormats()) {
-        filters << QString::fromUtf8(entry.Filter);
+        filters.push_back({entry.Filter, entry.Extension});
     }
-    dialog.setNameFilters(filters);
-    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
-    if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
+    const QString chosen = AskSaveName(
+        *this, title, filters, DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
+    if (chosen.isEmpty()) {
         return;
-    }
-    QString chosen = dialog.selectedFiles().constFirst();
-    if (QFileInfo(chosen).suffix().isEmpty()) {
-        const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
-        chosen +=
-            QStringLiteral(".") +
-            QString::fromLatin1(PictureFormats()[filter < 0 ? 0 : std::size_t(filter)].Extension);
     }
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
@@ -163,18 +126,9 @@ void TChildGraphWindow::CmExport() {
                    MB_OK | MB_ICONHAND);
         return;
     }
-    // A link that leads nowhere is a name taken all the same.
-    const QFileInfo target(chosen);
-    if ((target.exists() || target.isSymLink()) && !MayReplace(*this, chosen)) {
+    if (!MayWrite(*this, title, chosen)) {
         return;
     }
-    lastDirectory = QFileInfo(chosen).absolutePath();
-    try {
-        if (const int error = WritePicture(*this, path, *format); error != 0) {
-            MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
-        }
-    } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
-                   MB_OK | MB_ICONHAND);
-    }
+    RememberExportDirectory(chosen);
+    WriteReporting(*this, path, [&] { return WritePicture(*this, path, *format); });
 }

@@ -8,6 +8,7 @@
 
 #include "framework/WinTypes.h"
 #include "graph/Curves.h"
+#include "graph/GraphPicture.h"
 #include "graph/PictureFormat.h"
 
 class TChildGraphWindow;
@@ -20,7 +21,8 @@ QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format);
 int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format);
 
 // The picture that a window showing `graph` with a client area of `size` has when it opens, on
-// the graph's full view, drawn with no window: PNG, its pixels on the window's background; the
-// other formats from the recording. Nothing when the encoder fails; throws std::bad_alloc when
-// memory runs out.
-QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format);
+// the graph's full view, drawn with no window with `options` (a legend, a grid): PNG, its pixels
+// on the window's background; the other formats from the recording. Nothing when the encoder
+// fails; throws std::bad_alloc when memory runs out.
+QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format,
+                        const TGraphOptions& options = {});

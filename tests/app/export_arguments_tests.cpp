@@ -18,6 +18,7 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         Line Arguments;
         int Width, Height;
         std::vector<std::string> Columns;
+        bool Legend = false, Grid = false;
     };
     const TCase cases[] = {
         {{"--export", "out.png", "d.txt"}, 640, 480, {}},
@@ -32,6 +33,9 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
          640,
          480,
          {"a,b", "c", "d", "--size", "a,b"}},
+        {{"--legend", "--export", "o.png", "d.txt"}, 640, 480, {}, true, false},
+        {{"--export", "o.png", "d.txt", "--grid", "--legend"}, 640, 480, {}, true, true},
+        {{"--export", "o.png", "--columns", "--grid", "d.txt"}, 640, 480, {"--grid"}},
     };
     for (const TCase& c : cases) {
         Line line{"plotix"};
@@ -43,6 +47,8 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         EXPECT_EQ(request.Width, c.Width);
         EXPECT_EQ(request.Height, c.Height);
         EXPECT_EQ(request.Columns, c.Columns);
+        EXPECT_EQ(request.Legend, c.Legend);
+        EXPECT_EQ(request.Grid, c.Grid);
         EXPECT_EQ(StartModeOf(line), TStartMode::Export);
     }
 }
@@ -55,6 +61,8 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
         {{"d.txt", "--export"}, "Valeur manquante après --export"},
         {{"--export", "o.png", "d.txt", "--size"}, "Valeur manquante après --size"},
         {{"--export", "o.png", "--export", "p.png", "d.txt"}, "Option donnée deux fois : --export"},
+        {{"--export", "o.png", "--grid", "d.txt", "--grid"}, "Option donnée deux fois : --grid"},
+        {{"--export", "o.png", "--legende", "d.txt"}, "Option inconnue : --legende"},
         {{"--export", "o.png", "--sise", "3x3", "d.txt"}, "Option inconnue : --sise"},
         {{"--export", "o.bmp", "d.txt"},
          "Type d'image inconnu pour le fichier o.bmp : choisir .png, .svg, .pdf ou .wmf"},

@@ -61,6 +61,17 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     auto* multi = new TChildMultiGraphWindow(client, client.CurrentFile(), 0, {2, 1}, false);
     multi->Create();
     EXPECT_EQ(QImage(scratch.Path("m.png")).convertToFormat(QImage::Format_RGB32), Shown(*multi));
+
+    // --legend and --grid: the window with "Légende" and "Grille" checked.
+    request.Output = scratch.Path("l.png").toStdString();
+    request.Legend = request.Grid = true;
+    ASSERT_EQ(RunExport(request), 0);
+    const QImage plain = Shown(*multi);
+    multi->Dispatch(TEventKey::Command(133));
+    multi->Dispatch(TEventKey::Command(134));
+    const QImage checked = Shown(*multi);
+    EXPECT_NE(checked, plain);
+    EXPECT_EQ(QImage(scratch.Path("l.png")).convertToFormat(QImage::Format_RGB32), checked);
 }
 
 // Counts the widgets made while it lives: Qt sends every new widget a Create event, and an
