@@ -1,5 +1,5 @@
-// A column's summary, built value by value and by the parallel fill, against a plain walk:
-// its extremes, whether it never decreases, and the extremes of ranges.
+// A column's summary, built value by value, in runs and by the parallel fill, against a plain
+// walk: its extremes, whether it never decreases, and the extremes and order of ranges.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -122,7 +122,6 @@ TDdoubleColl Filled(const std::vector<double>& values, TRandom& random) {
         cuts.push_back(cut);
     }
     std::sort(cuts.begin(), cuts.end());
-    bool sorted = true;
     // Out of order, as the workers finish.
     std::vector<std::size_t> order(cuts.size() - 1);
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -130,9 +129,22 @@ TDdoubleColl Filled(const std::vector<double>& values, TRandom& random) {
     }
     std::shuffle(order.begin(), order.end(), random);
     for (const std::size_t i : order) {
-        sorted = column.SummariseFill(cuts[i], cuts[i + 1]) && sorted;
+        column.SummariseFill(cuts[i], cuts[i + 1]);
     }
-    column.FinishFill(sorted);
+    column.FinishFill();
+    return column;
+}
+
+// Runs of random lengths, as a follower appends them: a few values, or up to a few blocks.
+TDdoubleColl Appended(const std::vector<double>& values, TRandom& random) {
+    TDdoubleColl column;
+    for (std::size_t at = 0; at < values.size();) {
+        const std::size_t length =
+            std::min(values.size() - at,
+                     1 + (Pick(random, 2) == 0 ? Pick(random, 4) : Pick(random, 3 * kBlock)));
+        column.Append(std::span<const double>(values).subspan(at, length));
+        at += length;
+    }
     return column;
 }
 
@@ -142,6 +154,20 @@ TDdoubleColl Added(const std::vector<double>& values) {
         column.Add(v);
     }
     return column;
+}
+
+// The table's column made in each way the program builds one.
+struct TBuilt {
+    std::string How;
+    TDdoubleColl Column;
+};
+
+std::vector<TBuilt> EveryWay(const std::vector<double>& values, TRandom& random) {
+    std::vector<TBuilt> built;
+    built.push_back({"added", Added(values)});
+    built.push_back({"filled", Filled(values, random)});
+    built.push_back({"appended in runs", Appended(values, random)});
+    return built;
 }
 
 class ColumnSummary : public testing::TestWithParam<TColumnShape> {};
@@ -177,19 +203,18 @@ std::vector<std::pair<std::size_t, std::size_t>> Ranges(std::size_t n, TRandom& 
 TEST_P(ColumnSummary, EqualsAPlainWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
     const auto ranges = Ranges(values.size(), random);
-    for (const TDdoubleColl* column : {&added, &filled}) {
-        SCOPED_TRACE(column == &added ? "added" : "filled");
-        ASSERT_TRUE(SummaryAgrees(*column));
+    for (const auto& [how, column] : built) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(SummaryAgrees(column));
         for (const auto& [first, last] : ranges) {
             const TValueRange want =
                 PlainExtremes(std::span<const double>(values).subspan(first, last - first));
             // Fetching ahead reads within the summary and changes nothing.
-            column->PrefetchSummary(first, last);
-            column->Prefetch(first, last);
-            const TValueRange got = column->RangeExtremes(first, last);
+            column.PrefetchSummary(first, last);
+            column.Prefetch(first, last);
+            const TValueRange got = column.RangeExtremes(first, last);
             ASSERT_TRUE(got == want) << "[" << first << ", " << last << "): " << got.Min << ", "
                                      << got.Max << ", expected " << want.Min << ", " << want.Max;
         }
@@ -201,8 +226,7 @@ TEST_P(ColumnSummary, EqualsAPlainWalk) {
 TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         const double other = values[first + Pick(random, last - first)];
         const double lo = std::min(other, values[last - 1]);
@@ -212,10 +236,9 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
         while (want > first && inRun(values[want - 1])) {
             --want;
         }
-        for (const TDdoubleColl* column : {&added, &filled}) {
-            ASSERT_EQ(column->TrailingRun(first, last, inRun), want)
-                << (column == &added ? "added" : "filled") << " [" << first << ", " << last
-                << ") in [" << lo << ", " << hi << "]";
+        for (const auto& [how, column] : built) {
+            ASSERT_EQ(column.TrailingRun(first, last, inRun), want)
+                << how << " [" << first << ", " << last << ") in [" << lo << ", " << hi << "]";
         }
     }
 }
@@ -225,16 +248,15 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
 TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
     const bool columnInOrder = PlainInOrder(values);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         const bool inOrder =
             PlainInOrder(std::span<const double>(values).subspan(first, last - first));
-        for (const TDdoubleColl* column : {&added, &filled}) {
-            const bool known = column->KnownInOrder(first, last);
-            const std::string where = std::string(column == &added ? "added" : "filled") + " [" +
-                                      std::to_string(first) + ", " + std::to_string(last) + ")";
+        for (const auto& [how, column] : built) {
+            const bool known = column.KnownInOrder(first, last);
+            const std::string where =
+                how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
             ASSERT_TRUE(!known || inOrder) << where;
             ASSERT_TRUE(known || !columnInOrder) << where;
         }

@@ -353,7 +353,8 @@ TEST(ColumnReplaceLast, KeepsTheSummaryExact) {
                     for (std::size_t i = 0; i < size; ++i) {
                         values[i] = value(i);
                     }
-                    column.FinishFill(column.SummariseFill(0, size));
+                    column.SummariseFill(0, size);
+                    column.FinishFill();
                 } else {
                     for (std::size_t i = 0; i < size; ++i) {
                         column.Add(value(i));
