@@ -80,6 +80,16 @@ std::vector<double> SawTooth(std::size_t size, TRandom&) {
     return values;
 }
 
+// Each block falling, each the step into the next rising: in order within blocks and never across
+// them.
+std::vector<double> FallingBlocks(std::size_t size, TRandom&) {
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        values[i] = static_cast<double>(i / kBlock * 2 * kBlock) - static_cast<double>(i % kBlock);
+    }
+    return values;
+}
+
 // A slow wave held to a few levels, as a simulation prints it: rising, falling and flat runs
 // turning anywhere, through zeros of both signs.
 std::vector<double> Wave(std::size_t size, TRandom& random) {
@@ -105,6 +115,7 @@ const TColumnShape kColumnShapes[] = {
     {"SpikeGroups", 17 * kGroup + 1, Spikes},
     {"FallingGroups", 3 * kGroup + 5, Falling},
     {"SawTooth", 2 * kGroup + kStretch / 2, SawTooth},
+    {"FallingBlocks", 2 * kGroup + 3 * kBlock + 5, FallingBlocks},
     {"Waves", 6 * kGroup + 300, Wave},
 };
 
