@@ -1,5 +1,6 @@
 // A column's summary, built value by value, in runs and by the parallel fill, against a plain
-// walk: its extremes, whether it never decreases, and the extremes and order of ranges.
+// walk: its extremes, whether it never decreases, the extremes and order of ranges, and the same
+// after the last value is replaced.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -80,6 +81,16 @@ std::vector<double> SawTooth(std::size_t size, TRandom&) {
     return values;
 }
 
+// In order but for the last value, which is below all others: only that value keeps the column
+// from never decreasing.
+std::vector<double> LastBelow(std::size_t size, TRandom&) {
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        values[i] = i + 1 == size ? -5.0 : static_cast<double>(i % 1000 == 0 ? i : i + 1);
+    }
+    return values;
+}
+
 // Each block falling, each the step into the next rising: in order within blocks and never across
 // them.
 std::vector<double> FallingBlocks(std::size_t size, TRandom&) {
@@ -117,6 +128,17 @@ const TColumnShape kColumnShapes[] = {
     {"SawTooth", 2 * kGroup + kStretch / 2, SawTooth},
     {"FallingBlocks", 2 * kGroup + 3 * kBlock + 5, FallingBlocks},
     {"Waves", 6 * kGroup + 300, Wave},
+    // The last value at each kind of place in the summary; 600,000 values lie in mapped memory,
+    // grown by remapping.
+    {"LastBelowOfTwo", 2, LastBelow},
+    {"LastBelowOfAStretch", kStretch, LastBelow},
+    {"LastBelowStartingAStretch", kStretch + 1, LastBelow},
+    {"LastBelowOfABlock", kBlock, LastBelow},
+    {"LastBelowOfAGroup", kGroup, LastBelow},
+    {"LastBelowStartingAGroup", kGroup + 1, LastBelow},
+    {"LastBelowOfTwoGroups", 2 * kGroup, LastBelow},
+    {"LastBelowOfFourGroups", 4 * kGroup, LastBelow},
+    {"LastBelowMapped", 600'000, LastBelow},
 };
 
 // The parallel fill's calls, on cuts at random places, some of them a few values apart.
@@ -270,6 +292,32 @@ TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
                 how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
             ASSERT_TRUE(!known || inOrder) << where;
             ASSERT_TRUE(known || !columnInOrder) << where;
+        }
+    }
+}
+
+// The last value replaced, twice, then a value added and replaced: the summary agrees with a
+// plain walk each time, at every kind of place the last value can take.
+TEST_P(ColumnSummary, ReplacingTheLastValueKeepsTheSummaryExact) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const std::size_t size = values.size();
+    for (const auto& [how, made] : EveryWay(values, random)) {
+        for (const double last : {-1e9, 1e9, 0.0, -0.0, 3.0}) {
+            SCOPED_TRACE(how + ", replaced by " + std::to_string(last));
+            TDdoubleColl column = made;
+            column.ReplaceLast(last);
+            ASSERT_TRUE(SummaryAgrees(column));
+            column.ReplaceLast(1e12);
+            ASSERT_TRUE(SummaryAgrees(column));
+            column.Add(0.5);
+            column.ReplaceLast(2e12);
+            ASSERT_TRUE(SummaryAgrees(column));
+            const TDdoubleColl copy = column;
+            ASSERT_EQ(copy.GetItemsInContainer(), size + 1);
+            EXPECT_EQ(copy[size], 2e12);
+            EXPECT_EQ(copy[size - 1], 1e12);
+            EXPECT_TRUE(std::equal(values.begin(), values.end() - 1, copy.Values().begin()));
         }
     }
 }
