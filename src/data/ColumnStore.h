@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
@@ -7,6 +8,19 @@
 
 #include "data/ColumnMemory.h"
 #include "data/ColumnSummary.h"
+
+// The rows that some values of a column take under a monotone map to rows (a curve's pixel
+// rows). Before: the extremes of the rows of the values before the run at the end whose rows are
+// Last's, or Last when that run is all of them; they hold the first value's row, but rows
+// strictly between it and Last may be left out (so values in order answer with the first
+// value's row alone, without looking for that run).
+struct TRangeRows {
+    int Lo;  // the rows of all the values
+    int Hi;
+    int Last;  // the row of the last value
+    int BeforeLo;
+    int BeforeHi;
+};
 
 // One column: its values, and their summary, which the windows read instead of walking every
 // value. Values are only ever appended, then summarised from where the summary ended: adding
@@ -58,6 +72,11 @@ class TDdoubleColl {
     void Prefetch(std::size_t first, std::size_t last) const {
         Summary.Prefetch(Items.data(), first, last);
     }
+    // The rows of the values [first, last), not empty, under `row`, a map from values to rows
+    // that never decreases or never increases.
+    template <class Row>
+    TRangeRows Rows(std::size_t first, std::size_t last, Row row) const;
+
     // The parallel fill. ResizeForFill sizes the column once, to `count` values; the new values
     // are uninitialised and the callers write every one of them through the returned span. Each
     // caller may then hand the range it wrote to SummariseFill, which may run on several threads
@@ -76,6 +95,30 @@ class TDdoubleColl {
     TColumnArray<double> Items;
     TValueSummary Summary;
 };
+
+template <class Row>
+TRangeRows TDdoubleColl::Rows(std::size_t first, std::size_t last, Row row) const {
+    const int lastRow = row(Items[last - 1]);
+    if (KnownInOrder(first, last)) {
+        // The rows run from the first value's to the last's, and those before the last's run
+        // lie from the first's up to short of the last's.
+        const int firstRow = row(Items[first]);
+        return {std::min(firstRow, lastRow), std::max(firstRow, lastRow), lastRow, firstRow,
+                firstRow};
+    }
+    const std::size_t tail =
+        TrailingRun(first, last - 1, [&](double y) { return row(y) == lastRow; });
+    if (tail == first) {
+        return {lastRow, lastRow, lastRow, lastRow, lastRow};
+    }
+    // The map is monotone: the rows of the extremes, swapped by a decreasing map.
+    const TValueRange before = RangeExtremes(first, tail);
+    const int a = row(before.Min);
+    const int b = row(before.Max);
+    const int lo = std::min(a, b);
+    const int hi = std::max(a, b);
+    return {std::min(lo, lastRow), std::max(hi, lastRow), lastRow, lo, hi};
+}
 
 struct TColumnStore {
     std::vector<std::string> Names;  // Names[i] names Columns[i]

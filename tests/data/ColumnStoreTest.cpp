@@ -1,6 +1,6 @@
 // A column's summary, built value by value, in runs and by the parallel fill, against a plain
-// walk: its extremes, whether it never decreases, the extremes and order of ranges, and the same
-// after the last value is replaced.
+// walk: its extremes, whether it never decreases, the extremes, order and rows of ranges, and
+// the same after the last value is replaced.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -292,6 +292,61 @@ TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
                 how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
             ASSERT_TRUE(!known || inOrder) << where;
             ASSERT_TRUE(known || !columnInOrder) << where;
+        }
+    }
+}
+
+// A range's rows under maps that put about 40 rows across it, rising and falling: those of all
+// its values and of the last exactly, and those before the last row's run wherever they reach
+// past the rows between the first value's and the last's. Ranges as long as a pixel column's
+// get: up to a few groups.
+TEST_P(ColumnSummary, RowsAgreeWithAPlainWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
+    for (const auto& [first, last] : Ranges(values.size(), random)) {
+        if (last - first > 3 * kGroup) {
+            continue;
+        }
+        const TValueRange extremes =
+            PlainExtremes(std::span<const double>(values).subspan(first, last - first));
+        const double width = extremes.Max - extremes.Min;
+        const double scale =
+            (width > 0 && std::isfinite(width) ? 40 / width : 1) * (Pick(random, 2) == 0 ? 1 : -1);
+        const auto row = [&](double v) {
+            return static_cast<int>(std::clamp(std::trunc(v * scale), -1e9, 1e9));
+        };
+        TRangeRows want{row(values[first]), row(values[first]), row(values[last - 1]), 0, 0};
+        std::size_t tail = last - 1;
+        while (tail > first && row(values[tail - 1]) == want.Last) {
+            --tail;
+        }
+        want.BeforeLo = want.BeforeHi = tail == first ? want.Last : row(values[first]);
+        for (std::size_t i = first; i < last; ++i) {
+            const int r = row(values[i]);
+            want.Lo = std::min(want.Lo, r);
+            want.Hi = std::max(want.Hi, r);
+            if (i < tail) {
+                want.BeforeLo = std::min(want.BeforeLo, r);
+                want.BeforeHi = std::max(want.BeforeHi, r);
+            }
+        }
+        // A row strictly between the first value's and the last's counts as the first's.
+        const int firstRow = row(values[first]);
+        const auto outside = [&](int r) {
+            return r > std::min(firstRow, want.Last) && r < std::max(firstRow, want.Last) ? firstRow
+                                                                                          : r;
+        };
+        for (const auto& [how, column] : built) {
+            const TRangeRows got = column.Rows(first, last, row);
+            const std::string where =
+                how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
+            ASSERT_EQ(got.Lo, want.Lo) << where;
+            ASSERT_EQ(got.Hi, want.Hi) << where;
+            ASSERT_EQ(got.Last, want.Last) << where;
+            ASSERT_TRUE(got.BeforeLo <= firstRow && firstRow <= got.BeforeHi) << where;
+            ASSERT_EQ(outside(got.BeforeLo), outside(want.BeforeLo)) << where;
+            ASSERT_EQ(outside(got.BeforeHi), outside(want.BeforeHi)) << where;
         }
     }
 }
