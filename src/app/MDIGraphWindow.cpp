@@ -13,6 +13,7 @@
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -69,13 +70,13 @@ void TMDIGraphWindow::SetupWindow() {
     AcceptDroppedFiles();
     const std::vector<std::string>& commandLine = TApplication::CommandLine();
     if (commandLine.size() != 2) {
-        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"),
-                   QStringLiteral("Erreur d'appel"), MB_OK | MB_ICONHAND);
+        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"), CallErrorCaption(),
+                   MB_OK | MB_ICONHAND);
         EndStartup();
         return;
     }
     DataFileName = commandLine[1];
-    GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(DataFileName));
+    GetParent()->SetCaption(MainWindowCaption(DecodeText(DataFileName)));
     // The frame shows once the start-up graphs are in place.
     if (TApplication* app = TApplication::Current()) {
         app->HoldStartup();
@@ -104,8 +105,7 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
     try {
         result = report.Take();
     } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName,
-                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        MessageBox(OutOfMemoryReadingText(fileName), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         EndStartup();
         return false;
     }
@@ -156,9 +156,8 @@ void TMDIGraphWindow::OpenStartupGraphs() {
         try {
             windows.push_back(new TChildGraphWindow(*this, File, 0, i, false));
         } catch (const std::bad_alloc&) {
-            MessageBox(
-                QStringLiteral("Impossible de creer le child ") + DecodeText(File->ColumnName(i)),
-                QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+            MessageBox(WindowNotCreatedText(DecodeText(File->ColumnName(i))),
+                       AllocationErrorCaption(), MB_OK | MB_ICONHAND);
             break;
         }
     }
@@ -185,8 +184,7 @@ bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
     try {
         window = new TChildGraphWindow(*this, File, x, y, scrollBars);
     } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Impossible de creer le child ") + name,
-                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        MessageBox(WindowNotCreatedText(name), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         return false;
     }
     window->Create();

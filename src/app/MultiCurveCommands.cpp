@@ -12,6 +12,7 @@
 #include "framework/TextCodec.h"
 #include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiPhaseGraphWindow.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool SelectPhasePairs(TMDIGraphWindow& client, TIntArray& abscissae, TIntArray& 
     }
     if (ordinates.GetItemsInContainer() != n) {
         client.MessageBox(QStringLiteral("Les deux listes doivent avoir la même longueur"),
-                          QStringLiteral("Erreur de selection"), MB_OK | MB_ICONHAND);
+                          SelectionErrorCaption(), MB_OK | MB_ICONHAND);
         return false;
     }
     return true;
@@ -78,8 +79,8 @@ void CreateMultiCurveChild(TMDIGraphWindow& client, const std::string& name,
     try {
         window = build();
     } catch (const std::bad_alloc&) {
-        client.MessageBox(QStringLiteral("Impossible de creer le child ") + DecodeText(name),
-                          QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        client.MessageBox(WindowNotCreatedText(DecodeText(name)), AllocationErrorCaption(),
+                          MB_OK | MB_ICONHAND);
         return;
     }
     window->Create();

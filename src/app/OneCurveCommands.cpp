@@ -7,10 +7,9 @@
 #include "framework/Controls.h"
 #include "framework/Module.h"
 #include "framework/TextCodec.h"
+#include "resources/Messages.h"
 
 namespace {
-
-const QString SelectionErrorCaption = QStringLiteral("Erreur de selection");
 
 // Every column name in column order, none selected: a list index is a column index.
 TComboBoxData ColumnChoices(std::span<const std::string> names) {
@@ -42,7 +41,7 @@ void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
     }
     const int k = ordinate.GetSelIndex();
     if (k < 0 || k >= ColumnCount()) {
-        MessageBox(QStringLiteral("Sélectionnez une entrée"), SelectionErrorCaption,
+        MessageBox(QStringLiteral("Sélectionnez une entrée"), SelectionErrorCaption(),
                    MB_OK | MB_ICONHAND);
         return;
     }
@@ -65,7 +64,7 @@ void TMDIGraphWindow::CmPhaseGraph() {
     const int x = abscissa.GetSelIndex();
     const int y = ordinate.GetSelIndex();
     if (x < 0 || x >= ColumnCount() || y < 0 || y >= ColumnCount()) {
-        MessageBox(QStringLiteral("Sélectionnez les deux entrees"), SelectionErrorCaption,
+        MessageBox(QStringLiteral("Sélectionnez les deux entrees"), SelectionErrorCaption(),
                    MB_OK | MB_ICONHAND);
         return;
     }

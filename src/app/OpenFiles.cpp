@@ -16,6 +16,7 @@
 #include "framework/FileDialog.h"
 #include "framework/Modal.h"
 #include "framework/TextCodec.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void TMDIGraphWindow::StartNextOpen() {
 
 void TMDIGraphWindow::OnOpenLoaded(TLoadReport& report, const std::string& path) {
     if (AcceptLoad(report, path)) {
-        GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(path));
+        GetParent()->SetCaption(MainWindowCaption(DecodeText(path)));
         OpenStartupGraphs();
     }
     OpenLoading = false;
