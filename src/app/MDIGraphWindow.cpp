@@ -1,5 +1,7 @@
 #include "app/MDIGraphWindow.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -8,7 +10,6 @@
 
 #include "app/LoadMessages.h"
 #include "app/LoadProgress.h"
-#include "data/Loader.h"
 #include "framework/Application.h"
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
@@ -40,7 +41,14 @@ QString LeftOutText(std::size_t opened, std::size_t columns) {
 
 }  // namespace
 
-TMDIGraphWindow::TMDIGraphWindow() = default;
+TMDIGraphWindow::TMDIGraphWindow(TOpenFiles& files) : Files(files) {}
+
+TMDIGraphWindow::~TMDIGraphWindow() {
+    // What the set would tell of the files asked for, or of a followed file, has nobody to go
+    // to any more.
+    Files.StopOpening();
+    Files.SetStatusSink({});
+}
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
@@ -68,6 +76,7 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
 void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
     AcceptDroppedFiles();
+    Files.SetStatusSink([this](const QString& text) { ShowStatus(text); });
     const std::vector<std::string>& commandLine = TApplication::CommandLine();
     if (commandLine.size() != 2) {
         MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"), CallErrorCaption(),
@@ -75,22 +84,21 @@ void TMDIGraphWindow::SetupWindow() {
         EndStartup();
         return;
     }
-    DataFileName = commandLine[1];
-    GetParent()->SetCaption(MainWindowCaption(DecodeText(DataFileName)));
+    const std::string& path = commandLine[1];
+    GetParent()->SetCaption(MainWindowCaption(DecodeText(path)));
     // The frame shows once the start-up graphs are in place.
     if (TApplication* app = TApplication::Current()) {
         app->HoldStartup();
     }
-    LoadDataFile();
+    Files.Open(path,
+               [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); });
 }
 
-void TMDIGraphWindow::LoadDataFile() {
-    Loading = std::make_unique<TLoadTask>(DataFileName, DecodeText(DataFileName),
-                                          [this](TLoadReport& report) { OnStartupLoaded(report); });
-}
-
-void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
-    if (!AcceptLoad(report, DataFileName)) {
+void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
+    if (!opened.File) {
+        // A cancelled load ends the program as any start-up error does, with nothing to say.
+        ReportOpenFailure(opened, path);
+        EndStartup();
         return;
     }
     OpenStartupGraphs();
@@ -99,54 +107,27 @@ void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
     }
 }
 
-bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
+void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
+                                        const std::string& path) {
     const QString fileName = DecodeText(path);
-    TLoadResult result;
-    try {
-        result = report.Take();
-    } catch (const std::bad_alloc&) {
+    if (opened.Status == TLoadStatus::Cancelled) {
+        return;
+    }
+    if (opened.OutOfMemory) {
         MessageBox(OutOfMemoryReadingText(fileName), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
-        EndStartup();
-        return false;
+        return;
     }
-    if (result.Status == TLoadStatus::Cancelled) {
-        // The user stopped the load: nothing to report, the program ends as after any
-        // start-up error.
-        EndStartup();
-        return false;
+    MessageBox(LoadFailureText(opened.Status, fileName), ReadErrorCaption(), MB_OK | MB_ICONHAND);
+    // Why the file was refused, for the user who started the program from a terminal.
+    if (!opened.Detail.empty()) {
+        std::fprintf(stderr, "%s\n", opened.Detail.c_str());
     }
-    if (result.Status != TLoadStatus::Ok) {
-        if (result.Status == TLoadStatus::BadFormat) {
-            ReportBadFormat(fileName);
-        } else {
-            MessageBox(LoadFailureText(result.Status, fileName), ReadErrorCaption(),
-                       MB_OK | MB_ICONHAND);
-            EndStartup();
-        }
-        // Why the file was refused, for the user who started the program from a terminal.
-        if (!result.Detail.empty()) {
-            std::fprintf(stderr, "%s\n", result.Detail.c_str());
-        }
-        return false;
-    }
-    DataFileName = path;
-    InstallDataFile(std::move(result.Store));
-    Follow(File, report.TakeFollowState());
-    return true;
-}
-
-void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
-    File = std::make_shared<TDataFile>(DataFileName, std::move(store));
-}
-
-void TMDIGraphWindow::ReportBadFormat(const QString& fileName) {
-    MessageBox(LoadFailureText(TLoadStatus::BadFormat, fileName), ReadErrorCaption(),
-               MB_OK | MB_ICONHAND);
-    EndStartup();
 }
 
 void TMDIGraphWindow::OpenStartupGraphs() {
-    const int count = std::min(ColumnCount() - 1, MaxStartupGraphs);
+    // Held to the end: the progress window lets events run, a newer file may come meanwhile.
+    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const int count = std::min(static_cast<int>(ColumnNamesOf(file).size()) - 1, MaxStartupGraphs);
     if (count <= 0) {
         return;
     }
@@ -154,9 +135,9 @@ void TMDIGraphWindow::OpenStartupGraphs() {
     windows.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
         try {
-            windows.push_back(new TChildGraphWindow(*this, File, 0, i, false));
+            windows.push_back(new TChildGraphWindow(*this, file, 0, i, false));
         } catch (const std::bad_alloc&) {
-            MessageBox(WindowNotCreatedText(DecodeText(File->ColumnName(i))),
+            MessageBox(WindowNotCreatedText(DecodeText(file->ColumnName(i))),
                        AllocationErrorCaption(), MB_OK | MB_ICONHAND);
             break;
         }
@@ -172,17 +153,17 @@ void TMDIGraphWindow::OpenStartupGraphs() {
         delete windows[i];
     }
     // The columns past the cap, or past a cancelled or failed opening, are still in the file.
-    const auto columns = static_cast<std::size_t>(ColumnCount() - 1);
+    const std::size_t columns = ColumnNamesOf(file).size() - 1;
     if (created < columns) {
         ShowStatus(LeftOutText(created, columns));
     }
 }
 
-bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
-                                const QString& name) {
+bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x,
+                                std::size_t y, bool scrollBars, const QString& name) {
     TChildGraphWindow* window = nullptr;
     try {
-        window = new TChildGraphWindow(*this, File, x, y, scrollBars);
+        window = new TChildGraphWindow(*this, file, x, y, scrollBars);
     } catch (const std::bad_alloc&) {
         MessageBox(WindowNotCreatedText(name), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         return false;
@@ -194,5 +175,18 @@ bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
 void TMDIGraphWindow::EndStartup() {
     if (TApplication* app = TApplication::Current()) {
         app->EndStartup(1);
+    }
+}
+
+void TMDIGraphWindow::ShowStatus(const QString& text) {
+    QWidget* frame = GetHandle() ? GetHandle()->window() : nullptr;
+    auto* window = qobject_cast<QMainWindow*>(frame);
+    if (!window || !window->statusBar()) {
+        return;
+    }
+    if (text.isEmpty()) {
+        window->statusBar()->clearMessage();
+    } else {
+        window->statusBar()->showMessage(text);
     }
 }

@@ -15,6 +15,7 @@
 #include "ScopedModalHook.h"
 #include "app/GraphApp.h"
 #include "app/MDIGraphWindow.h"
+#include "app/OpenFileSet.h"
 #include "framework/Frame.h"
 #include "framework/MetaFile.h"
 #include "framework/Module.h"
@@ -61,6 +62,7 @@ class TStartedApp {
     TTestGraphApp& App() { return *Application; }
     TDecoratedMDIFrame& Frame();
     TMDIGraphWindow& Client();
+    TOpenFiles& Files() { return Application->Files(); }
     QMainWindow& Window();
     // The graph windows, in creation order.
     std::vector<TChildGraphWindow*> Graphs();
@@ -73,16 +75,18 @@ class TStartedApp {
     std::unique_ptr<TTestGraphApp> Application;
 };
 
-// The client's state that tests set to reach a case.
-struct TMDIGraphWindowProbe {
-    explicit TMDIGraphWindowProbe(TMDIGraphWindow& client) : DataFileName(client.DataFileName) {}
+// The state of the set of open files that tests reach.
+struct TOpenFilesProbe {
+    explicit TOpenFilesProbe(TOpenFiles& files) : Files(files) {}
 
-    // Set by tests that install a file read outside the start-up.
-    std::string& DataFileName;
+    // The follower of the file installed last.
+    TFileFollower& NewestFollower() { return *Files.Entries.back()->Follower; }
+
+    TOpenFiles& Files;
 };
 
-inline TMDIGraphWindowProbe Probe(TMDIGraphWindow& client) {
-    return TMDIGraphWindowProbe(client);
+inline TOpenFilesProbe Probe(TOpenFiles& files) {
+    return TOpenFilesProbe(files);
 }
 
 // Sets the command line: the program's name, then `arguments`.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "data/Loader.h"
+#include "data/Follow.h"
 #include "framework/MetaFile.h"
 #include "multigraph/MultiGraphWindow.h"
 
@@ -39,12 +39,12 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     }
     const std::weak_ptr<const TDataFile> first = client.CurrentFile();
 
-    Probe(client).DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
-    TLoadResult second = LoadColumnFile(Probe(client).DataFileName);
-    ASSERT_EQ(second.Status, TLoadStatus::Ok);
-    client.InstallDataFile(std::move(second.Store));
+    const std::string path = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
+    TFollowedLoad second = LoadFollowedFile(path);
+    ASSERT_EQ(second.Load.Status, TLoadStatus::Ok);
+    plotix.Files().Install(path, std::move(second.Load.Store), std::move(second.State));
     ASSERT_EQ(client.ColumnCount(), 3);
-    EXPECT_EQ(client.CurrentFile()->FileName(), Probe(client).DataFileName);
+    EXPECT_EQ(client.CurrentFile()->FileName(), path);
     EXPECT_NE(client.CurrentFile(), first.lock());
     ASSERT_FALSE(first.expired()) << "the windows keep the first file";
     for (std::size_t i = 0; i < firstWindows.size(); ++i) {

@@ -34,7 +34,7 @@ class TFollowed {
     explicit TFollowed(const std::string& bytes)
         : Path(Dir.Write("data.txt", bytes)), Plotix({Path}) {}
 
-    TFileFollower& Follower() { return *Plotix.Client().Followers().back(); }
+    TFileFollower& Follower() { return Probe(Plotix.Files()).NewestFollower(); }
     void Append(const std::string& bytes) { Change(bytes, "ab"); }
     void Rewrite(const std::string& bytes) { Change(bytes, "wb"); }
     // Looks now rather than waiting for the watcher or the poll.

@@ -42,7 +42,7 @@ struct TOpenUser {
 };
 
 void WaitForOpens(TStartedApp& plotix) {
-    RunEventsUntil([&plotix] { return !plotix.Client().Opening(); });
+    RunEventsUntil([&plotix] { return !plotix.Files().Opening(); });
     QCoreApplication::processEvents();
 }
 
@@ -69,7 +69,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
               QFileInfo(QString::fromStdString(dir.PathOf("first.txt"))).absolutePath());
     EXPECT_EQ(plotix.Window().windowTitle(),
               QStringLiteral("Tracé des courbes de ") + QString::fromStdString(user.Path));
-    EXPECT_EQ(Probe(client).DataFileName, user.Path);
+    EXPECT_EQ(client.CurrentFile()->FileName(), user.Path);
     ASSERT_EQ(client.ColumnCount(), 3);
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     EXPECT_EQ(Captions(graphs), (QStringList{"a / t", "b / u", "c / u"}));
@@ -116,7 +116,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         EXPECT_FALSE(plotix.App().StartupEnded());
         EXPECT_TRUE(plotix.Window().isVisible());
         EXPECT_EQ(client.CurrentFile(), before);
-        EXPECT_EQ(Probe(client).DataFileName, path);
+        EXPECT_EQ(client.CurrentFile()->FileName(), path);
         EXPECT_EQ(plotix.Window().windowTitle(), title);
         EXPECT_EQ(plotix.Graphs().size(), 1u);
     }
