@@ -124,6 +124,15 @@ void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
     }
 }
 
+std::shared_ptr<const TDataFile> TMDIGraphWindow::ChosenFile(
+    const std::shared_ptr<const TDataFile>& offered) const {
+    const std::shared_ptr<const TDataFile> current = CurrentFile();
+    if (current && offered && std::ranges::equal(current->ColumnNames(), offered->ColumnNames())) {
+        return current;
+    }
+    return offered;
+}
+
 void TMDIGraphWindow::OpenStartupGraphs() {
     // Held to the end: the progress window lets events run, a newer file may come meanwhile.
     const std::shared_ptr<const TDataFile> file = CurrentFile();

@@ -61,11 +61,15 @@ class TMDIGraphWindow : public TMDIClient {
     void CmAbout();
 
     // The current file, the newest opened, none until one is loaded, shared read-only, as the
-    // windows that show it share it. The Graphes commands offer its columns; each keeps the file
-    // it offered until its window is open, whatever file becomes the current one meanwhile.
+    // windows that show it share it. The Graphes commands offer its columns.
     std::shared_ptr<const TDataFile> CurrentFile() const { return Files.Newest(); }
     int ColumnCount() const { return static_cast<int>(ColumnNames().size()); }
     std::span<const std::string> ColumnNames() const { return ColumnNamesOf(CurrentFile()); }
+    // The file to show the columns the user chose among those of `offered`: the current file
+    // when its columns are those offered (it is `offered`, or `offered` read again while the user
+    // chose), else `offered`. A command keeps the file it offered until then.
+    std::shared_ptr<const TDataFile> ChosenFile(
+        const std::shared_ptr<const TDataFile>& offered) const;
 
   private:
     TOpenFiles& Files;

@@ -40,9 +40,10 @@ void OpenMultiGraph(TMDIGraphWindow& client, bool scrollBars) {
     if (n == 0) {
         return;
     }
-    const std::string& first = file->ColumnName(static_cast<std::size_t>(selection[0].Value));
+    const std::string& first = names[static_cast<std::size_t>(selection[0].Value)];
     CreateMultiCurveChild(client, first, [&]() -> TMDIChild* {
-        return new TChildMultiGraphWindow(client, file, 0, Columns(selection), scrollBars);
+        return new TChildMultiGraphWindow(client, client.ChosenFile(file), 0, Columns(selection),
+                                          scrollBars);
     });
 }
 
@@ -106,6 +107,7 @@ void TMDIGraphWindow::CmMultiPhaseGraph() {
     const std::string& first = names[static_cast<std::size_t>(ordinates[0].Value)];
     CreateMultiCurveChild(*this, first, [&]() -> TMDIChild* {
         TPhaseColumns pairs = PhaseColumns(abscissae, ordinates);
-        return new TChildMultiPhaseGraphWindow(*this, file, std::move(pairs.X), std::move(pairs.Y));
+        return new TChildMultiPhaseGraphWindow(*this, ChosenFile(file), std::move(pairs.X),
+                                               std::move(pairs.Y));
     });
 }

@@ -15,7 +15,7 @@ void TMDIGraphWindow::CmMultiStepGraph() {
     const std::string& first = names[static_cast<std::size_t>(ordinates[0].Value)];
     CreateMultiCurveChild(*this, first, [&]() -> TMDIChild* {
         TPhaseColumns pairs = PhaseColumns(abscissae, ordinates);
-        return new TChildMultiStepGraphWindow(*this, file, 0, std::move(pairs.X),
+        return new TChildMultiStepGraphWindow(*this, ChosenFile(file), 0, std::move(pairs.X),
                                               std::move(pairs.Y));
     });
 }

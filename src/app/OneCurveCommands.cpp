@@ -48,7 +48,7 @@ void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
         return;
     }
     const auto y = static_cast<std::size_t>(k);
-    OpenGraph(file, 0, y, scrollBars, DecodeText(names[y]));
+    OpenGraph(ChosenFile(file), 0, y, scrollBars, DecodeText(names[y]));
 }
 
 void TMDIGraphWindow::CmPhaseGraph() {
@@ -75,6 +75,6 @@ void TMDIGraphWindow::CmPhaseGraph() {
     }
     const auto xColumn = static_cast<std::size_t>(x);
     const auto yColumn = static_cast<std::size_t>(y);
-    OpenGraph(file, xColumn, yColumn, false,
+    OpenGraph(ChosenFile(file), xColumn, yColumn, false,
               DecodeText(names[yColumn]) + QStringLiteral(" / ") + DecodeText(names[xColumn]));
 }

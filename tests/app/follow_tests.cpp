@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <cstdio>
 #include <string>
@@ -12,7 +13,9 @@
 #include "AppTestSupport.h"
 #include "app/FileFollower.h"
 #include "framework/Controls.h"
+#include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiStepGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -184,6 +187,45 @@ TEST(Follow, TheStepReplayGoesOnOverTheLongerColumns) {
     RunEventsUntil([step] { return !Probe(*step).Running; });
     EXPECT_EQ(Probe(*step).Step, 11u) << "the replay ends at the last sample of the longer columns";
     EXPECT_EQ(Probe(*step).StepScrollBar->GetPosition(), 11);
+}
+
+// A Graphes dialog open while its file is read again goes on over the columns it offered; the
+// window it opens shows the file read again when its columns are the same, else the file offered.
+TEST(Follow, AFileReadAgainWhileAGraphesDialogIsOpen) {
+    struct TCase {
+        const char* What;
+        std::string Rewritten;
+        bool ShowsTheFileReadAgain;
+    };
+    const TCase cases[] = {
+        {"the same columns", "t a b\n5 6 7\n", true},
+        {"other columns", "u\n5\n", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFollowed followed("t a b\n0 1 2\n1 2 3\n");
+        TMDIGraphWindow& client = followed.Plotix.Client();
+        // Not kept here: what keeps it alive is the program's business.
+        const std::weak_ptr<const TDataFile> offered = client.CurrentFile();
+        TModalScript script({[&](QDialog& d) {
+            followed.Rewrite(c.Rewritten);
+            EXPECT_NE(client.CurrentFile(), offered.lock()) << "the file was read again";
+            // Adds column b, by the name the dialog offered.
+            ButtonOf(d, 104)->click();
+            ButtonOf(d, IDOK)->click();
+        }});
+        const std::size_t before = followed.Plotix.Graphs().size();
+        followed.Plotix.Command(CM_MULTIGRAPH);
+        const std::vector<TChildGraphWindow*> graphs = followed.Plotix.Graphs();
+        ASSERT_EQ(graphs.size(), before + 1);
+        const auto* window = dynamic_cast<TChildMultiGraphWindow*>(graphs.back());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Probe(*window).YColumns, (std::vector<std::size_t>{1, 2}));
+        EXPECT_EQ(window->GetCaption(), QStringLiteral("a, b / t"));
+        EXPECT_EQ(Probe(*window).File,
+                  c.ShowsTheFileReadAgain ? client.CurrentFile() : offered.lock());
+        EXPECT_TRUE(script.Boxes.empty());
+    }
 }
 
 }  // namespace
