@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EventWaits.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 #include "app/GraphApp.h"
@@ -45,9 +46,6 @@ class TTestGraphApp : public TGraphApp {
     using TGraphApp::InitInstance;
 };
 
-// Runs the event loop until `done` holds; a wait that never ends fails the test instead of
-// hanging it.
-void RunEventsUntil(const std::function<bool()>& done);
 // Runs the event loop until the start-up of `app` has ended or its windows are in place.
 void WaitForStartup(TApplication& app);
 

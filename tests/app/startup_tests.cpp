@@ -228,7 +228,7 @@ int RunToExit(const std::vector<std::string>& arguments, bool& mainWindowShown) 
     {
         TGraphApp app;
         QObject guard;
-        QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(kWaitDeadlineMs, &guard, [] { QCoreApplication::exit(99); });
         status = app.Run();
         mainWindowShown = app.GetMainWindow() && app.GetMainWindow()->GetMainWindow() &&
                           app.GetMainWindow()->GetMainWindow()->isVisible();

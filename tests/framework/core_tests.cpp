@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +25,7 @@
 #include <span>
 #include <string_view>
 
+#include "EventWaits.h"
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
 #include "framework/Controls.h"
@@ -358,11 +358,7 @@ TEST(Timers, DeliverTheirIdToTheWindow) {
     auto* probe = new TProbe(*client, "p");
     probe->Create();
     ASSERT_TRUE(probe->SetTimer(1, 10));
-    QElapsedTimer clock;
-    clock.start();
-    while (probe->Seen.empty() && clock.elapsed() < 5000) {
-        QTest::qWait(5);
-    }
+    RunEventsUntil([probe] { return !probe->Seen.empty(); });
     EXPECT_TRUE(probe->KillTimer(1));
     EXPECT_FALSE(probe->KillTimer(1));
     ASSERT_FALSE(probe->Seen.empty());
