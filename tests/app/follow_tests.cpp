@@ -182,9 +182,16 @@ TEST(Follow, TheStepReplayGoesOnOverTheLongerColumns) {
     auto* step = new TChildMultiStepGraphWindow(client, client.CurrentFile(), 0, {1}, {2});
     step->Create();
     step->CmPlay();
+    // The test gives the ticks, so that the file grows while the replay runs however long
+    // following it takes.
+    step->KillTimer(TChildMultiStepGraphWindow::ReplayTimerId);
+    step->EvTimer(TChildMultiStepGraphWindow::ReplayTimerId);
     followed.Append("10 2 2\n11 3 3\n");
-    ASSERT_TRUE(Probe(*step).Running) << "the replay of ten samples takes 0.8 s";
-    RunEventsUntil([step] { return !Probe(*step).Running; });
+    ASSERT_TRUE(Probe(*step).Running);
+    for (int tick = 0; tick < 20 && Probe(*step).Running; ++tick) {
+        step->EvTimer(TChildMultiStepGraphWindow::ReplayTimerId);
+    }
+    EXPECT_FALSE(Probe(*step).Running);
     EXPECT_EQ(Probe(*step).Step, 11u) << "the replay ends at the last sample of the longer columns";
     EXPECT_EQ(Probe(*step).StepScrollBar->GetPosition(), 11);
 }
