@@ -13,6 +13,7 @@
 #include "data/Follow.h"
 #include "framework/MetaFile.h"
 #include "multigraph/MultiGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
             ButtonOf(d, IDOK)->click();
         },
     });
-    plotix.Command(104);
+    plotix.Command(CM_MULTIGRAPH);
     const std::vector<TChildGraphWindow*> firstWindows = plotix.Graphs();
     ASSERT_EQ(firstWindows.size(), 2u);
     ASSERT_NE(dynamic_cast<TChildMultiGraphWindow*>(firstWindows[1]), nullptr);
@@ -54,7 +55,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     }
 
     // The Graphes commands open the current file's columns.
-    plotix.Command(102);
+    plotix.Command(CM_TIMEGRAPH);
     EXPECT_TRUE(script.Boxes.empty());
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 3u);

@@ -15,6 +15,7 @@
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "app/ExportRun.h"
+#include "framework/CommandIds.h"
 #include "multigraph/MultiGraphWindow.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
 
     request.Output = scratch.Path("g.wmf").toStdString();
     ASSERT_EQ(RunExport(request), 0);
-    graphs[1]->Dispatch(TEventKey::Command(24323));
+    graphs[1]->Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_EQ(FileContent(scratch.Path("g-2-Position.wmf")),
               FileContent(scratch.Path("z$$$$$.WMF")));
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "framework/CommandIds.h"
 #include "framework/MetaFile.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
 
     TOpenUser user(dir.Write("second.dat", "u b c\n5 6 7\n8 9 10\n"));
     TModalScript script({user.Step()});
-    plotix.Command(24332);
+    plotix.Command(CM_FILEOPEN);
     WaitForOpens(plotix);
 
     EXPECT_TRUE(script.Boxes.empty());

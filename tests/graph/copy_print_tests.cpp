@@ -50,6 +50,7 @@
 #include "WmfReader.h"
 #include "framework/Application.h"
 #include "framework/Clipboard.h"
+#include "framework/CommandIds.h"
 #include "framework/MetaFile.h"
 #include "framework/Modal.h"
 #include "framework/PainterDc.h"
@@ -505,7 +506,7 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
         SCOPED_TRACE(c.Name);
         c.Set(w);
         const std::vector<TGdiRecord> screen = ScreenPaint(w);
-        w.Dispatch(TEventKey::Command(24323));
+        w.Dispatch(TEventKey::Command(CM_EDITCOPY));
 
         const QByteArray file = FileContent(PictureFile);
         const TWmfFile parsed = ParseWmf(file);
@@ -538,7 +539,7 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
     Probe(w).PointsMode = false;
     Probe(w).View = {0, 0, 4, 4};
     w.UpdateScales(300, 200);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const Lines script = Script(ParseWmf(FileContent(PictureFile)).Records);
     ASSERT_GE(script.size(), 4u);
     EXPECT_EQ(Lines(script.begin(), script.begin() + 4),
@@ -599,12 +600,12 @@ TEST_F(CopyPrint, DenseCurvesLeaveTheProgramAsOneConnectedLine) {
         EXPECT_LT(curve.size(), 4u * 200) << "at most four points per column";
 
         THook copyHook(Log);
-        w.Dispatch(TEventKey::Command(24323));
+        w.Dispatch(TEventKey::Command(CM_EDITCOPY));
         EXPECT_EQ(CurveScript(Script(ParseWmf(FileContent(PictureFile)).Records)), curve);
 
         const QString pdf = Dir.Path(QString(c.Name) + ".pdf");
         THook printHook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf); });
-        w.Dispatch(TEventKey::Command(24337));
+        w.Dispatch(TEventKey::Command(CM_FILEPRINT));
         const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<QLineF>& strokes = pages[0].Strokes;
@@ -736,7 +737,7 @@ TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
     w->Create();
     TTestClient::SetClientSize(*w, 300, 200);
     THook hook(Log);
-    w->Dispatch(TEventKey::Command(24323));
+    w->Dispatch(TEventKey::Command(CM_EDITCOPY));
     ASSERT_EQ(Log.Boxes.size(), 1u);
     EXPECT_EQ(Log.Boxes[0].Text, QString::fromUtf8("Mémoire insuffisante"));
     EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Erreur d'allocation"));
@@ -747,7 +748,8 @@ TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
     w->UpdateWindow();
     EXPECT_GT(DrawnPixels(w->GetWindowImage()), 0) << "the window still paints";
 
-    Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7})).Dispatch(TEventKey::Command(24323));
+    Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7}))
+        .Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_EQ(Log.Boxes.size(), 1u);
     EXPECT_EQ(ParseWmf(FileContent(PictureFile)).Records.empty(), false);
 }
@@ -771,7 +773,7 @@ TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
     if (wmf2svg.isEmpty()) {
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     }
-    Open().Dispatch(TEventKey::Command(24323));
+    Open().Dispatch(TEventKey::Command(CM_EDITCOPY));
     QProcess process;
     process.start(wmf2svg, {"-o", Dir.Path("picture.svg"), Dir.Path(PictureFile)});
     ASSERT_TRUE(process.waitForFinished(30000));
@@ -797,7 +799,7 @@ TEST_F(CopyPrint, InkscapeShowsTheFileWholeAndInProportion) {
     TChildGraphWindow& w = Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}));
     Probe(w).View = {0.5, 0.5, 3.5, 3.5};
     w.UpdateScales(300, 200);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const QImage clip =
         qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
     ASSERT_EQ(clip.size(), QSize(300, 200));
@@ -841,14 +843,14 @@ TEST_F(CopyPrint, CopyReplacesAPlantedLinkAndNeverWritesThroughIt) {
     const QString missing = elsewhere.filePath("created.txt");
 
     THook hook(Log);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_FALSE(QFileInfo(PictureFile).isSymLink());
     EXPECT_EQ(FileContent(target), QByteArray("keep me"));
     EXPECT_TRUE(ParseWmf(FileContent(PictureFile)).Records == ScreenPaint(w));
 
     ASSERT_TRUE(QFile::remove(PictureFile));
     ASSERT_EQ(::symlink(missing.toLocal8Bit().constData(), PictureFile), 0);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_FALSE(QFileInfo(PictureFile).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(Log.Boxes.empty());
@@ -890,7 +892,7 @@ TEST_F(CopyPrint, AFileThatCannotBeWrittenIsReportedAndTheClipboardStillGetsTheP
         }
         Log.Boxes.clear();
         QGuiApplication::clipboard()->clear();
-        w.Dispatch(TEventKey::Command(24323));
+        w.Dispatch(TEventKey::Command(CM_EDITCOPY));
         ASSERT_EQ(Log.Boxes.size(), 1u);
         EXPECT_EQ(Log.Boxes[0].Text,
                   QStringLiteral("Impossible d'écrire le fichier z$$$$$.WMF : ") +
@@ -914,7 +916,7 @@ TEST_F(CopyPrint, PrintingToAFileGivesOnePageWithThePictureScaledIsotropically) 
     TChildGraphWindow& w = Open();
     const QString pdf = Dir.Path("page.pdf");
     THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf); });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     EXPECT_EQ(Log.PrintDialogs, 1);
     EXPECT_TRUE(Log.Boxes.empty());
     const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
@@ -926,7 +928,7 @@ TEST_F(CopyPrint, PrintingToAFileGivesOnePageWithThePictureScaledIsotropically) 
     // The next print starts from that choice: accepting the dialog as it is prints there again.
     ASSERT_TRUE(QFile::remove(pdf));
     THook again(Log, [](QPrintDialog& d) { OkButton(d)->click(); });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     EXPECT_EQ(ReadPdf(FileContent(pdf)).size(), 1u);
 }
 
@@ -934,7 +936,7 @@ TEST_F(CopyPrint, CancellingThePrintDialogPrintsNothingAndReportsNothing) {
     TChildGraphWindow& w = Open();
     const QString pdf = Dir.Path("page.pdf");
     THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf, false); });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     EXPECT_EQ(Log.PrintDialogs, 1);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_TRUE(Log.Boxes.empty());
@@ -951,7 +953,7 @@ TEST_F(CopyPrint, APrinterThatCannotStartIsAPrintError) {
         d.printer()->setOutputFileName(pdf);
         d.done(QDialog::Accepted);
     });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     ASSERT_EQ(Log.Boxes.size(), 1u);
     EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Print Error"));
     EXPECT_EQ(Log.Boxes[0].Text, QStringLiteral("Cannot start printing on ") + pdf);
@@ -975,7 +977,7 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
             EXPECT_EQ(OkButton(d)->text(), QStringLiteral("OK"));
             SetUpLandscape(d, Dir.Path("setup.pdf"));
         });
-        a.Dispatch(TEventKey::Command(24338));
+        a.Dispatch(TEventKey::Command(CM_FILEPRINTERSETUP));
     }
     ASSERT_EQ(Log.PrintDialogs, 1);
     ASSERT_TRUE(Probe(a).PrintData.PageLayout);
@@ -987,7 +989,7 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
         THook hook(Log, [](QPrintDialog& d) {
             EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Landscape);
         });
-        a.Dispatch(TEventKey::Command(24338));
+        a.Dispatch(TEventKey::Command(CM_FILEPRINTERSETUP));
     }
     EXPECT_EQ(Probe(a).PrintData.PageLayout->orientation(), QPageLayout::Landscape);
 
@@ -1000,11 +1002,11 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
                 << "printing shows the print dialog";
             PrintToFile(d, pdfA);
         });
-        a.Dispatch(TEventKey::Command(24337));
+        a.Dispatch(TEventKey::Command(CM_FILEPRINT));
     }
     {
         THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdfB); });
-        b->Dispatch(TEventKey::Command(24337));
+        b->Dispatch(TEventKey::Command(CM_FILEPRINT));
     }
     EXPECT_TRUE(Log.Boxes.empty());
     const std::vector<TPdfPage> pageA = ReadPdf(FileContent(pdfA));

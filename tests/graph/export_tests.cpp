@@ -27,10 +27,10 @@
 #include "WmfReader.h"
 #include "framework/Application.h"
 #include "graph/GraphExport.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
-constexpr uint CM_EXPORT = 111;
 constexpr uint CM_COPY = 24323;
 
 class TTestApp : public TApplication {
@@ -70,7 +70,7 @@ struct Export : ::testing::Test {
     TExportUser Run(TChildGraphWindow& w, const QString& path) { return Run(w, Choosing(path)); }
     TExportUser Run(TChildGraphWindow& w, TExportUser user) {
         TExportHook hook(user);
-        w.Dispatch(TEventKey::Command(CM_EXPORT));
+        w.Dispatch(TEventKey::Command(CM_FILEEXPORT));
         return user;
     }
     // Exports to `path`, answering No to the question whether to replace it, which must be
