@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,8 @@ bool TWorkerReceiver::event(QEvent* event) {
     if (event->type() != ReportEvent) {
         return QObject::event(event);
     }
-    // Nothing of the receiver is touched after this: the report may destroy it.
-    OnReport();
+    // Taken out first, and nothing of the receiver touched after: the report may destroy it.
+    const std::function<void()> onReport = std::move(OnReport);
+    onReport();
     return true;
 }
