@@ -26,6 +26,7 @@
 #include "BenchFile.h"
 #include "BenchWindows.h"
 #include "app/OpenFileSet.h"
+#include "app/WorkerTask.h"
 #include "data/DataFile.h"
 #include "data/Follow.h"
 #include "graph/FileViews.h"
@@ -61,8 +62,8 @@ std::string Rows(long first, int count) {
 // the event loop to the end of its windows' paint.
 class TStepClock : public QObject {
   public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MetaCall && !Started) {
+    bool eventFilter(QObject* receiver, QEvent*) override {
+        if (dynamic_cast<TWorkerReceiver*>(receiver) && !Started) {
             Start = TClock::now();
             Started = true;
         }
