@@ -1,8 +1,9 @@
 // TMDIGraphWindow: the MDI client of the main window. It opens windows and handles commands: at
-// start-up it has the data file opened and opens the start-up graphs; it has the files opened
-// or dropped later opened beside them; it handles the commands that open graph windows, the
-// help commands and the About box. The files themselves, their loads and their followers are
-// the set of open files'; the windows learn of their files' changes from their subscriptions.
+// start-up it asks the set of open files for the data file and, once the file is open, opens the
+// start-up graphs; a file chosen through "Ouvrir..." or dropped later opens the same way, beside
+// the windows already open; and it handles the commands that open graph windows, the help
+// commands and the About box. The files, their loads and their followers belong to the set of
+// open files; the windows learn of their files' changes through their subscriptions.
 #pragma once
 
 #include <QString>
