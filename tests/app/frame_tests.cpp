@@ -92,7 +92,7 @@ TEST(Frame, ToolButtonsFollowTheActiveWindowFromTheStart) {
         QAction* action = plotix.Frame().GetCommandAction(id);
         return action && action->isEnabled();
     };
-    for (uint id : {108u, 107u, 102u}) {
+    for (uint id : {CM_SCALES, CM_LINEOPTIONS, CM_TIMEGRAPH}) {
         EXPECT_TRUE(enabled(id)) << id;
     }
     for (TChildGraphWindow* graph : plotix.Graphs()) {
@@ -118,7 +118,7 @@ TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
          "défilement"},
         {CM_LINEOPTIONS, "Change les attributs de dessin des graphes de la fenêtre active"},
         {CM_CLOSECHILDREN, "Ferme les fenêtres ouvertes"},
-        {24346, "Affiche des informations à propos du traceur de courbes"},
+        {CM_HELPABOUT, "Affiche des informations à propos du traceur de courbes"},
     };
     for (const auto& [id, hint] : items) {
         ASSERT_NE(plotix.Frame().GetCommandAction(id), nullptr) << id;
@@ -271,7 +271,7 @@ TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
             setupTitle = d.windowTitle();
             setup = ButtonTexts(d);
         }});
-        plotix.Command(24338);
+        plotix.Command(CM_FILEPRINTERSETUP);
     }
     {
         TModalScript script({[&](QDialog& d) { colour = ButtonTexts(d); }});
@@ -324,7 +324,7 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
         EXPECT_EQ(item->role(), QAccessible::MenuItem) << id;
         EXPECT_EQ(item->parent(), list) << id;
     }
-    QAction* index = plotix.Frame().GetCommandAction(24341);
+    QAction* index = plotix.Frame().GetCommandAction(CM_HELPINDEX);
     QAccessibleInterface* item = QAccessible::queryAccessibleInterface(index);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(QAccessible::Accelerator), QStringLiteral("F1"));

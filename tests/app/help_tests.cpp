@@ -50,8 +50,8 @@ TEST(Help, EachCommandOpensItsPageInOneReusedWindow) {
     TStartedApp plotix({FourColumns(dir)});
     TModalScript script;
     const std::pair<uint, QUrl> cases[] = {
-        {24341, Contents}, {24345, UsingHelp}, {24342, Contents},
-        {24343, Contents}, {24345, UsingHelp}, {24344, Contents},
+        {CM_HELPINDEX, Contents},    {CM_HELPUSING, UsingHelp}, {CM_HELPKEYBOARD, Contents},
+        {CM_HELPCOMMANDS, Contents}, {CM_HELPUSING, UsingHelp}, {CM_HELPPROCEDURES, Contents},
     };
     THelpWindow* first = nullptr;
     for (const auto& [command, page] : cases) {

@@ -26,12 +26,11 @@
 #include "TestFiles.h"
 #include "WmfReader.h"
 #include "framework/Application.h"
+#include "framework/CommandIds.h"
 #include "graph/GraphExport.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
-
-constexpr uint CM_COPY = 24323;
 
 class TTestApp : public TApplication {
   public:
@@ -150,7 +149,7 @@ TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
 
     // WMF: the copy's own file, byte for byte.
     Run(w, Dir.Path("courbe.wmf"));
-    w.Dispatch(TEventKey::Command(CM_COPY));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const QByteArray wmf = FileContent(Dir.Path("courbe.wmf"));
     EXPECT_EQ(wmf, FileContent(Dir.Path("z$$$$$.WMF")));
     std::string error;
