@@ -19,10 +19,6 @@ inline QString SelectionErrorCaption() {
 inline QString MainWindowCaption(const QString& fileName) {
     return QStringLiteral("Tracé des courbes de ") + fileName;
 }
-// The Exporter dialog's, and its question before a file is replaced.
-inline QString ExportCaption() {
-    return QStringLiteral("Exporter le graphe");
-}
 
 // Texts.
 inline QString OutOfMemoryText() {
