@@ -17,6 +17,7 @@
 #include "app/ExportRun.h"
 #include "framework/CommandIds.h"
 #include "multigraph/MultiGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     request.Legend = request.Grid = true;
     ASSERT_EQ(RunExport(request), 0);
     const QImage plain = Shown(*multi);
-    multi->Dispatch(TEventKey::Command(133));
-    multi->Dispatch(TEventKey::Command(134));
+    multi->Dispatch(TEventKey::Command(CM_LEGEND));
+    multi->Dispatch(TEventKey::Command(CM_GRID));
     const QImage checked = Shown(*multi);
     EXPECT_NE(checked, plain);
     EXPECT_EQ(QImage(scratch.Path("l.png")).convertToFormat(QImage::Format_RGB32), checked);
