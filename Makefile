@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 600
 
-.PHONY: run install package build build-test test bench fuzz clean
+.PHONY: run install package build build-test test test-release bench fuzz clean
 
 # The Release tree. It builds the tests too when their tools are installed, but the program's
 # commands build only the program's targets.
@@ -45,6 +45,11 @@ build-test:
 
 test: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# The same suite on the optimised build, where the code runs several times faster than under the
+# sanitizers: a test that leans on timing fails here first. Not part of `make test`.
+test-release: build
+	@cd build/release && ctest --output-on-failure -j $(JOBS)
 
 bench:
 	@tools/deps.sh bench
