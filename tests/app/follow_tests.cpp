@@ -138,19 +138,21 @@ TEST(Follow, ARewrittenFileIsReadAgainAndItsWindowsSwitch) {
 TEST(Follow, ABrokenOrDeletedFileKeepsItsLastGoodData) {
     TFollowed followed("t a\n0 1\n1 2\n");
     TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
-    const QString kept = QStringLiteral("Le fichier ") + QString::fromStdString(followed.Path) +
-                         QStringLiteral(" ne peut plus etre lu : dernieres donnees conservees");
+    const auto kept = [&](const char* why) {
+        return QStringLiteral("Le fichier ") + QString::fromStdString(followed.Path) +
+               QString::fromUtf8(why) + QStringLiteral(" : dernières données conservées");
+    };
     {
         TModalScript script;
         followed.Append("2 x\n");
         EXPECT_TRUE(script.Boxes.empty());
-        EXPECT_EQ(followed.Status(), kept);
+        EXPECT_EQ(followed.Status(), kept(" est refusé (mauvais format)"));
         EXPECT_EQ(Values(window.YData()), (std::vector<double>{1, 2}));
 
         std::remove(followed.Path.c_str());
         followed.Settle();
         EXPECT_TRUE(script.Boxes.empty());
-        EXPECT_EQ(followed.Status(), kept);
+        EXPECT_EQ(followed.Status(), kept(" a été supprimé"));
         EXPECT_EQ(Values(window.YData()), (std::vector<double>{1, 2}));
     }
     // Back again: followed as before.
