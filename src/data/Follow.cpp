@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/TextRules.h"
+#include "data/Tokenizer.h"
 
 namespace {
 
@@ -146,70 +147,61 @@ class TBodyReader {
     }
 
     bool Read(std::string_view bytes, bool atEnd) {
-        std::string carry = std::move(State.Pending);
+        if (const std::size_t end = bytes.find(kEndOfFile); end != std::string_view::npos) {
+            State.Ended = true;
+            bytes = bytes.substr(0, end);
+        }
+        // Unless a Ctrl-Z ended it, the last token may go on in bytes written later.
+        const bool mayGoOn = !State.Ended;
+        std::string token = std::move(State.Pending);
         std::string counted = std::move(State.CountedToken);
         State.Pending.clear();
         State.CountedToken.clear();
-        const char* const p = bytes.data();
-        const std::size_t n = bytes.size();
-        std::size_t i = 0;
-        while (i < n) {
-            const char c = p[i];
-            if (c == kEndOfFile) {
-                State.Ended = true;
-                break;
-            }
-            if (c == kCarriageReturn) {
-                ++i;
-                continue;
-            }
-            if (IsSpace(c)) {
-                if (!carry.empty()) {
-                    if (!Finish(carry, counted)) {
-                        return false;
-                    }
-                    carry.clear();
-                    counted.clear();
-                }
-                State.LineFeeds += c == '\n';
-                ++i;
-                continue;
-            }
-            std::size_t j = i + 1;
-            while (j < n && !IsSpace(p[j]) && p[j] != kCarriageReturn && p[j] != kEndOfFile) {
-                ++j;
-            }
-            const std::string_view run(p + i, j - i);
-            if (carry.empty() && j < n && IsSpace(p[j])) {
-                // The common case: a whole token in the new bytes, parsed where it lies.
-                if (!Finish(run, {})) {
+        const char* p = bytes.data();
+        const char* const last = p + bytes.size();
+        if (!token.empty()) {
+            p = GatherToken(p, last, token);
+            if (p != last || !mayGoOn) {
+                if (!Finish(token, counted)) {
                     return false;
                 }
-            } else {
-                carry += run;
+                token.clear();
             }
-            i = j;
         }
-        if (carry.empty()) {
-            return true;
+        if (token.empty()) {
+            counted.clear();
+            const TTokenRun run = ReadTokens(p, last, mayGoOn, token, &State.LineFeeds,
+                                             [this](double value) { return Add(value); });
+            if (run.Stop == TTokenStop::End) {
+                return true;
+            }
+            if (run.Stop == TTokenStop::Bad) {
+                Detail = BadToken(2 + State.LineFeeds, token, run.Status).Detail;
+                return false;
+            }
         }
-        if (!State.Ended && !atEnd) {
+        // The last token reaches the end of the bytes and may go on.
+        if (!atEnd) {
             // More of the file is known to follow: the token waits for it as it stands.
-            State.Pending = std::move(carry);
+            State.Pending = std::move(token);
             State.CountedToken = std::move(counted);
             return true;
         }
-        if (!Finish(carry, counted)) {
+        if (!Finish(token, counted)) {
             return false;
         }
-        if (!State.Ended) {
-            State.CountedToken = carry;
-            State.Pending = std::move(carry);
-        }
+        State.CountedToken = token;
+        State.Pending = std::move(token);
         return true;
     }
 
   private:
+    bool Add(double value) {
+        Chunk.Values[State.NextColumn].push_back(value);
+        State.NextColumn = State.NextColumn + 1 == Columns ? 0 : State.NextColumn + 1;
+        return true;
+    }
+
     // A token read whole, or up to the end of the file as it stands. `counted`: the text of the
     // token's earlier part whose value the columns hold, when they hold one.
     bool Finish(std::string_view token, std::string_view counted) {
@@ -226,9 +218,7 @@ class TBodyReader {
             }
             return true;
         }
-        Chunk.Values[State.NextColumn].push_back(number.Value);
-        State.NextColumn = State.NextColumn + 1 == Columns ? 0 : State.NextColumn + 1;
-        return true;
+        return Add(number.Value);
     }
 
     TFollowState& State;
