@@ -77,7 +77,8 @@ bool ReadLastToken(const TByteSource& source, std::uint64_t from, std::uint64_t 
         while (i > 0 && !IsSpace(bytes[i - 1])) {
             --i;
         }
-        pieces.emplace_back(bytes.substr(i));
+        // Without its CRs, so that what is kept is no longer than the token.
+        AppendWithoutCr(pieces.emplace_back(), bytes.substr(i));
         start -= length - i;
         if (i > 0) {
             break;
@@ -85,7 +86,7 @@ bool ReadLastToken(const TByteSource& source, std::uint64_t from, std::uint64_t 
     }
     token.clear();
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        AppendWithoutCr(token, *piece);
+        token += *piece;
     }
     return true;
 }
@@ -161,7 +162,7 @@ class TBodyReader {
         const char* const last = p + bytes.size();
         if (!token.empty()) {
             p = GatherToken(p, last, token);
-            if (p != last || !mayGoOn) {
+            if (p != last || !mayGoOn || TooLongForANumber(token)) {
                 if (!Finish(token, counted)) {
                     return false;
                 }
@@ -205,7 +206,7 @@ class TBodyReader {
     // A token read whole, or up to the end of the file as it stands. `counted`: the text of the
     // token's earlier part whose value the columns hold, when they hold one.
     bool Finish(std::string_view token, std::string_view counted) {
-        const TNumber number = ParseNumber(token);
+        const TNumber number = ParseToken(token);
         if (number.Status != TNumberStatus::Ok) {
             Detail = BadToken(2 + State.LineFeeds, token, number.Status).Detail;
             return false;

@@ -336,7 +336,7 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
         if (!ReadTokenOn(end, scratch)) {
             return;
         }
-        const TNumber number = ParseNumber(scratch.Token);
+        const TNumber number = ParseToken(scratch.Token);
         run.Status = number.Status;
         run.Stop = number.Status != TNumberStatus::Ok ? TTokenStop::Bad
                    : fill(number.Value)               ? TTokenStop::End
@@ -363,10 +363,10 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     Done += end - begin;
 }
 
-// Reads on past the block's end the token that ends it, while it lasts. Returns false on a read
-// error.
+// Reads on past the block's end the token that ends it, while it lasts and may still be a
+// number. Returns false on a read error.
 bool TBlockLoader::ReadTokenOn(std::uint64_t end, TScratch& scratch) {
-    for (std::uint64_t at = end; at < BodyEnd;) {
+    for (std::uint64_t at = end; at < BodyEnd && !TooLongForANumber(scratch.Token);) {
         std::string_view more;
         if (!ReadBytes(at, scratch.More(),
                        std::min<std::uint64_t>(scratch.More().size(), BodyEnd - at), more)) {

@@ -51,7 +51,7 @@ TLoadResult ParseColumnTextSequential(std::string_view bytes) {
             ++i;
         }
         const std::string_view token = std::string_view(text).substr(start, i - start);
-        const TNumber number = ParseNumber(token);
+        const TNumber number = ParseToken(token);
         if (number.Status != TNumberStatus::Ok) {
             return BadToken(line, token, number.Status);
         }

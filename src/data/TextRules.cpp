@@ -124,6 +124,13 @@ TNumber ParseNumber(std::string_view token) {
     return {TNumberStatus::Ok, value};
 }
 
+TNumber ParseToken(std::string_view token) {
+    if (token.size() > kLongestNumber) {
+        return {TNumberStatus::NotANumber, 0.0};
+    }
+    return ParseNumber(token);
+}
+
 TLoadResult NoColumnName() {
     return {TLoadStatus::BadFormat, {}, "the header line holds no column name"};
 }

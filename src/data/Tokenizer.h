@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <system_error>
@@ -9,8 +10,8 @@
 
 // The body's tokens as the parallel loader and the follower read them, from bytes that hold no
 // Ctrl-Z (each cuts its text at the first one): the white space and CRs between tokens, the
-// numbers read where they lie, and the others gathered without their CRs. The reference loader
-// reads them its own way, to check these against.
+// numbers read where they lie, and the others gathered without their CRs, never longer than a
+// number can be. The reference loader reads them its own way, to check these against.
 
 // Past the white space and CRs at p.
 inline const char* SkipSeparators(const char* p, const char* last) {
@@ -36,7 +37,7 @@ inline const char* ReadNumberInPlace(const char* p, const char* last, double& va
         return nullptr;
     }
     const auto [end, error] = FastFromChars(*p == '+' ? p + 1 : p, last, value);
-    if (error != std::errc{}) {
+    if (error != std::errc{} || static_cast<std::size_t>(end - p) > kLongestNumber) {
         return nullptr;
     }
     const char* q = end;
@@ -46,9 +47,14 @@ inline const char* ReadNumberInPlace(const char* p, const char* last, double& va
     return q == last || IsSpace(*q) ? q : nullptr;
 }
 
-// Adds the bytes of the token at p to `token`, without CR, up to white space or last. Returns
+// Adds the bytes of the token at p to `token`, without CR, up to white space or last, and stops
+// early once the token is longer than any number: reading on could not make it one. Returns
 // where it stopped.
 const char* GatherToken(const char* p, const char* last, std::string& token);
+
+inline bool TooLongForANumber(const std::string& token) {
+    return token.size() > kLongestNumber;
+}
 
 // How a run of tokens ended. End: at last, every token read whole. Open: the last token reaches
 // last and may go on after it; `token` holds its bytes so far. Bad: `token` is no number, Status
@@ -77,10 +83,10 @@ TTokenRun ReadTokens(const char*& p, const char* last, bool mayGoOn, std::string
         if (next == nullptr || (next == last && mayGoOn)) {
             token.clear();
             next = GatherToken(p, last, token);
-            if (next == last && mayGoOn) {
+            if (next == last && mayGoOn && !TooLongForANumber(token)) {
                 return {TTokenStop::Open};
             }
-            const TNumber number = ParseNumber(token);
+            const TNumber number = ParseToken(token);
             if (number.Status != TNumberStatus::Ok) {
                 return {TTokenStop::Bad, number.Status};
             }

@@ -15,6 +15,7 @@
 #include "LoaderTesting.h"
 #include "data/ByteSource.h"
 #include "data/Follow.h"
+#include "data/TextRules.h"
 
 namespace {
 
@@ -254,14 +255,15 @@ class TCountingSource final : public TByteSource {
 };
 
 // After a load of megabytes in parallel, following starts from the last token and the tail alone,
-// however long that token, and goes on to the whole load.
+// however long a number may be, and goes on to the whole load.
 TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     std::string rows = "a b\r\n";
     for (std::size_t i = 0; rows.size() < 4 * kMiB; ++i) {
         rows += std::to_string(i) + (i % 2 ? "\r\n" : i % 7 ? " " : "\n\n");
     }
-    const std::string hugeToken = std::string(3 * kMiB, '0') + "7";
+    // The appended "1" makes it the longest number.
+    const std::string longestToken = std::string(kLongestNumber - 2, '0') + "7";
     const struct {
         std::string Name;
         std::string LastToken;
@@ -269,8 +271,9 @@ TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
     } cases[] = {
         {"short last token", "12", rows + "12"},
         {"ending in white space", "", rows + "\n"},
-        {"huge last token", hugeToken, rows + hugeToken},
-        {"huge last token with CRs", hugeToken, rows + "\r0\r" + hugeToken.substr(1) + "\r"},
+        {"longest last token", longestToken, rows + longestToken},
+        {"longest last token with CRs", longestToken,
+         rows + "\r0\r" + longestToken.substr(1) + "\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -469,6 +472,20 @@ TEST_F(FollowFile, ARewrittenFileIsToBeLoadedAgain) {
         }
         EXPECT_EQ(Follow(), TFollowStatus::Rewritten);
     }
+}
+
+// A file grown by a run longer than any number, as an extension by half a gigabyte of holes
+// makes it: the first step, of one read's bytes, refuses it with the loader's own detail.
+TEST_F(FollowFile, ARunLongerThanAnyNumberIsRefusedAtTheFirstStep) {
+    Start("t x\n1 2\n3");
+    std::filesystem::resize_file(Path,
+                                 std::filesystem::file_size(Path) + (std::uintmax_t{512} << 20));
+    const TFollowRead read = ReadAppended(Path, Followed.State);
+    ASSERT_EQ(read.Status, TFollowStatus::Ok) << read.Detail;
+    const TFollowResult step = ParseAppended(Followed.State, read.Appended);
+    ASSERT_EQ(step.Status, TFollowStatus::BadFormat);
+    EXPECT_EQ(step.Detail, "line 3: \"3" + Repeat("\\x00", 39) + "...\" is not a number");
+    EXPECT_EQ(step.Detail, LoadColumnFile(Path).Detail);
 }
 
 TEST_F(FollowFile, ARemovedFileIsNotFound) {

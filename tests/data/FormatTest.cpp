@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LoaderTesting.h"
+#include "data/TextRules.h"
 
 using namespace std::string_literals;
 
@@ -23,14 +24,6 @@ class LoaderFormat : public testing::TestWithParam<TFormatCase> {};
 
 TEST_P(LoaderFormat, GivesTheSameResultOnEveryLoader) {
     ExpectOnEveryEngine(GetParam().Text, GetParam().Expected);
-}
-
-std::string Repeat(std::string_view text, int count) {
-    std::string repeated;
-    for (int i = 0; i < count; ++i) {
-        repeated += text;
-    }
-    return repeated;
 }
 
 std::string Rows(int count) {
@@ -120,6 +113,11 @@ const TFormatCase kNumbers[] = {
      Loaded({"x"}, {{0.0, -0.0, 0.0, 0.0}})},
     {"LongLiteralsRoundCorrectly", "x\n" + kLongOne + " " + kLongTenth + "\n",
      Loaded({"x"}, {{1.0, 0.1}})},
+    // CRs count for nothing in a token's length.
+    {"LongestNumbers",
+     "x\n" + std::string(kLongestNumber - 1, '0') + "7\n-" + std::string(kLongestNumber - 2, '0') +
+         "\r\r5",
+     Loaded({"x"}, {{7, -5}})},
 };
 
 TFormatCase BadAt(std::string name, std::string token, std::string what = "is not a number") {
@@ -154,6 +152,8 @@ const TFormatCase kTokensRefused[] = {
     {"FirstBadTokenWins", "t\n1 x\ny", Refused("line 2: \"x\" is not a number")},
     {"OnlyLfCountsLines", "t\r\n1\r2\v3\f4\r\n,\n", Refused("line 3: \",\" is not a number")},
     {"BadTokenShownWithoutCr", "t\n1\r,5", Refused("line 2: \"1,5\" is not a number")},
+    {"LongerThanAnyNumber", "t\n1 " + std::string(kLongestNumber + 1, '0') + " 2",
+     Refused("line 2: \"" + std::string(40, '0') + "...\" is not a number")},
     {"LongTokenShortened", "t\n" + std::string(400, '9'),
      Refused("line 2: \"" + std::string(40, '9') + "...\" is out of range")},
     // The cut at 40 bytes falls inside the 20th "é": it goes whole.

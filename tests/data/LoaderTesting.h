@@ -58,6 +58,14 @@ inline std::string Digits(TRandom& random, std::size_t count) {
     return digits;
 }
 
+inline std::string Repeat(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
 // Test names from table entries.
 template <class Case>
 std::string CaseName(const testing::TestParamInfo<Case>& info) {
