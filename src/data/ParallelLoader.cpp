@@ -99,6 +99,7 @@ class TBlockLoader {
     std::vector<TScratch> Scratches;
     std::vector<TBlockScan> Scans;
     std::vector<TBlockPlan> Plans;
+    bool PlannedToNul = false;  // the plan ends at a block holding a NUL
     std::uint64_t Values = 0;
     std::vector<TDdoubleColl*> Columns;
     std::vector<double*> Targets;  // Columns[j]'s values
@@ -162,6 +163,11 @@ TLoadResult TBlockLoader::Load() {
             return Failed();
         }
         return BadToken(lineFeeds + 1, FirstBad->Token, FirstBad->Status);
+    }
+    if (PlannedToNul) {
+        // The token holding the NUL was no longer there to refuse.
+        Changed = true;
+        return Failed();
     }
     // Completing the summaries walks a few values per block of each column: worth waking the
     // helpers for only when there are many.
@@ -270,7 +276,7 @@ void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
         return;
     }
     Scans[block] = ScanBlock(bytes);
-    if (Scans[block].EndOfFile != std::string_view::npos) {
+    if (Scans[block].EndOfFile != std::string_view::npos || Scans[block].HasNul) {
         LowerHorizon(block + 1);
     }
     Done += end - begin;
@@ -293,6 +299,9 @@ std::uint64_t TBlockLoader::PlanBlocks() {
         }
         if (scan.EndOfFile != std::string_view::npos) {
             BodyEnd = BlockRange(block).first + scan.EndOfFile;
+        }
+        PlannedToNul = scan.HasNul;
+        if (scan.EndOfFile != std::string_view::npos || PlannedToNul) {
             break;
         }
     }
@@ -372,8 +381,11 @@ bool TBlockLoader::ReadTokenOn(std::uint64_t end, TScratch& scratch) {
                        std::min<std::uint64_t>(scratch.More().size(), BodyEnd - at), more)) {
             return false;
         }
-        const char* const moreEnd = more.data() + more.size();
-        if (GatherToken(more.data(), moreEnd, scratch.Token) != moreEnd) {
+        // Past a plan cut short at a NUL, the bytes were not scanned for a Ctrl-Z.
+        const std::string_view text = more.substr(0, more.find(kEndOfFile));
+        const char* const textEnd = text.data() + text.size();
+        if (GatherToken(text.data(), textEnd, scratch.Token) != textEnd ||
+            text.size() != more.size()) {
             break;
         }
         at += more.size();
