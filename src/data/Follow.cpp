@@ -10,7 +10,9 @@
 
 namespace {
 
-// Enough of the consumed bytes to tell a rewritten tail from the one read, cheap to read again.
+// Enough of the consumed bytes to tell a rewritten head or tail from the one read, cheap to read
+// again.
+constexpr std::size_t kHeadBytes = 256;
 constexpr std::size_t kTailBytes = 256;
 // The last token is read backwards in steps from the first to the last size, doubling.
 constexpr std::size_t kFirstBackStep = 4096;
@@ -24,6 +26,18 @@ void KeepTail(std::string& tail, std::string_view bytes) {
     tail += bytes;
     if (tail.size() > kTailBytes) {
         tail.erase(0, tail.size() - kTailBytes);
+    }
+}
+
+// Adds to the head the bytes of `fresh`, which start at offset `at` and follow those consumed,
+// that belong to it.
+void KeepHead(TFollowState& state, std::uint64_t at, std::string_view fresh) {
+    if (!state.HeaderDone || state.Head.size() >= kHeadBytes) {
+        return;
+    }
+    const std::uint64_t from = state.HeadOffset + state.Head.size() - at;
+    if (from < fresh.size()) {
+        state.Head += fresh.substr(static_cast<std::size_t>(from), kHeadBytes - state.Head.size());
     }
 }
 
@@ -244,6 +258,9 @@ TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& app
     TFollowState& next = result.State;
     const std::string_view fresh = bytes.substr(tail);
     const bool atEnd = appended.Offset + bytes.size() >= appended.FileSize;
+    if (!next.File) {
+        next.File = appended.File;
+    }
     next.Consumed += fresh.size();
     next.Modified = appended.Modified;
     KeepTail(next.Tail, fresh);
@@ -254,8 +271,10 @@ TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& app
         if (result.Status != TFollowStatus::Ok || !next.HeaderDone) {
             return result;
         }
+        next.HeadOffset = state.Consumed + used;
         body = fresh.substr(used);
     }
+    KeepHead(next, state.Consumed, fresh);
     if (!next.Ended && !TBodyReader(next, result.Chunk, result.Detail).Read(body, atEnd)) {
         result.Status = TFollowStatus::BadFormat;
     }
@@ -288,15 +307,21 @@ TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
     }
     state.NextColumn = store.Columns.empty() ? 0 : values % store.Columns.size();
 
-    // The load found where the text lies; only its last token and the tail are read here.
+    // The load found where the text lies; only its last token, the head of its body and the tail
+    // are read here.
     const std::uint64_t size = source.Size();
     const std::uint64_t end = std::min(load.Text.End, size);
     state.Ended = end < size;
     state.HeaderDone = load.Text.BodyStart != 0 && load.Text.BodyStart <= end;
     state.LineFeeds = load.Text.BodyLineFeeds;
-    const bool read = state.HeaderDone ? state.Ended || ReadLastToken(source, load.Text.BodyStart,
-                                                                      end, state.Pending)
-                                       : ReadRange(source, 0, end, true, state.HeaderText);
+    bool read = state.HeaderDone
+                    ? state.Ended || ReadLastToken(source, load.Text.BodyStart, end, state.Pending)
+                    : ReadRange(source, 0, end, true, state.HeaderText);
+    if (state.HeaderDone) {
+        state.HeadOffset = load.Text.BodyStart;
+        read = read && ReadRange(source, state.HeadOffset,
+                                 std::min(size, state.HeadOffset + kHeadBytes), false, state.Head);
+    }
     if (!read || !ReadTail(source, state.Tail)) {
         result.Status = TFollowStatus::Unreadable;
         return result;

@@ -283,8 +283,8 @@ TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
         const TFollowResult start = StartFollowing(source, loaded);
         ASSERT_EQ(start.Status, TFollowStatus::Ok);
         EXPECT_EQ(start.State.Pending, c.LastToken);
-        // The token read backwards in doubling steps, the tail apart.
-        EXPECT_LE(source.BytesRead, 2 * c.File.size() - 2 * rows.size() + 4096 + 256);
+        // The token read backwards in doubling steps, the head and the tail apart.
+        EXPECT_LE(source.BytesRead, 2 * c.File.size() - 2 * rows.size() + 4096 + 256 + 256);
 
         const std::string whole = c.File + "1 2 x\n";
         TAppendedBytes appended;
@@ -486,6 +486,42 @@ TEST_F(FollowFile, ARunLongerThanAnyNumberIsRefusedAtTheFirstStep) {
     ASSERT_EQ(step.Status, TFollowStatus::BadFormat);
     EXPECT_EQ(step.Detail, "line 3: \"3" + Repeat("\\x00", 39) + "...\" is not a number");
     EXPECT_EQ(step.Detail, LoadColumnFile(Path).Detail);
+}
+
+// Grown files whose tail is the one read, changed where the tail does not reach, with the same
+// length: a new file renamed over the followed one, changed in the middle, and the same file
+// written again, changed in the head of its body.
+TEST_F(FollowFile, AChangeBeforeTheTailIsSeenInANewFileAndInTheHead) {
+    std::string rows;
+    for (int i = 0; i < 205; ++i) {
+        rows += std::to_string(100 + i) + " 4\n";
+    }
+    const std::string start = "x y\n" + rows;
+    const auto changed = [&](std::size_t row) {
+        std::string bytes = start;
+        bytes.replace(4 + row * 6, 3, "999");
+        return bytes + "7 8\n";
+    };
+    struct TCase {
+        std::string Name;
+        std::string Bytes;
+        bool Renamed;
+    };
+    for (const TCase& c : {
+             TCase{"renamed over, row 100 changed", changed(100), true},
+             TCase{"written in place, row 10 changed", changed(10), false},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Start(start);
+        if (c.Renamed) {
+            const std::string other = Path + ".new";
+            std::ofstream(other, std::ios::binary) << c.Bytes;
+            std::filesystem::rename(other, Path);
+        } else {
+            Write(c.Bytes);
+        }
+        EXPECT_EQ(Follow(), TFollowStatus::Rewritten);
+    }
 }
 
 TEST_F(FollowFile, ARemovedFileIsNotFound) {
