@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "FollowFuzzing.h"
 #include "LoaderTesting.h"
 #include "data/ByteSource.h"
 #include "data/Follow.h"
@@ -166,6 +167,15 @@ const TSplitCase kSplitCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(dataFollow, FollowSplit, testing::ValuesIn(kSplitCases),
                          CaseName<TSplitCase>);
+
+// The fuzz corpus and the fixtures fuzz runs found, followed as the follower's fuzz target does.
+TEST(FollowFuzzFixture, FollowingInPartsGivesTheWholeLoads) {
+    const std::vector<std::filesystem::path> files = FuzzInputs();
+    ASSERT_GT(files.size(), 50u);
+    for (const std::filesystem::path& file : files) {
+        EXPECT_EQ(FollowAgainstWholeLoads(ReadWholeFile(file)), "") << file.filename();
+    }
+}
 
 // Where the loaders say the text lies, which following goes on from: the same on every loader,
 // for the fixtures and every prefix of them.

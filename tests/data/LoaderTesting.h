@@ -43,6 +43,9 @@ std::filesystem::path TempDirectory();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// The fuzz targets' seeds and the fixtures made of what fuzz runs found (fixtures/fuzz_*.txt).
+std::vector<std::filesystem::path> FuzzInputs();
+
 // Random inputs from a fixed seed.
 using TRandom = std::mt19937_64;
 
