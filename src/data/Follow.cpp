@@ -113,7 +113,8 @@ bool ReadTail(const TByteSource& source, std::string& tail) {
 }
 
 // Reads the header line on from state.HeaderText; returns how many bytes it took. Fails with
-// Rewritten when the names differ from those already given, BadFormat when there are none.
+// Rewritten when the names differ from those already given, BadFormat when there are none or
+// the line is too long.
 TFollowStatus ReadHeader(TFollowState& state, std::string_view bytes, bool atEnd,
                          TFollowChunk& chunk, std::string& detail, std::size_t& used) {
     std::size_t i = 0;
@@ -133,6 +134,10 @@ TFollowStatus ReadHeader(TFollowState& state, std::string_view bytes, bool atEnd
         }
     }
     used = i;
+    if (state.HeaderText.size() > kLongestHeader) {
+        detail = HeaderTooLong().Detail;
+        return TFollowStatus::BadFormat;
+    }
     if (!state.HeaderDone && !state.Ended && !atEnd) {
         return TFollowStatus::Ok;  // the line goes on in bytes not read yet
     }

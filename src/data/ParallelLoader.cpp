@@ -95,6 +95,7 @@ class TBlockLoader {
     std::uint64_t BodyStart = 0;
     std::uint64_t BodyEnd = 0;
     bool HeaderEnded = false;  // by an LF
+    bool LongHeader = false;   // longer than any header taken
     std::uint64_t BodyLineFeeds = 0;
     std::vector<TScratch> Scratches;
     std::vector<TBlockScan> Scans;
@@ -120,6 +121,9 @@ TLoadResult TBlockLoader::Load() {
     TColumnStore store;
     if (!ReadHeader(store.Names)) {
         return Failed();
+    }
+    if (LongHeader) {
+        return HeaderTooLong();
     }
     if (store.Names.empty()) {
         return NoColumnName();
@@ -196,7 +200,8 @@ bool TBlockLoader::ReadBytes(std::uint64_t offset, std::span<char> buffer, std::
     return false;
 }
 
-// The header ends at the first LF; a Ctrl-Z before it ends the whole file.
+// The header ends at the first LF; a Ctrl-Z before it ends the whole file. A line too long is
+// read no further.
 bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
     const std::uint64_t size = Source.Size();
     BodyStart = BodyEnd = size;
@@ -212,6 +217,10 @@ bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
             if (c != kCarriageReturn) {
                 line.push_back(c);
             }
+        }
+        if (line.size() > kLongestHeader) {
+            LongHeader = true;
+            return true;
         }
         if (stop != std::string_view::npos) {
             const bool lineFeed = chunk[stop] == '\n';

@@ -135,6 +135,12 @@ TLoadResult NoColumnName() {
     return {TLoadStatus::BadFormat, {}, "the header line holds no column name"};
 }
 
+TLoadResult HeaderTooLong() {
+    return {TLoadStatus::BadFormat,
+            {},
+            "the header line is longer than " + std::to_string(kLongestHeader) + " bytes"};
+}
+
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status) {
     const char* what =
         status == TNumberStatus::OutOfRange ? "\" is out of range" : "\" is not a number";

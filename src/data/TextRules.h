@@ -47,6 +47,12 @@ inline constexpr std::size_t kLongestNumber = 4096;
 // as ParseNumber reads it.
 TNumber ParseToken(std::string_view token);
 
+// The longest header line taken, without its CRs: far more than the names of any file need, and
+// a bound on what a line without an end, such as a file's sparse extension, costs before it is
+// refused.
+inline constexpr std::size_t kLongestHeader = std::size_t{16} << 20;
+
 TLoadResult NoColumnName();
+TLoadResult HeaderTooLong();
 // `line 7: "1,5" is not a number`, the token shortened and its control bytes escaped.
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status);

@@ -484,18 +484,40 @@ TEST_F(FollowFile, ARewrittenFileIsToBeLoadedAgain) {
     }
 }
 
-// A file grown by a run longer than any number, as an extension by half a gigabyte of holes
-// makes it: the first step, of one read's bytes, refuses it with the loader's own detail.
-TEST_F(FollowFile, ARunLongerThanAnyNumberIsRefusedAtTheFirstStep) {
-    Start("t x\n1 2\n3");
-    std::filesystem::resize_file(Path,
-                                 std::filesystem::file_size(Path) + (std::uintmax_t{512} << 20));
-    const TFollowRead read = ReadAppended(Path, Followed.State);
-    ASSERT_EQ(read.Status, TFollowStatus::Ok) << read.Detail;
-    const TFollowResult step = ParseAppended(Followed.State, read.Appended);
-    ASSERT_EQ(step.Status, TFollowStatus::BadFormat);
-    EXPECT_EQ(step.Detail, "line 3: \"3" + Repeat("\\x00", 39) + "...\" is not a number");
-    EXPECT_EQ(step.Detail, LoadColumnFile(Path).Detail);
+// A file grown by a run without white space, as an extension by half a gigabyte of holes makes
+// it: refused with the loader's own detail at the first step in the body, and once the header is
+// longer than any taken in a header left open, however far the run goes on.
+TEST_F(FollowFile, ALongRunIsRefusedOnceItIsLongerThanItMayBe) {
+    const struct {
+        std::string Name;
+        std::string Start;
+        std::size_t Steps;
+        std::string Detail;
+    } cases[] = {
+        {"in the body", "t x\n1 2\n3", 1,
+         "line 3: \"3" + Repeat("\\x00", 39) + "...\" is not a number"},
+        // The step that takes "t x" past the longest header.
+        {"in the header", "t x", (kLongestHeader - 3) / kFollowReadBytes + 1,
+         "the header line is longer than 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Start);
+        std::filesystem::resize_file(Path, c.Start.size() + (std::uintmax_t{512} << 20));
+        TFollowResult step;
+        for (std::size_t steps = 0; steps < c.Steps; ++steps) {
+            if (steps > 0) {
+                ASSERT_EQ(step.Status, TFollowStatus::Ok) << step.Detail;
+                Followed.State = std::move(step.State);
+            }
+            const TFollowRead read = ReadAppended(Path, Followed.State);
+            ASSERT_EQ(read.Status, TFollowStatus::Ok) << read.Detail;
+            step = ParseAppended(Followed.State, read.Appended);
+        }
+        ASSERT_EQ(step.Status, TFollowStatus::BadFormat);
+        EXPECT_EQ(step.Detail, c.Detail);
+        EXPECT_EQ(step.Detail, LoadColumnFile(Path).Detail);
+    }
 }
 
 // Grown files whose tail is the one read, changed where the tail does not reach, with the same

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "LoaderTesting.h"
+#include "data/LoaderTuning.h"
 #include "data/TextRules.h"
 
 using namespace std::string_literals;
@@ -161,6 +162,24 @@ const TFormatCase kTokensRefused[] = {
      Refused("line 2: \"a" + Repeat("\xC3\xA9", 19) + "...\" is not a number")},
     {"ControlBytesEscaped", "t\n1\x01\x7F\t", Refused("line 2: \"1\\x01\\x7F\" is not a number")},
 };
+
+// Header lines around the longest taken, its CRs counting for nothing, on loaders whose blocks
+// read 16 MiB in good time: where the blocks end is the other cases' business.
+TEST(LoaderHeaderLength, TheLongestIsTakenALongerOneRefused) {
+    const std::string names = "t" + std::string(kLongestHeader - 3, 'x');
+    const TLoadResult tooLong = Refused("the header line is longer than 16777216 bytes");
+    const TFormatCase cases[] = {
+        {"longest", "\r" + names + "\r y\n1 2\n", Loaded({names, "y"}, {{1}, {2}})},
+        {"longer", names + " yz\n1 2\n", tooLong},
+        {"longer, without a line end", names + std::string(kLongestNumber, 'y'), tooLong},
+    };
+    for (const TFormatCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectSameResult(ParseColumnTextSequential(c.Text), c.Expected);
+        ExpectSameResult(ParseColumnText(c.Text, {4, {}}, {4096, 0}), c.Expected);
+        ExpectSameResult(LoadColumnFile(WriteTempFile(c.Text)), c.Expected);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(dataLayout, LoaderFormat, testing::ValuesIn(kLayout),
                          CaseName<TFormatCase>);
