@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "FollowFuzzing.h"
+#include "FollowTesting.h"
 #include "LoaderTesting.h"
 #include "data/ByteSource.h"
 #include "data/Follow.h"
@@ -20,33 +20,16 @@
 
 namespace {
 
-// Follows a file image as a window would: adopts each step that succeeds, keeps its state on a
-// bad token, and loads the whole image again when told it was rewritten.
-class TFollower {
+// The image follower, its steps taking in the whole rest of the image, its loads expected to
+// succeed, and the load of the image to compare with.
+class TFollower : public TImageFollower {
   public:
     // Starts from nothing read.
     TFollower() = default;
     // Starts from a load of `image`, which must succeed.
-    explicit TFollower(std::string_view image) { Reload(image); }
+    explicit TFollower(std::string_view image) { EXPECT_EQ(Reload(image), ""); }
 
-    void Grow(std::string_view image) {
-        TAppendedBytes appended;
-        appended.FileSize = image.size();
-        appended.Modified = static_cast<std::int64_t>(image.size());
-        appended.Offset = State.Consumed - State.Tail.size();
-        appended.Bytes = std::string(image.substr(appended.Offset));
-        TFollowResult step = ParseAppended(State, appended);
-        Status = step.Status;
-        Detail = step.Detail;
-        if (Status == TFollowStatus::Ok) {
-            ApplyChunk(Store, step.Chunk);
-            State = std::move(step.State);
-        } else if (Status == TFollowStatus::Rewritten) {
-            // Only a header line still open may change what the bytes before meant.
-            EXPECT_FALSE(State.HeaderDone) << "rewritten after a whole header";
-            Reload(image);
-        }
-    }
+    void Grow(std::string_view image) { EXPECT_EQ(TImageFollower::Grow(image, image.size()), ""); }
 
     void ExpectLoadOf(std::string_view image) const {
         const TLoadResult expected = ParseColumnTextSequential(image);
@@ -57,27 +40,6 @@ class TFollower {
             EXPECT_EQ(Status, TFollowStatus::BadFormat);
             EXPECT_EQ(Detail, expected.Detail);
         }
-    }
-
-    TFollowState State;
-    TColumnStore Store;
-    TFollowStatus Status = TFollowStatus::Ok;
-    std::string Detail;
-
-  private:
-    void Reload(std::string_view image) {
-        TLoadResult loaded = ParseColumnTextSequential(image);
-        State = {};
-        if (loaded.Status == TLoadStatus::Ok) {
-            TFollowResult start = StartFollowing(TMemorySource(image), loaded,
-                                                 static_cast<std::int64_t>(image.size()));
-            ASSERT_EQ(start.Status, TFollowStatus::Ok);
-            State = std::move(start.State);
-        } else {
-            Status = TFollowStatus::BadFormat;
-            Detail = loaded.Detail;
-        }
-        Store = std::move(loaded.Store);
     }
 };
 

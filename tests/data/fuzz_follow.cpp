@@ -1,5 +1,5 @@
 // Differential fuzzing of the follower: a data file written in parts and followed in reads of
-// bounded sizes gives after each part what a whole load of it gives (FollowFuzzing.h).
+// bounded sizes gives after each part what a whole load of it gives (FollowTesting.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "FollowFuzzing.h"
+#include "FollowTesting.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string differs =

@@ -18,7 +18,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # become fixtures beside its last source, in fixtures/fuzz_NAME_*.txt.
 targets=(
     "loader 4608 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/fuzz_loader.cpp"
-    "follow 8192 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/FollowFuzzing.cpp tests/data/fuzz_follow.cpp"
+    "follow 8192 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/FollowTesting.cpp tests/data/fuzz_follow.cpp"
 )
 
 chosen=()

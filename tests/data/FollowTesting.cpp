@@ -1,4 +1,4 @@
-#include "FollowFuzzing.h"
+#include "FollowTesting.h"
 
 #include <algorithm>
 #include <bit>
@@ -79,8 +79,7 @@ std::string ColumnDiffers(const TDdoubleColl& followed, const TDdoubleColl& load
     return {};
 }
 
-// Follows a file image as a window does: adopts each step that succeeds, keeps its state on a
-// bad token, and loads the whole image again when told it was rewritten.
+// The follower against whole loads of the parts of a file, cut where the draws say.
 class TFollowCheck {
   public:
     explicit TFollowCheck(std::string_view file) : File(file), Draw(file) {}
@@ -89,14 +88,16 @@ class TFollowCheck {
         std::size_t size = 0;
         if (Draw.Below(2) == 0) {
             size = Draw.Below(File.size() + 1);
-            Reload(File.substr(0, size));
+            if (std::string differs = Follower.Reload(File.substr(0, size)); !differs.empty()) {
+                return differs;
+            }
         }
         for (std::size_t parts = 1 + Draw.Below(3); parts > 0; --parts) {
             size = parts == 1 ? File.size() : size + Draw.Below(File.size() - size + 1);
             // Now and then the same size again: nothing new to read.
             for (std::size_t again = Draw.Below(4) == 0 ? 2 : 1; again > 0; --again) {
                 const std::string_view image = File.substr(0, size);
-                std::string differs = Grow(image);
+                std::string differs = Follower.Grow(image, ReadSize(image));
                 if (differs.empty()) {
                     differs = Compare(image);
                 }
@@ -109,96 +110,34 @@ class TFollowCheck {
     }
 
   private:
-    void Reload(std::string_view image) {
-        TLoadResult loaded = ParseColumnTextSequential(image);
-        State = {};
-        if (loaded.Status == TLoadStatus::Ok) {
-            TFollowResult start = StartFollowing(TMemorySource(image), loaded,
-                                                 static_cast<std::int64_t>(image.size()));
-            State = std::move(start.State);
-            Status = start.Status;
-        } else {
-            Status = TFollowStatus::BadFormat;
-            Detail = loaded.Detail;
-        }
-        Store = std::move(loaded.Store);
-    }
-
-    // Reads on to the image's end in reads of one drawn size, as ReadAppended would.
-    std::string Grow(std::string_view image) {
+    // Small reads or large ones, a few dozen at most: the draws still cut tokens anywhere.
+    std::size_t ReadSize(std::string_view image) {
         const std::size_t remaining =
-            image.size() - std::min<std::size_t>(State.Consumed, image.size());
-        std::size_t readSize = Draw.Below(2) == 0 ? 1 + Draw.Below(16) : 1 + Draw.Below(8192);
-        // A few dozen reads at most: the draws still cut tokens anywhere.
-        readSize = std::max(readSize, remaining / 48 + 1);
-        while (true) {
-            TAppendedBytes appended;
-            appended.FileSize = image.size();
-            appended.Modified = static_cast<std::int64_t>(image.size());
-            appended.Offset = State.Consumed - State.Tail.size();
-            appended.Bytes = std::string(image.substr(static_cast<std::size_t>(appended.Offset),
-                                                      State.Tail.size() + readSize));
-            TFollowResult step = ParseAppended(State, appended);
-            Status = step.Status;
-            Detail = step.Detail;
-            if (Status == TFollowStatus::Rewritten) {
-                // Only a header line still open may change what the bytes before meant.
-                if (State.HeaderDone) {
-                    return "rewritten after a whole header";
-                }
-                Reload(image);
-                return {};
-            }
-            if (Status != TFollowStatus::Ok) {
-                return {};
-            }
-            ApplyChunk(Store, step.Chunk);
-            State = std::move(step.State);
-            if (std::string differs = StateDiffers(image); !differs.empty()) {
-                return differs;
-            }
-            if (State.Consumed == image.size()) {
-                return {};
-            }
-        }
-    }
-
-    // The fingerprints are the image's bytes where they say, and the tokens held are bounded.
-    std::string StateDiffers(std::string_view image) const {
-        const std::size_t consumed = static_cast<std::size_t>(State.Consumed);
-        if (State.Tail.empty() || State.Tail.size() > consumed ||
-            State.Tail != image.substr(consumed - State.Tail.size(), State.Tail.size())) {
-            return "the tail is not the last bytes consumed";
-        }
-        const std::size_t headOffset = static_cast<std::size_t>(State.HeadOffset);
-        if (State.HeaderDone &&
-            (headOffset > consumed || State.Head.empty() != (headOffset == consumed) ||
-             State.Head != image.substr(headOffset, State.Head.size()))) {
-            return "the head is not the first bytes of the body";
-        }
-        if (State.Pending.size() > kLongestNumber || State.CountedToken.size() > kLongestNumber) {
-            return "a token longer than any number is held";
-        }
-        return {};
+            image.size() - std::min<std::size_t>(Follower.State.Consumed, image.size());
+        const std::size_t drawn = Draw.Below(2) == 0 ? 1 + Draw.Below(16) : 1 + Draw.Below(8192);
+        return std::max(drawn, remaining / 48 + 1);
     }
 
     std::string Compare(std::string_view image) {
         const TLoadResult expected = ParseColumnTextSequential(image);
+        const TFollowStatus status = Follower.Status;
+        const std::string& detail = Follower.Detail;
         if (expected.Status != TLoadStatus::Ok) {
-            return Status == TFollowStatus::BadFormat && Detail == expected.Detail
+            return status == TFollowStatus::BadFormat && detail == expected.Detail
                        ? std::string()
-                       : "the load says \"" + expected.Detail + "\", following \"" + Detail + "\"";
+                       : "the load says \"" + expected.Detail + "\", following \"" + detail + "\"";
         }
-        if (Status == TFollowStatus::BadFormat) {
-            return "following refuses what the load takes: \"" + Detail + "\"";
+        if (status == TFollowStatus::BadFormat) {
+            return "following refuses what the load takes: \"" + detail + "\"";
         }
-        if (Store.Names != expected.Store.Names ||
-            Store.Columns.size() != expected.Store.Columns.size()) {
+        const TColumnStore& store = Follower.Store;
+        if (store.Names != expected.Store.Names ||
+            store.Columns.size() != expected.Store.Columns.size()) {
             return "other names";
         }
-        for (std::size_t j = 0; j < Store.Columns.size(); ++j) {
+        for (std::size_t j = 0; j < store.Columns.size(); ++j) {
             if (std::string differs =
-                    ColumnDiffers(Store.Columns[j], expected.Store.Columns[j], Draw);
+                    ColumnDiffers(store.Columns[j], expected.Store.Columns[j], Draw);
                 !differs.empty()) {
                 return "column " + std::to_string(j) + ": " + differs;
             }
@@ -208,13 +147,77 @@ class TFollowCheck {
 
     std::string_view File;
     TDraw Draw;
-    TFollowState State;
-    TColumnStore Store;
-    TFollowStatus Status = TFollowStatus::Ok;
-    std::string Detail;
+    TImageFollower Follower;
 };
 
 }  // namespace
+
+std::string TImageFollower::Reload(std::string_view image) {
+    TLoadResult loaded = ParseColumnTextSequential(image);
+    State = {};
+    std::string differs;
+    if (loaded.Status == TLoadStatus::Ok) {
+        TFollowResult start =
+            StartFollowing(TMemorySource(image), loaded, static_cast<std::int64_t>(image.size()));
+        State = std::move(start.State);
+        if (start.Status != TFollowStatus::Ok) {
+            differs = "following cannot start from the load";
+        }
+    } else {
+        Status = TFollowStatus::BadFormat;
+        Detail = loaded.Detail;
+    }
+    Store = std::move(loaded.Store);
+    return differs;
+}
+
+std::string TImageFollower::Grow(std::string_view image, std::size_t readSize) {
+    while (true) {
+        TAppendedBytes appended;
+        appended.FileSize = image.size();
+        appended.Modified = static_cast<std::int64_t>(image.size());
+        appended.Offset = State.Consumed - State.Tail.size();
+        appended.Bytes = std::string(
+            image.substr(static_cast<std::size_t>(appended.Offset), State.Tail.size() + readSize));
+        TFollowResult step = ParseAppended(State, appended);
+        Status = step.Status;
+        Detail = step.Detail;
+        if (Status == TFollowStatus::Rewritten) {
+            // Only a header line still open may change what the bytes before meant.
+            return State.HeaderDone ? "rewritten after a whole header" : Reload(image);
+        }
+        if (Status != TFollowStatus::Ok) {
+            return {};
+        }
+        ApplyChunk(Store, step.Chunk);
+        State = std::move(step.State);
+        if (std::string differs = StateDiffers(image); !differs.empty()) {
+            return differs;
+        }
+        if (State.Consumed == image.size()) {
+            return {};
+        }
+    }
+}
+
+// The fingerprints are the image's bytes where they say, and the tokens held are bounded.
+std::string TImageFollower::StateDiffers(std::string_view image) const {
+    const std::size_t consumed = static_cast<std::size_t>(State.Consumed);
+    if (State.Tail.empty() || State.Tail.size() > consumed ||
+        State.Tail != image.substr(consumed - State.Tail.size(), State.Tail.size())) {
+        return "the tail is not the last bytes consumed";
+    }
+    const std::size_t headOffset = static_cast<std::size_t>(State.HeadOffset);
+    if (State.HeaderDone &&
+        (headOffset > consumed || State.Head.empty() != (headOffset == consumed) ||
+         State.Head != image.substr(headOffset, State.Head.size()))) {
+        return "the head is not the first bytes of the body";
+    }
+    if (State.Pending.size() > kLongestNumber || State.CountedToken.size() > kLongestNumber) {
+        return "a token longer than any number is held";
+    }
+    return {};
+}
 
 std::string FollowAgainstWholeLoads(std::string_view file) {
     return TFollowCheck(file).Run();
