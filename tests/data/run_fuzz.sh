@@ -19,6 +19,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 targets=(
     "loader 4608 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/fuzz_loader.cpp"
     "follow 8192 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/FollowTesting.cpp tests/data/fuzz_follow.cpp"
+    "export 4096 tests/app/fuzz_export.dict tests/app/fuzz_export_corpus/* src/app/ExportArguments.cpp src/graph/PictureFormat.cpp src/framework/TextBytes.cpp tests/app/ExportFuzzCheck.cpp tests/app/fuzz_export.cpp"
 )
 
 chosen=()
@@ -34,13 +35,13 @@ if [ ${#chosen[@]} -eq 0 ]; then
 fi
 share=$((seconds / ${#chosen[@]} > 0 ? seconds / ${#chosen[@]} : 1))
 
-# Compiles the sources in parallel, when any is newer than the binary. -O2: the run is worth what
+# Compiles the sources in parallel, when any of them or any header is newer than the binary. -O2: the run is worth what
 # it executes, and the sanitizers cost enough already.
 build() {
     local binary=$1 objects=() pids=() source object
     shift
-    if [ -x "$binary" ] && [ -z "$(find "$@" "$root"/src/data/*.h "$root"/tests/data/*.h "$0" \
-        -newer "$binary")" ]; then
+    if [ -x "$binary" ] && [ -z "$(find "$@" "$0" -newer "$binary")" ] &&
+        [ -z "$(find "$root/src" "$root/tests" -name '*.h' -newer "$binary")" ]; then
         return
     fi
     mkdir -p "$binary.objects"
