@@ -29,9 +29,11 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # Xvfb writes the number of the display it took to the pipe once it accepts clients; it ends
-# the line or closes the pipe, so the read ends either way.
+# the line or closes the pipe, so the read ends either way. -noreset: by default the server
+# resets when its last client leaves and drops a client that connected meanwhile, as plotix
+# would while one of the xdotool below ends.
 mkfifo "$scratch/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$scratch/display" \
     >/dev/null 2>&1 </dev/null &
 xvfb=$!
 number=
