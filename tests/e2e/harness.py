@@ -10,6 +10,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,16 @@ def wait_until(condition, what):
     while not condition():
         check(time.monotonic() < deadline, "waited in vain for " + what)
         time.sleep(0.05)
+
+
+def end(process, ending):
+    """Ends `process` by the signal `ending`, and by SIGKILL if it is still there after WAIT."""
+    for sig in (ending, signal.SIGKILL):
+        if process is None or process.poll() is not None:
+            return
+        process.send_signal(sig)
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            process.wait(timeout=WAIT)
 
 
 class Session:
@@ -92,11 +103,10 @@ class Session:
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def close(self):
-        for proc in (self.app, self.xvfb):
-            if proc and proc.poll() is None:
-                proc.kill()
-                with contextlib.suppress(subprocess.TimeoutExpired):
-                    proc.wait(timeout=WAIT)
+        end(self.app, signal.SIGKILL)
+        # The X server is asked to end, so that it takes away its socket file, in the folder
+        # every X server of the machine shares; killed, it would leave it there.
+        end(self.xvfb, signal.SIGTERM)
         if self.log:
             self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
