@@ -206,7 +206,14 @@ class Session:
 
     def active_title_bar(self, window):
         """A point in the title bar of the active MDI child: the row with the most pixels of the
-        style's highlight blue, a third of the way along the blue."""
+        style's highlight blue, a third of the way along the blue. A window is visible as soon as
+        it is mapped, before it has painted: this waits until the bar shows."""
+        found = []
+        wait_until(lambda: found.append(self._blue_bar(window)) or found[-1],
+                   "the active child window's title bar")
+        return found[-1]
+
+    def _blue_bar(self, window):
         width, _, rows = self.screenshot(window)
         best = (0, 0, 0, 0)
         for y, row in enumerate(rows):
@@ -216,8 +223,7 @@ class Session:
             if len(xs) > best[0]:
                 best = (len(xs), y, xs[0], xs[-1])
         count, y, left, right = best
-        check(count > 100, "no active child window in sight")
-        return left + (right - left) // 3, y
+        return (left + (right - left) // 3, y) if count > 100 else None
 
     def double_click(self, window, x, y):
         self.xdotool("mousemove", "--window", window, str(x), str(y))
