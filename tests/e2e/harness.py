@@ -77,10 +77,12 @@ class Session:
         try:
             # -noreset: by default the server resets when its last client leaves, and drops a
             # client whose connection came in meanwhile, as plotix's may while a short-lived
-            # xdotool or xclip ends ("could not connect to display").
+            # xdotool or xclip ends ("could not connect to display"). -r: no auto-repeat, so
+            # that a key stays one key however long xdotool is held up between its press and
+            # its release.
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-screen",
-                 "0", "1280x1024x24"],
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-r",
+                 "-screen", "0", "1280x1024x24"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = None
