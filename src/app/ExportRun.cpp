@@ -25,6 +25,11 @@ void Report(const QString& caption, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
 }
 
+// The size of the pictures, and the scale it gives them.
+TPictureSize PictureSizeOf(const TExportRequest& request) {
+    return {request.Width, request.Height, DefaultPictureScale(request.Width, request.Height)};
+}
+
 // The data file, loaded as at start-up but without a progress window; nothing, with the
 // message written, when it cannot be.
 std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
@@ -64,7 +69,7 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite(files)) {
         return 1;
     }
-    const TSize size{request.Width, request.Height};
+    const TPictureSize size = PictureSizeOf(request);
     for (std::size_t i = 1; i < columnNames.size(); ++i) {
         if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format))) {
             return 1;
@@ -93,7 +98,7 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
         return 1;
     }
     const QByteArray picture =
-        PictureBytes(MultiCurveGraph(file, 0, curves), {request.Width, request.Height}, format);
+        PictureBytes(MultiCurveGraph(file, 0, curves), PictureSizeOf(request), format);
     return written.Add(request.Output, picture) && written.Commit() ? 0 : 1;
 }
 

@@ -11,7 +11,9 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <new>
@@ -31,12 +33,12 @@
 
 namespace {
 
-// Draws a picture on a device context over the client area (0, 0, size), clipped to it.
+// Draws a picture on a device context over the client area (0, 0, layout), clipped to it.
 using TPaint = std::function<void(TDC&)>;
 
 // The recording that the copy makes.
-TMetaFileDC Recording(const QSize& size, const TPaint& paint) {
-    TMetaFileDC dc(TRect{0, 0, size.width(), size.height()});
+TMetaFileDC Recording(TSize layout, const TPaint& paint) {
+    TMetaFileDC dc(TRect{0, 0, layout.cx, layout.cy});
     paint(dc);
     return dc;
 }
@@ -49,19 +51,36 @@ QByteArray PngBytes(const QImage& image) {
     return bytes;
 }
 
-// SVG, PDF or WMF: the recording replayed at its size, or the copy's file with its placeable
-// header. Nothing for PNG, which is pixels.
-QByteArray DrawingBytes(const QSize& size, const TPaint& paint, TPictureFormat format) {
+// The metafile's units per inch that make its layout as many inches as the picture's pixels on
+// a screen, to the nearest whole unit.
+std::uint16_t UnitsPerInch(double scale) {
+    return std::uint16_t(
+        std::clamp(std::lround(Wmf::PixelsPerInch / scale), 1L, long(Wmf::PixelsPerInch)));
+}
+
+// PNG: the pixels, as a window's image erased to its background and painted whole; SVG and PDF:
+// the recording replayed; WMF: the copy's file with its placeable header.
+QByteArray DrawingBytes(const TPictureSize& size, const TPaint& paint, TPictureFormat format) {
+    const TSize layout = size.Layout();
+    const QSize pixels(size.Width, size.Height);
     switch (format) {
-        case TPictureFormat::Png:
-            break;
+        case TPictureFormat::Png: {
+            QImage image(pixels, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                TPainterDC dc(painter, TRect{0, 0, layout.cx, layout.cy}, size.Scale);
+                paint(dc);
+            }
+            return PngBytes(image);
+        }
         case TPictureFormat::Svg:
-            return RenderRecordsToSvg(Recording(size, paint), size);
+            return RenderRecordsToSvg(Recording(layout, paint), pixels, size.Scale);
         case TPictureFormat::Pdf:
-            return RenderRecordsToPdf(Recording(size, paint), size);
+            return RenderRecordsToPdf(Recording(layout, paint), pixels, size.Scale);
         case TPictureFormat::Wmf: {
-            const std::vector<std::uint8_t> wmf =
-                WritePlaceableWmf(Recording(size, paint).Records(), {size.width(), size.height()});
+            const std::vector<std::uint8_t> wmf = WritePlaceableWmf(
+                Recording(layout, paint).Records(), layout, UnitsPerInch(size.Scale));
             return QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size()));
         }
     }
@@ -96,38 +115,36 @@ bool MayReplace(TChildGraphWindow& window, const QString& path) {
 
 }  // namespace
 
-QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
-    if (format == TPictureFormat::Png) {
+void TChildGraphWindow::PaintPicture(TDC& dc, TSize size) {
+    const TRect client = GetClientRect();
+    const bool own = size == TSize{client.Width(), client.Height()};
+    DrawGraph(dc, own ? Mapping() : TPlotMapping(View, size.cx, size.cy), Graph, PictureOptions());
+}
+
+QByteArray PictureBytes(TChildGraphWindow& window, const TPictureSize& size,
+                        TPictureFormat format) {
+    const TRect client = window.GetClientRect();
+    if (format == TPictureFormat::Png && size.Scale == 1 && size.Width == client.Width() &&
+        size.Height == client.Height()) {
         // What the screen shows: the window's image, with anything still invalid painted.
         window.UpdateWindow();
         return PngBytes(window.GetWindowImage());
     }
-    const TRect client = window.GetClientRect();
+    const TSize layout = size.Layout();
     return DrawingBytes(
-        QSize(client.Width(), client.Height()), [&](TDC& dc) { window.Paint(dc, true, TRect{}); },
-        format);
+        size, [&](TDC& dc) { window.PaintPicture(dc, layout); }, format);
 }
 
-int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format) {
-    return WriteBytes(PictureBytes(window, format), path);
+int WritePicture(TChildGraphWindow& window, const std::string& path, const TPictureSize& size,
+                 TPictureFormat format) {
+    return WriteBytes(PictureBytes(window, size, format), path);
 }
 
-QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format) {
-    const QSize client(size.cx, size.cy);
-    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph); };
-    if (format != TPictureFormat::Png) {
-        return DrawingBytes(client, paint, format);
-    }
-    // As a window's image: erased to the window's background, then painted whole.
-    QImage image(client, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
-        paint(dc);
-    }
-    return PngBytes(image);
+QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format) {
+    const TSize layout = size.Layout();
+    const TPlotMapping mapping(FullViewOf(graph.Curves), layout.cx, layout.cy);
+    return DrawingBytes(
+        size, [&](TDC& dc) { DrawGraph(dc, mapping, graph); }, format);
 }
 
 void TChildGraphWindow::CmExport() {
@@ -170,7 +187,9 @@ void TChildGraphWindow::CmExport() {
     }
     lastDirectory = QFileInfo(chosen).absolutePath();
     try {
-        if (const int error = WritePicture(*this, path, *format); error != 0) {
+        const TRect client = GetClientRect();
+        const TPictureSize size{client.Width(), client.Height(), 1};
+        if (const int error = WritePicture(*this, path, size, *format); error != 0) {
             MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
         }
     } catch (const std::bad_alloc&) {

@@ -47,6 +47,9 @@ class TChildGraphWindow : public TMDIChild {
     void SetupWindow() override;
     // The graph's picture in the current mapping (DrawGraph).
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    // The picture on a client area of `size`: the current view laid out anew for it, or at the
+    // client area's own size as Paint draws it.
+    void PaintPicture(TDC& dc, TSize size);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
