@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,14 +11,17 @@ struct TExportRequest {
     std::string Output;  // OUT: its extension names the format
     int Width = 640;     // the size of each picture in pixels
     int Height = 480;
+    // --scale: the scale each picture is drawn at; none: the one its size gives
+    // (DefaultPictureScale).
+    std::optional<double> Scale;
     // --columns and --column: one multi-curve picture of these columns against time; empty: one
     // picture per column after time.
     std::vector<std::string> Columns;
     std::string DataFile;
 };
 
-// Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH
-// and --columns A,B,... in any order, each option once, --column NAME as often as wanted
+// Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH,
+// --scale F and --columns A,B,... in any order, each option once, --column NAME as often as wanted
 // (one name as it stands, commas included; the names of --columns and --column are taken in the
 // order given), and exactly one other argument, the data file. False with the reason, in French, in
 // `error`; `errorCaption` is the caption of its kind.

@@ -25,9 +25,10 @@ void Report(const QString& caption, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
 }
 
-// The size of the pictures, and the scale it gives them.
+// The size and scale of the pictures: --scale, or the one their size gives.
 TPictureSize PictureSizeOf(const TExportRequest& request) {
-    return {request.Width, request.Height, DefaultPictureScale(request.Width, request.Height)};
+    return {request.Width, request.Height,
+            request.Scale.value_or(DefaultPictureScale(request.Width, request.Height))};
 }
 
 // The data file, loaded as at start-up but without a progress window; nothing, with the

@@ -2,6 +2,7 @@
 // names of the files of the pictures of several columns.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         Line Arguments;
         int Width, Height;
         std::vector<std::string> Columns;
+        std::optional<double> Scale = std::nullopt;
     };
     const TCase cases[] = {
         {{"--export", "out.png", "d.txt"}, 640, 480, {}},
@@ -32,6 +34,14 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
          640,
          480,
          {"a,b", "c", "d", "--size", "a,b"}},
+        {{"--scale", "2.5", "--export", "o.png", "--size", "2000x1500", "d.txt"},
+         2000,
+         1500,
+         {},
+         2.5},
+        {{"--export", "o.svg", "--scale", "1", "d.txt"}, 640, 480, {}, 1},
+        {{"--export", "o.svg", "d.txt", "--scale", "20.000"}, 640, 480, {}, 20},
+        {{"--export", "o.pdf", "--scale", "01.25", "d.txt"}, 640, 480, {}, 1.25},
     };
     for (const TCase& c : cases) {
         Line line{"plotix"};
@@ -43,6 +53,7 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         EXPECT_EQ(request.Width, c.Width);
         EXPECT_EQ(request.Height, c.Height);
         EXPECT_EQ(request.Columns, c.Columns);
+        EXPECT_EQ(request.Scale, c.Scale);
         EXPECT_EQ(StartModeOf(line), TStartMode::Export);
     }
 }
@@ -69,6 +80,9 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
         {{"--export", "o.png", "d.txt", "--column"}, "Valeur manquante après --column"},
         {{"--export", "o.png", "--columns", "a", "--columns", "b", "d.txt"},
          "Option donnée deux fois : --columns"},
+        {{"--export", "o.png", "--scale", "2", "--scale", "2", "d.txt"},
+         "Option donnée deux fois : --scale"},
+        {{"--export", "o.png", "d.txt", "--scale"}, "Valeur manquante après --scale"},
     };
     for (const auto& [arguments, reason] : cases) {
         Line line{"plotix"};
@@ -88,6 +102,16 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
                                         request, error, caption))
             << size;
         EXPECT_EQ(error, "Taille incorrecte : " + std::string(size) + sizes);
+    }
+    for (const char* scale : {"0", "0.99", "20.01", "21", "-2", "+2", "2,5", "1e1", "inf", "nan",
+                              ".5", "2.", "2..5", "", " 2", "2 ", "2x", "0x2", "1.5.1"}) {
+        TExportRequest request;
+        std::string error, caption;
+        EXPECT_FALSE(ParseExportRequest({"plotix", "--export", "o.png", "--scale", scale, "d.txt"},
+                                        request, error, caption))
+            << scale;
+        EXPECT_EQ(error, "Échelle incorrecte : " + std::string(scale) +
+                             " (un nombre de 1 à 20, comme 2 ou 2.5)");
     }
 }
 
