@@ -1,16 +1,22 @@
-// "&Exporter...": a save dialog, then the window's picture written in the format of the name's
-// extension.
+// "&Exporter...": a save dialog that asks for the picture's size too, then the window's picture
+// written at that size in the format of the name's extension.
 #include "graph/GraphExport.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -113,7 +119,77 @@ bool MayReplace(TChildGraphWindow& window, const QString& path) {
     return box.clickedButton() == yes;
 }
 
+const TPictureFormatEntry& EntryOf(TPictureFormat format) {
+    const std::span<const TPictureFormatEntry> formats = PictureFormats();
+    return *std::find_if(formats.begin(), formats.end(),
+                         [format](const TPictureFormatEntry& e) { return e.Format == format; });
+}
+
+// The picture's size under the file type in the save dialog: width and height in pixels, and
+// the scale they give the texts and lines.
+class TSizeFields {
+  public:
+    TSizeFields(QFileDialog& dialog, TSize offered) {
+        auto* fields = new QWidget(&dialog);
+        auto* row = new QHBoxLayout(fields);
+        row->setContentsMargins(0, 0, 0, 0);
+        Width = Field(*fields, QStringLiteral("pictureWidth"), offered.cx);
+        Height = Field(*fields, QStringLiteral("pictureHeight"), offered.cy);
+        Scale = new QLabel(fields);
+        Scale->setObjectName(QStringLiteral("pictureScale"));
+        row->addWidget(Width);
+        row->addWidget(new QLabel(QStringLiteral("×"), fields));
+        row->addWidget(Height);
+        row->addWidget(Scale);
+        row->addStretch();
+        auto* label = new QLabel(QStringLiteral("&Taille de l'image :"), &dialog);
+        label->setBuddy(Width);
+        // Qt's own dialog lays its rows out in a grid: the size goes under the file type.
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            const int last = grid->rowCount();
+            grid->addWidget(label, last, 0);
+            grid->addWidget(fields, last, 1);
+        } else {
+            dialog.layout()->addWidget(label);
+            dialog.layout()->addWidget(fields);
+        }
+        // Tab goes from the file type to the size.
+        if (auto* type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+            QWidget::setTabOrder(type, Width);
+            QWidget::setTabOrder(Width, Height);
+        }
+        ShowScale();
+        for (QSpinBox* field : {Width, Height}) {
+            QObject::connect(field, &QSpinBox::valueChanged, Scale, [this] { ShowScale(); });
+        }
+    }
+
+    TSize Chosen() const { return {Width->value(), Height->value()}; }
+
+  private:
+    static QSpinBox* Field(QWidget& parent, const QString& name, int value) {
+        auto* field = new QSpinBox(&parent);
+        field->setObjectName(name);
+        field->setRange(1, MaxExportSide);
+        field->setValue(value);
+        return field;
+    }
+
+    void ShowScale() {
+        const TSize chosen = Chosen();
+        const double scale = DefaultPictureScale(chosen.cx, chosen.cy);
+        Scale->setText(QStringLiteral("pixels, textes et traits à l'échelle ") +
+                       QLocale(QLocale::French).toString(scale, 'g', 3));
+    }
+
+    QSpinBox* Width;
+    QSpinBox* Height;
+    QLabel* Scale;
+};
+
 }  // namespace
+
+TExportChoice TChildGraphWindow::LastExport;
 
 void TChildGraphWindow::PaintPicture(TDC& dc, TSize size) {
     const TRect client = GetClientRect();
@@ -148,10 +224,9 @@ QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureF
 }
 
 void TChildGraphWindow::CmExport() {
-    // The directory of the last export, for every window: the next one starts there.
-    static QString lastDirectory = QDir::currentPath();
     QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
-                       QStringLiteral("Exporter le graphe"), lastDirectory);
+                       QStringLiteral("Exporter le graphe"),
+                       LastExport.Directory.isEmpty() ? QDir::currentPath() : LastExport.Directory);
     UseFrenchFileDialog(dialog);
     // Asked below, once the extension is known, through the modal entry.
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -162,7 +237,14 @@ void TChildGraphWindow::CmExport() {
         filters << QString::fromUtf8(entry.Filter);
     }
     dialog.setNameFilters(filters);
-    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
+    const TPictureFormatEntry& last = EntryOf(LastExport.Format);
+    dialog.selectNameFilter(QString::fromUtf8(last.Filter));
+    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".") +
+                      QString::fromLatin1(last.Extension));
+    const TRect client = GetClientRect();
+    const TSizeFields size(
+        dialog, LastExport.Size.value_or(TSize{std::clamp(client.Width(), 1, MaxExportSide),
+                                               std::clamp(client.Height(), 1, MaxExportSide)}));
     if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
         return;
     }
@@ -185,11 +267,11 @@ void TChildGraphWindow::CmExport() {
     if ((target.exists() || target.isSymLink()) && !MayReplace(*this, chosen)) {
         return;
     }
-    lastDirectory = QFileInfo(chosen).absolutePath();
+    const TSize pixels = size.Chosen();
+    LastExport = {QFileInfo(chosen).absolutePath(), *format, pixels};
     try {
-        const TRect client = GetClientRect();
-        const TPictureSize size{client.Width(), client.Height(), 1};
-        if (const int error = WritePicture(*this, path, size, *format); error != 0) {
+        const TPictureSize picture{pixels.cx, pixels.cy, DefaultPictureScale(pixels.cx, pixels.cy)};
+        if (const int error = WritePicture(*this, path, picture, *format); error != 0) {
             MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
         }
     } catch (const std::bad_alloc&) {

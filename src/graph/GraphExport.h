@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+#include <optional>
 #include <string>
 
 #include "framework/WinTypes.h"
@@ -11,6 +13,15 @@
 #include "graph/PictureFormat.h"
 
 class TChildGraphWindow;
+
+// What the last export from a window chose, which the next one offers, from any window, for as
+// long as the program runs: the directory (none yet: the current one), the type and the size
+// (none yet: the window's client size).
+struct TExportChoice {
+    QString Directory;
+    TPictureFormat Format = TPictureFormat::Png;
+    std::optional<TSize> Size;
+};
 
 // The picture of `window`'s graph in its current view, laid out on size.Layout() and drawn at
 // size.Scale. At the client area's own size and scale 1, what the window shows now: PNG, the

@@ -20,6 +20,7 @@
 
 class TClientDC;
 class TScrollBar;
+struct TExportChoice;
 
 class TChildGraphWindow : public TMDIChild {
   public:
@@ -88,6 +89,9 @@ class TChildGraphWindow : public TMDIChild {
   private:
     template <class>
     friend struct TGraphWindowProbe;
+
+    // Offered by the next export, from any window (GraphExport.h).
+    static TExportChoice LastExport;
 
     TView View;  // the view shown
 

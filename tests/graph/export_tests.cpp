@@ -9,11 +9,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QSvgRenderer>
+#include <QTest>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,11 +50,14 @@ void ExpectNear(const QRect& got, const QRect& expected, int slack) {
     EXPECT_NEAR(got.bottom(), expected.bottom(), slack);
 }
 
-// What the user does in the save dialog: `filter` chosen when given, `path` typed; and what
-// the dialogs showed. Message boxes are logged and answered with `replace` for the question.
+// What the user does in the save dialog: `filter` chosen when given, `path` typed, `size` typed
+// when given; and what the dialogs showed. Message boxes are logged and answered with `replace`
+// for the question.
 struct TExportUser {
     QString Path;
     QString Filter;
+    std::optional<QSize> Size;
+    bool Cancel = false;  // the dialog's Annuler instead of its Enregistrer
     bool Replace = true;
     std::function<void()> BeforeAccept;
 
@@ -59,6 +65,9 @@ struct TExportUser {
         QString Title, Directory, File;
         QStringList Filters;
         bool Native = true;
+        QString Filter;
+        QSize Size;
+        QString Scale;  // the unit and the scale the size gives, as shown
     };
     std::optional<TSeen> Dialog;
     struct TBox {
@@ -83,16 +92,37 @@ class TExportHook : public TScopedModalHook {
                   }
               } else if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
                   const QStringList files = dialog->selectedFiles();
+                  auto* width = dialog->findChild<QSpinBox*>("pictureWidth");
+                  auto* height = dialog->findChild<QSpinBox*>("pictureHeight");
+                  ASSERT_TRUE(width && height);
                   user.Dialog = TExportUser::TSeen{
-                      dialog->windowTitle(), dialog->directory().absolutePath(),
+                      dialog->windowTitle(),
+                      dialog->directory().absolutePath(),
                       files.isEmpty() ? QString() : QFileInfo(files[0]).fileName(),
-                      dialog->nameFilters(), !dialog->testOption(QFileDialog::DontUseNativeDialog)};
+                      dialog->nameFilters(),
+                      !dialog->testOption(QFileDialog::DontUseNativeDialog),
+                      dialog->selectedNameFilter(),
+                      QSize(width->value(), height->value()),
+                      {}};
                   if (!user.Filter.isEmpty()) {
                       dialog->selectNameFilter(user.Filter);
                   }
                   dialog->selectFile(user.Path);
+                  if (user.Size) {
+                      // Typed as a user does, each field's text replaced.
+                      for (const auto& [field, value] : {std::pair(width, user.Size->width()),
+                                                         std::pair(height, user.Size->height())}) {
+                          field->selectAll();
+                          QTest::keyClicks(field, QString::number(value));
+                      }
+                  }
+                  user.Dialog->Scale = dialog->findChild<QLabel*>("pictureScale")->text();
                   if (user.BeforeAccept) {
                       user.BeforeAccept();
+                  }
+                  if (user.Cancel) {
+                      dialog->reject();
+                      return;
                   }
                   // The dialog's own accept, which checks the name as the OK button does.
                   static_cast<QDialog*>(dialog)->accept();
@@ -104,6 +134,9 @@ struct Export : ::testing::Test {
     TTestApp App;
     TScratchDir Dir;
     TGraphFixture Graph;
+
+    // Each test is a run of the program of its own: nothing chosen by an earlier export.
+    Export() { TGraphWindowProbe<TChildGraphWindow>::LastExport() = {}; }
 
     TChildGraphWindow& Open() {
         return Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}), false, 300, 200);
@@ -170,13 +203,55 @@ TEST_F(Export, TheDialogIsFrenchNotNativeAndStartsFromTheColumnName) {
         << "a column name is one file name";
     EXPECT_TRUE(user.Boxes.empty());
 
-    // The next export, from any window, starts where the last one wrote.
+    // The next export, from any window, starts where the last one wrote, in its type.
     ASSERT_TRUE(QDir(Dir.Path("")).mkdir("sub"));
     Run(*w, Dir.Path("sub/b.svg"));
     user = Run(Open(), Dir.Path("c.png"));
     ASSERT_TRUE(user.Dialog);
     EXPECT_EQ(user.Dialog->Directory, QFileInfo(Dir.Path("sub")).absoluteFilePath());
-    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.png"));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.svg"));
+}
+
+// The dialog asks for the picture's size under its type: at first the window's client size,
+// then, from any window, the size and type last chosen; the size sets the scale it shows, and
+// the picture is written at it.
+TEST_F(Export, TheSizeIsAskedAndRememberedWithTheType) {
+    TChildGraphWindow& w = Open();
+    TExportUser choice = Choosing(Dir.Path("a.svg"));
+    choice.Size = QSize(1280, 960);
+    TExportUser user = Run(w, choice);
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Size, QSize(300, 200));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Images PNG (*.png)"));
+    EXPECT_EQ(user.Dialog->Scale, QString::fromUtf8("pixels, textes et traits à l'échelle 2"));
+    EXPECT_TRUE(user.Boxes.empty());
+    QSvgRenderer svg(Dir.Path("a.svg"));
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 1280, 960));
+
+    // A size typed in a dialog then cancelled is not kept.
+    TExportUser cancelled = Choosing(Dir.Path("none.png"));
+    cancelled.Size = QSize(50, 60);
+    cancelled.Cancel = true;
+    Run(w, cancelled);
+    EXPECT_FALSE(QFileInfo::exists(Dir.Path("none.png")));
+
+    TChildGraphWindow& other = Graph.Open(Column({0, 1}), Column({2, 3}), false, 410, 250);
+    user = Run(other, Choosing(Dir.Path("b.png")));
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Size, QSize(1280, 960));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Dessins SVG (*.svg)"));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.svg"));
+    EXPECT_EQ(QImage(Dir.Path("b.png")).size(), QSize(1280, 960));
+
+    choice = Choosing(Dir.Path("c.pdf"));
+    choice.Size = QSize(700, 10000);
+    user = Run(other, choice);
+    EXPECT_EQ(user.Dialog->Size, QSize(1280, 960));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Images PNG (*.png)"));
+    EXPECT_EQ(user.Dialog->Scale, QString::fromUtf8("pixels, textes et traits à l'échelle 1,09"));
+    user = Run(w, Choosing(Dir.Path("d.png")));
+    EXPECT_EQ(user.Dialog->Size, QSize(700, 10000));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Documents PDF (*.pdf)"));
 }
 
 TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
