@@ -315,6 +315,32 @@ TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
     EXPECT_TRUE(words.contains('v') && words.contains('t')) << words.toStdString();
 }
 
+// At another size the picture is the one the window would show at that size, in the view it
+// shows now; beyond 640 x 480 that picture is of the size over the scale, drawn larger.
+TEST_F(Export, AnotherSizeDrawsTheViewShownAsAWindowOfThatSize) {
+    TChildGraphWindow& w = Open();
+    Probe(w).View = {0.5, 0.5, 3.5, 3.5};
+    w.UpdateScales(300, 200);
+    TExportUser choice = Choosing(Dir.Path("autre.png"));
+    choice.Size = QSize(500, 350);
+    Run(w, choice);
+    choice = Choosing(Dir.Path("grand.wmf"));
+    choice.Size = QSize(1280, 960);
+    Run(w, choice);
+
+    TTestClient::SetClientSize(w, 500, 350);
+    w.UpdateScales(500, 350);
+    EXPECT_EQ(QImage(Dir.Path("autre.png")).convertToFormat(QImage::Format_RGB32), Screen(w));
+    TTestClient::SetClientSize(w, 640, 480);
+    w.UpdateScales(640, 480);
+    w.Dispatch(TEventKey::Command(CM_COPY));
+    const QByteArray copy = FileContent(Dir.Path("z$$$$$.WMF"));
+    const QByteArray large = FileContent(Dir.Path("grand.wmf"));
+    ASSERT_EQ(large.size(), copy.size());
+    EXPECT_EQ(large.mid(22), copy.mid(22)) << "the records of the 640 x 480 window";
+    EXPECT_EQ(large.mid(14, 2), QByteArray("\x30\x00", 2)) << "48 units to the inch";
+}
+
 TEST_F(Export, ANameWithoutExtensionTakesTheChosenFiltersExtension) {
     TChildGraphWindow& w = Open();
     TExportUser choice = Choosing(Dir.Path("courbe"));
