@@ -22,9 +22,8 @@ TStartMode StartModeOf(const std::vector<std::string>& commandLine) {
 
 std::string UsageText() {
     return "Usage : plotix FICHIER\n"
-           "        plotix --export IMAGE [--size LxH] [--columns A,B,...] [--column NOM]... "
-           "[--scale F]\n"
-           "               FICHIER\n"
+           "        plotix --export IMAGE [--size LxH] [--columns A,B,...] [--column NOM]...\n"
+           "               [--scale F] [--legend] [--grid] FICHIER\n"
            "        plotix --help | --version\n"
            "FICHIER : une première ligne de noms de colonnes séparés par des blancs ou des "
            "tabulations,\n"
@@ -60,6 +59,8 @@ std::string UsageText() {
            "--column NOM : ajoute à cette image la colonne NOM, telle quelle (pour un nom qui "
            "contient une\n"
            "virgule) ; se répète.\n"
+           "--legend : les noms des courbes dans un cadre en haut à droite du tracé.\n"
+           "--grid : une grille gris clair aux graduations, sous les courbes.\n"
            "Code de sortie : 0 après une fermeture normale, 1 après une erreur au démarrage.\n"
            "Avec --export : 0 quand toutes les images sont écrites, 1 après une erreur.\n";
 }

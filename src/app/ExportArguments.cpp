@@ -84,6 +84,18 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
     std::vector<std::string> files;
     for (std::size_t i = 1; i < commandLine.size(); ++i) {
         const std::string& argument = commandLine[i];
+        // The options without a value.
+        bool* flag = argument == "--legend" ? &request.Legend
+                     : argument == "--grid" ? &request.Grid
+                                            : nullptr;
+        if (flag) {
+            if (*flag) {
+                error = "Option donnée deux fois : " + argument;
+                return false;
+            }
+            *flag = true;
+            continue;
+        }
         bool* seen = argument == "--export"    ? &seenExport
                      : argument == "--size"    ? &seenSize
                      : argument == "--scale"   ? &seenScale

@@ -17,14 +17,17 @@ struct TExportRequest {
     // --columns and --column: one multi-curve picture of these columns against time; empty: one
     // picture per column after time.
     std::vector<std::string> Columns;
+    // --legend, --grid: the pictures with the curves' names, with the grid.
+    bool Legend = false;
+    bool Grid = false;
     std::string DataFile;
 };
 
 // Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH,
-// --scale F and --columns A,B,... in any order, each option once, --column NAME as often as wanted
-// (one name as it stands, commas included; the names of --columns and --column are taken in the
-// order given), and exactly one other argument, the data file. False with the reason, in French, in
-// `error`; `errorCaption` is the caption of its kind.
+// --scale F, --columns A,B,..., --legend and --grid in any order, each option once, --column NAME
+// as often as wanted (one name as it stands, commas included; the names of --columns and
+// --column are taken in the order given), and exactly one other argument, the data file. False
+// with the reason, in French, in `error`; `errorCaption` is the caption of its kind.
 bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequest& request,
                         std::string& error, std::string& errorCaption);
 

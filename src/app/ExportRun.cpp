@@ -53,6 +53,14 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     return std::make_shared<const TDataFile>(path, std::move(result.Store));
 }
 
+// How the request draws its pictures: with the legend and the grid when asked.
+TGraphOptions PictureOptions(const TExportRequest& request) {
+    TGraphOptions options;
+    options.Legend = request.Legend;
+    options.Grid = request.Grid;
+    return options;
+}
+
 // One picture per column after the first, against time, as start-up opens them (all of them:
 // no window stays open here, so start-up's cap has no reason to be).
 int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
@@ -72,7 +80,8 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
     }
     const TPictureSize size = PictureSizeOf(request);
     for (std::size_t i = 1; i < columnNames.size(); ++i) {
-        if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format))) {
+        if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format,
+                                                    PictureOptions(request)))) {
             return 1;
         }
     }
@@ -98,8 +107,8 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite({request.Output})) {
         return 1;
     }
-    const QByteArray picture =
-        PictureBytes(MultiCurveGraph(file, 0, curves), PictureSizeOf(request), format);
+    const QByteArray picture = PictureBytes(
+        MultiCurveGraph(file, 0, curves), PictureSizeOf(request), format, PictureOptions(request));
     return written.Add(request.Output, picture) && written.Commit() ? 0 : 1;
 }
 

@@ -280,10 +280,7 @@ void ApplyChunk(TColumnStore& store, const TFollowChunk& chunk) {
         store.Columns[chunk.ReplacedColumn].ReplaceLast(chunk.Replacement);
     }
     for (std::size_t j = 0; j < chunk.Values.size(); ++j) {
-        TDdoubleColl& column = store.Columns[j];
-        for (const double value : chunk.Values[j]) {
-            column.Add(value);
-        }
+        store.Columns[j].Append(chunk.Values[j]);
     }
 }
 

@@ -120,8 +120,6 @@ class TBlockLoader {
     std::uint64_t Values = 0;
     std::vector<TDdoubleColl*> Columns;
     std::vector<double*> Targets;  // Columns[j]'s values
-    // Whether every range of column j summarised so far never decreases.
-    std::unique_ptr<std::atomic<bool>[]> Sorted;
 
     std::atomic<std::size_t> NextBlock{0};
     std::atomic<std::size_t> Horizon{0};  // blocks from here on are not needed
@@ -165,12 +163,10 @@ TLoadResult TBlockLoader::Load() {
     Values = PlanBlocks();
     const std::size_t columns = store.Names.size();
     store.Columns.resize(columns);
-    Sorted = std::make_unique<std::atomic<bool>[]>(columns);
     for (std::size_t j = 0; j < columns; ++j) {
         const std::uint64_t count = Values / columns + (j < Values % columns);
         Columns.push_back(&store.Columns[j]);
         Targets.push_back(store.Columns[j].ResizeForFill(count).data());
-        Sorted[j] = true;
     }
 
     RunPass(pool, Plans.size(),
@@ -187,9 +183,7 @@ TLoadResult TBlockLoader::Load() {
     }
     // Completing the summaries walks a few values per block of each column: worth waking the
     // helpers for only when there are many.
-    const auto finish = [this](std::size_t column, TScratch&) {
-        Columns[column]->FinishFill(Sorted[column]);
-    };
+    const auto finish = [this](std::size_t column, TScratch&) { Columns[column]->FinishFill(); };
     if (Values >= kParallelFinishFrom) {
         RunPass(pool, columns, finish);
     } else {
@@ -386,9 +380,7 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
         const auto rowOf = [&](std::uint64_t i) {
             return static_cast<std::size_t>(i / columns + (j < i % columns));
         };
-        if (!Columns[j]->SummariseFill(rowOf(first), rowOf(stop))) {
-            Sorted[j].store(false, std::memory_order_relaxed);
-        }
+        Columns[j]->SummariseFill(rowOf(first), rowOf(stop));
     }
     Done += end - begin;
 }

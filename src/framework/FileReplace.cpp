@@ -148,6 +148,10 @@ TPendingFile& TPendingFile::operator=(TPendingFile&& other) noexcept {
 }
 
 int TPendingFile::Write(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return Write(path, [&](const TByteSink& sink) { sink(bytes); });
+}
+
+int TPendingFile::Write(const std::string& path, const TByteProducer& produce) {
     Discard();
     if (path.empty()) {
         return ENOENT;
@@ -175,8 +179,23 @@ int TPendingFile::Write(const std::string& path, std::span<const std::uint8_t> b
         return EEXIST;
     }
     int error = replacing && S_ISREG(old.st_mode) ? TakeAttributes(fd, old) : 0;
+    const TByteSink sink = [&](std::span<const std::uint8_t> piece) {
+        if (error == 0 && !WriteAll(fd, piece)) {
+            error = errno;
+        }
+        return error == 0;
+    };
+    if (error == 0) {
+        try {
+            produce(sink);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            throw;
+        }
+    }
     struct stat written;
-    if (error == 0 && (!WriteAll(fd, bytes) || ::fsync(fd) != 0 || ::fstat(fd, &written) != 0)) {
+    if (error == 0 && (::fsync(fd) != 0 || ::fstat(fd, &written) != 0)) {
         error = errno;
     }
     if (::close(fd) != 0 && error == 0) {
@@ -214,6 +233,12 @@ void TPendingFile::Discard() {
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     TPendingFile file;
     const int error = file.Write(path, bytes);
+    return error != 0 ? error : file.Commit();
+}
+
+int ReplaceFileWith(const std::string& path, const TByteProducer& produce) {
+    TPendingFile file;
+    const int error = file.Write(path, produce);
     return error != 0 ? error : file.Commit();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,6 +25,12 @@ std::optional<TFileIdentity> FileIdentityOf(const std::string& path, bool follow
 // The longest name the directory of `path` holds, in bytes (NAME_MAX when it does not say).
 std::size_t NameMaxOf(const std::string& path);
 
+// Takes the next piece of a file's content; false once writing has failed, when the producer
+// may skip the rest.
+using TByteSink = std::function<bool(std::span<const std::uint8_t> piece)>;
+// Hands a content too large to hold whole to a sink, piece by piece.
+using TByteProducer = std::function<void(const TByteSink& sink)>;
+
 // New content for the file at `path` (the system's 8-bit text), written whole to a new hidden
 // file beside it and put in its place only by Commit. The new file takes the permission bits of
 // the regular file it replaces, and its owner and group where the user may set them; a file
@@ -42,6 +49,9 @@ class TPendingFile {
     // Writes `bytes` for `path`. Returns the error number of a failure, or 0; on a failure
     // nothing is left beside `path`.
     int Write(const std::string& path, std::span<const std::uint8_t> bytes);
+    // The same with the content `produce` hands over. Whatever `produce` throws leaves nothing
+    // beside `path`, and goes on to the caller.
+    int Write(const std::string& path, const TByteProducer& produce);
     // Puts the written file in place of `path`. Returns the error number of a failure, or 0; on
     // a failure the file at `path` is as it was and nothing is left beside it.
     int Commit();
@@ -62,6 +72,8 @@ class TPendingFile {
 // Returns the error number of a failure, or 0; on a failure the file at `path` is as it was and
 // nothing is left beside it.
 int ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
+// The same with the content `produce` hands over piece by piece.
+int ReplaceFileWith(const std::string& path, const TByteProducer& produce);
 
 // "Impossible d'écrire le fichier NAME : " and why, in French.
 QString WriteErrorText(const std::string& path, int error);

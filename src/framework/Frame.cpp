@@ -174,7 +174,10 @@ void TDecoratedMDIFrame::BuildMenu(QMainWindow& window) {
             if (item.Command == 0) {
                 m->addSeparator();
             } else {
-                m->addAction(CommandAction(item.Command, QString::fromUtf8(item.Text), &window));
+                QAction* action =
+                    CommandAction(item.Command, QString::fromUtf8(item.Text), &window);
+                action->setCheckable(item.Checkable);
+                m->addAction(action);
             }
         }
         const bool isWindowMenu = popup.IsWindowMenu;
@@ -310,9 +313,26 @@ bool TDecoratedMDIFrame::IsCommandHandled(uint id) const {
     return false;
 }
 
+bool TDecoratedMDIFrame::IsCommandChecked(uint id) {
+    TMessage message;
+    TCommandEnabler enabler;
+    message.Enabler = &enabler;
+    const TEventKey key = TEventKey::CommandEnable(id);
+    TWindow* chain[] = {Client->GetActiveMDIChild(), Client, this};
+    for (TWindow* w : chain) {
+        if (w && w->Dispatch(key, message)) {
+            return enabler.GetCheck();
+        }
+    }
+    return false;
+}
+
 void TDecoratedMDIFrame::UpdateCommandEnabling() {
     for (const auto& [id, action] : Actions) {
         action->setEnabled(IsCommandHandled(id));
+        if (action->isCheckable()) {
+            action->setChecked(IsCommandChecked(id));
+        }
     }
 }
 

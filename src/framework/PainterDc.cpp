@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "framework/DcSupport.h"
+#include "framework/Segments.h"
 #include "framework/TextCodec.h"
 
 namespace {
@@ -339,8 +340,8 @@ void TPainterDC::Polyline(std::span<const TPoint> points) {
         TDC::Polyline(points);
         return;
     }
-    // On a raster device the lines of one column light one span of rows: they are drawn as
-    // one line. Elsewhere each line is drawn, so that the shape stays connected.
+    // On a raster device the lines of one column light one span of rows (LitRows): they are
+    // drawn as one line. Elsewhere each line is drawn, so that the shape stays connected.
     MoveTo(points[0].x, points[0].y);
     for (std::size_t i = 0; i + 1 < points.size();) {
         std::size_t j = i;
@@ -354,13 +355,10 @@ void TPainterDC::Polyline(std::span<const TPoint> points) {
             ++j;
         }
         if (j - i >= 2 && !repeats) {
-            // Drawn one by one they light lo..hi, and the last point b too when lo <= b <= hi.
-            const i64 b = points[j].y;
-            const i64 first = std::min(lo, b + 1);
-            const i64 last = std::max(hi, b - 1);
+            const TRowSpan lit = LitRows(lo, hi, points[j].y);
             if (Active && LogPen.Style != PS_NULL && !ClipBox.IsEmpty()) {
                 const i64 x = i64(points[i].x) - Origin.x;
-                DrawLine({x, first - Origin.y}, {x, last + 1 - Origin.y});
+                DrawLine({x, lit.First - Origin.y}, {x, lit.Last + 1 - Origin.y});
             }
             Position = points[j];
         } else {

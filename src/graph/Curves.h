@@ -35,3 +35,8 @@ struct TGraph {
 // The one-curve graph of column `y` of `file` against its column `x`: the two column names, and
 // the curve in blue.
 TGraph OneCurveGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x, std::size_t y);
+
+// The names of the curves in a legend and in the measurements, in curve order: each ordinate's
+// column name, then " / " and its abscissa's when the curves do not all share one abscissa
+// column of one file.
+std::vector<std::string> CurveNames(const TGraph& graph);

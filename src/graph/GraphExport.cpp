@@ -4,35 +4,29 @@
 
 #include <QBuffer>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPushButton>
 #include <QSpinBox>
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <new>
 #include <span>
 #include <vector>
 
-#include "framework/FileDialog.h"
 #include "framework/FileReplace.h"
 #include "framework/MetaFile.h"
-#include "framework/Modal.h"
 #include "framework/PainterDc.h"
 #include "framework/TextCodec.h"
 #include "framework/Wmf.h"
+#include "graph/ExportDialog.h"
 #include "graph/GraphPicture.h"
 #include "graph/GraphView.h"
 #include "graph/GraphWindow.h"
@@ -103,89 +97,55 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
-// Asks before an existing file is replaced; the box goes through the modal entry like every
-// other.
-bool MayReplace(TChildGraphWindow& window, const QString& path) {
-    QMessageBox box(window.GetHandle() ? window.GetHandle()->window() : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Exporter le graphe"));
-    box.setText(QStringLiteral("Le fichier ") + path +
-                QStringLiteral(" existe déjà. Voulez-vous le remplacer ?"));
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    ExecModal(box);
-    return box.clickedButton() == yes;
+// The picture's size under the file type in the save dialog: its width and height in pixels,
+// kept in `size` as they change, and the scale they give the texts and lines.
+void AddSizeFields(QFileDialog& dialog, TSize& size) {
+    auto* fields = new QWidget(&dialog);
+    auto* row = new QHBoxLayout(fields);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* scale = new QLabel(fields);
+    scale->setObjectName(QStringLiteral("pictureScale"));
+    const auto showScale = [scale, &size] {
+        scale->setText(
+            QStringLiteral("pixels, textes et traits à l'échelle ") +
+            QLocale(QLocale::French).toString(DefaultPictureScale(size.cx, size.cy), 'g', 3));
+    };
+    const auto field = [&](const QString& name, int& side) {
+        auto* box = new QSpinBox(fields);
+        box->setObjectName(name);
+        box->setRange(1, MaxExportSide);
+        box->setValue(side);
+        QObject::connect(box, &QSpinBox::valueChanged, scale, [&side, showScale](int value) {
+            side = value;
+            showScale();
+        });
+        return box;
+    };
+    QSpinBox* width = field(QStringLiteral("pictureWidth"), size.cx);
+    QSpinBox* height = field(QStringLiteral("pictureHeight"), size.cy);
+    row->addWidget(width);
+    row->addWidget(new QLabel(QStringLiteral("×"), fields));
+    row->addWidget(height);
+    row->addWidget(scale);
+    row->addStretch();
+    showScale();
+    auto* label = new QLabel(QStringLiteral("&Taille de l'image :"), &dialog);
+    label->setBuddy(width);
+    // Qt's own dialog lays its rows out in a grid: the size goes under the file type.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int last = grid->rowCount();
+        grid->addWidget(label, last, 0);
+        grid->addWidget(fields, last, 1);
+    } else {
+        dialog.layout()->addWidget(label);
+        dialog.layout()->addWidget(fields);
+    }
+    // Tab goes from the file type to the size.
+    if (auto* type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        QWidget::setTabOrder(type, width);
+        QWidget::setTabOrder(width, height);
+    }
 }
-
-const TPictureFormatEntry& EntryOf(TPictureFormat format) {
-    const std::span<const TPictureFormatEntry> formats = PictureFormats();
-    return *std::find_if(formats.begin(), formats.end(),
-                         [format](const TPictureFormatEntry& e) { return e.Format == format; });
-}
-
-// The picture's size under the file type in the save dialog: width and height in pixels, and
-// the scale they give the texts and lines.
-class TSizeFields {
-  public:
-    TSizeFields(QFileDialog& dialog, TSize offered) {
-        auto* fields = new QWidget(&dialog);
-        auto* row = new QHBoxLayout(fields);
-        row->setContentsMargins(0, 0, 0, 0);
-        Width = Field(*fields, QStringLiteral("pictureWidth"), offered.cx);
-        Height = Field(*fields, QStringLiteral("pictureHeight"), offered.cy);
-        Scale = new QLabel(fields);
-        Scale->setObjectName(QStringLiteral("pictureScale"));
-        row->addWidget(Width);
-        row->addWidget(new QLabel(QStringLiteral("×"), fields));
-        row->addWidget(Height);
-        row->addWidget(Scale);
-        row->addStretch();
-        auto* label = new QLabel(QStringLiteral("&Taille de l'image :"), &dialog);
-        label->setBuddy(Width);
-        // Qt's own dialog lays its rows out in a grid: the size goes under the file type.
-        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-            const int last = grid->rowCount();
-            grid->addWidget(label, last, 0);
-            grid->addWidget(fields, last, 1);
-        } else {
-            dialog.layout()->addWidget(label);
-            dialog.layout()->addWidget(fields);
-        }
-        // Tab goes from the file type to the size.
-        if (auto* type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-            QWidget::setTabOrder(type, Width);
-            QWidget::setTabOrder(Width, Height);
-        }
-        ShowScale();
-        for (QSpinBox* field : {Width, Height}) {
-            QObject::connect(field, &QSpinBox::valueChanged, Scale, [this] { ShowScale(); });
-        }
-    }
-
-    TSize Chosen() const { return {Width->value(), Height->value()}; }
-
-  private:
-    static QSpinBox* Field(QWidget& parent, const QString& name, int value) {
-        auto* field = new QSpinBox(&parent);
-        field->setObjectName(name);
-        field->setRange(1, MaxExportSide);
-        field->setValue(value);
-        return field;
-    }
-
-    void ShowScale() {
-        const TSize chosen = Chosen();
-        const double scale = DefaultPictureScale(chosen.cx, chosen.cy);
-        Scale->setText(QStringLiteral("pixels, textes et traits à l'échelle ") +
-                       QLocale(QLocale::French).toString(scale, 'g', 3));
-    }
-
-    QSpinBox* Width;
-    QSpinBox* Height;
-    QLabel* Scale;
-};
 
 }  // namespace
 
@@ -216,44 +176,34 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, const TPict
     return WriteBytes(PictureBytes(window, size, format), path);
 }
 
-QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format) {
+QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format,
+                        const TGraphOptions& options) {
     const TSize layout = size.Layout();
     const TPlotMapping mapping(FullViewOf(graph.Curves), layout.cx, layout.cy);
     return DrawingBytes(
-        size, [&](TDC& dc) { DrawGraph(dc, mapping, graph); }, format);
+        size, [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); }, format);
 }
 
 void TChildGraphWindow::CmExport() {
-    QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
-                       QStringLiteral("Exporter le graphe"),
-                       LastExport.Directory.isEmpty() ? QDir::currentPath() : LastExport.Directory);
-    UseFrenchFileDialog(dialog);
-    // Asked below, once the extension is known, through the modal entry.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
+    const QString title = QStringLiteral("Exporter le graphe");
+    std::vector<TSaveFilter> filters;
+    std::size_t last = 0;
     for (const TPictureFormatEntry& entry : PictureFormats()) {
-        filters << QString::fromUtf8(entry.Filter);
+        if (entry.Format == LastExport.Format) {
+            last = filters.size();
+        }
+        filters.push_back({entry.Filter, entry.Extension});
     }
-    dialog.setNameFilters(filters);
-    const TPictureFormatEntry& last = EntryOf(LastExport.Format);
-    dialog.selectNameFilter(QString::fromUtf8(last.Filter));
-    dialog.selectFile(DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".") +
-                      QString::fromLatin1(last.Extension));
     const TRect client = GetClientRect();
-    const TSizeFields size(
-        dialog, LastExport.Size.value_or(TSize{std::clamp(client.Width(), 1, MaxExportSide),
-                                               std::clamp(client.Height(), 1, MaxExportSide)}));
-    if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
+    TSize pixels = LastExport.Size.value_or(TSize{std::clamp(client.Width(), 1, MaxExportSide),
+                                                  std::clamp(client.Height(), 1, MaxExportSide)});
+    const QString chosen =
+        AskSaveName(*this, title, filters,
+                    DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".") +
+                        QString::fromLatin1(filters[last].Extension),
+                    last, [&pixels](QFileDialog& dialog) { AddSizeFields(dialog, pixels); });
+    if (chosen.isEmpty()) {
         return;
-    }
-    QString chosen = dialog.selectedFiles().constFirst();
-    if (QFileInfo(chosen).suffix().isEmpty()) {
-        const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
-        chosen +=
-            QStringLiteral(".") +
-            QString::fromLatin1(PictureFormats()[filter < 0 ? 0 : std::size_t(filter)].Extension);
     }
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
@@ -262,20 +212,11 @@ void TChildGraphWindow::CmExport() {
                    MB_OK | MB_ICONHAND);
         return;
     }
-    // A link that leads nowhere is a name taken all the same.
-    const QFileInfo target(chosen);
-    if ((target.exists() || target.isSymLink()) && !MayReplace(*this, chosen)) {
+    if (!MayWrite(*this, title, chosen)) {
         return;
     }
-    const TSize pixels = size.Chosen();
-    LastExport = {QFileInfo(chosen).absolutePath(), *format, pixels};
-    try {
-        const TPictureSize picture{pixels.cx, pixels.cy, DefaultPictureScale(pixels.cx, pixels.cy)};
-        if (const int error = WritePicture(*this, path, picture, *format); error != 0) {
-            MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
-        }
-    } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
-                   MB_OK | MB_ICONHAND);
-    }
+    RememberExportDirectory(chosen);
+    LastExport = {*format, pixels};
+    const TPictureSize picture{pixels.cx, pixels.cy, DefaultPictureScale(pixels.cx, pixels.cy)};
+    WriteReporting(*this, path, [&] { return WritePicture(*this, path, picture, *format); });
 }

@@ -4,21 +4,20 @@
 #pragma once
 
 #include <QByteArray>
-#include <QString>
 #include <optional>
 #include <string>
 
 #include "framework/WinTypes.h"
 #include "graph/Curves.h"
+#include "graph/GraphPicture.h"
 #include "graph/PictureFormat.h"
 
 class TChildGraphWindow;
 
-// What the last export from a window chose, which the next one offers, from any window, for as
-// long as the program runs: the directory (none yet: the current one), the type and the size
-// (none yet: the window's client size).
+// What the last picture exported from a window chose, which the next one offers, from any
+// window, for as long as the program runs: the type and the size (none yet: the window's client
+// size). The directory is every export's (ExportDialog.h).
 struct TExportChoice {
-    QString Directory;
     TPictureFormat Format = TPictureFormat::Png;
     std::optional<TSize> Size;
 };
@@ -33,8 +32,10 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, const TPict
                  TPictureFormat format);
 
 // The picture that a window showing `graph` with a client area of size.Layout() has when it
-// opens, on the graph's full view, drawn with no window at size.Scale: PNG, its pixels on the
-// window's background; the other formats from the recording. The metafile's placeable header
-// gives it size.Width x size.Height screen pixels, to the rounding of its units per inch.
-// Nothing when the encoder fails; throws std::bad_alloc when memory runs out.
-QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format);
+// opens, on the graph's full view, drawn with no window with `options` (a legend, a grid) at
+// size.Scale: PNG, its pixels on the window's background; the other formats from the recording.
+// The metafile's placeable header gives it size.Width x size.Height screen pixels, to the
+// rounding of its units per inch. Nothing when the encoder fails; throws std::bad_alloc when
+// memory runs out.
+QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format,
+                        const TGraphOptions& options = {});

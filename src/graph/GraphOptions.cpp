@@ -1,4 +1,4 @@
-// The manual scales and the line options of a one-curve window.
+// The manual scales, the line options of a one-curve window, the legend and the grid.
 #include <array>
 #include <string>
 
@@ -61,4 +61,22 @@ void TChildGraphWindow::CmLineOptions() {
     }
     Options.Points = points != 0;
     Invalidate(true);
+}
+
+void TChildGraphWindow::CmLegend() {
+    Options.Legend = !Options.Legend;
+    Invalidate(true);
+}
+
+void TChildGraphWindow::CmGrid() {
+    Options.Grid = !Options.Grid;
+    Invalidate(true);
+}
+
+void TChildGraphWindow::CeLegend(TCommandEnabler& enabler) {
+    enabler.SetCheck(Options.Legend);
+}
+
+void TChildGraphWindow::CeGrid(TCommandEnabler& enabler) {
+    enabler.SetCheck(Options.Grid);
 }

@@ -21,12 +21,27 @@ struct TReplayFrame {
     std::size_t Sample = 0;
 };
 
+// The two measurement cursors: vertical lines at the abscissas A and B, each once placed.
+struct TCursors {
+    std::optional<double> A, B;
+
+    bool Any() const { return A || B; }
+    friend bool operator==(const TCursors&, const TCursors&) = default;
+};
+
 // How a graph is drawn; the options left at their defaults draw the plain picture.
 struct TGraphOptions {
     // The first point of each kept pair set in black instead of the lines.
     bool Points = false;
     // Set: the vectors of one sample instead of the whole curves.
     std::optional<TReplayFrame> Replay;
+    // The curves' names, each after a stretch of its pen, in a box at the upper right of the
+    // plot.
+    bool Legend = false;
+    // Light grey lines across the plot at the graduations, under the curves.
+    bool Grid = false;
+    // Dashed vertical lines over the plot at the cursors within the view, each named above it.
+    TCursors Cursors;
 };
 
 // The axis names as last drawn, kept by whoever draws a graph again and again: a name is decoded
@@ -37,6 +52,8 @@ class TDrawnNames {
     // it fits, else its start and "…".
     const std::string& X(std::string_view name, int width) { return Drawn(XName, name, width); }
     const std::string& Y(std::string_view name, int width) { return Drawn(YName, name, width); }
+    // The same, measured anew: for a text drawn once.
+    static std::string Fitted(std::string_view name, int width);
 
   private:
     struct TDrawnName {
@@ -56,8 +73,8 @@ class TDrawnNames {
 void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
               TDrawnNames* names = nullptr);
 
-// The whole picture of `graph`: its axes, then in curve order each curve in its pen, the pairs
-// with an end outside the clip box left out, or with a replay frame each curve's vector and the
-// time.
+// The whole picture of `graph`: its axes, the grid when asked, then in curve order each curve
+// in its pen, the pairs with an end outside the clip box left out, or with a replay frame each
+// curve's vector and the time; over them the cursors, then the legend.
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
                const TGraphOptions& options = {}, TDrawnNames* names = nullptr);

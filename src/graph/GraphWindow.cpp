@@ -12,6 +12,7 @@
 #include "framework/Module.h"
 #include "framework/TextCodec.h"
 #include "graph/GraphView.h"
+#include "graph/MeasuresWindow.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -66,6 +67,8 @@ void TChildGraphWindow::FileGrew() {
         // The end of the drag paints anew; a paint now would leave its outline inverted.
         Invalidate(true);
     }
+    // The values at the cursors may have come with the new samples.
+    TMeasuresWindow::GraphChanged(*this);
 }
 
 void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
@@ -155,14 +158,23 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
         EvCommand(CM_EDITCOPY, &TChildGraphWindow::CmCopy),
         EvCommand(CM_FILEEXPORT, &TChildGraphWindow::CmExport),
+        EvCommand(CM_FILEEXPORTDATA, &TChildGraphWindow::CmExportData),
         EvCommand(CM_FILEPRINT, &TChildGraphWindow::CmPrint),
         EvCommand(CM_FILEPRINTERSETUP, &TChildGraphWindow::CmPrinterSetup),
         EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),
         EvCommand(CM_LINEOPTIONS, &TChildGraphWindow::CmLineOptions),
+        EvCommand(CM_MEASURES, &TChildGraphWindow::CmMeasures),
+        EvCommand(CM_LEGEND, &TChildGraphWindow::CmLegend),
+        EvCommandEnable(CM_LEGEND, &TChildGraphWindow::CeLegend),
+        EvCommand(CM_GRID, &TChildGraphWindow::CmGrid),
+        EvCommandEnable(CM_GRID, &TChildGraphWindow::CeGrid),
         EvMessage(WM_LBUTTONDOWN, &TChildGraphWindow::EvLButtonDown),
         EvMessage(WM_LBUTTONUP, &TChildGraphWindow::EvLButtonUp),
         EvMessage(WM_MOUSEMOVE, &TChildGraphWindow::EvMouseMove),
         EvMessage(WM_RBUTTONDOWN, &TChildGraphWindow::EvRButtonDown),
+        EvMessage(WM_MBUTTONDOWN, &TChildGraphWindow::EvMButtonDown),
+        EvMessage(WM_MBUTTONUP, &TChildGraphWindow::EvMButtonUp),
+        EvMessage(WM_KEYDOWN, &TChildGraphWindow::EvKeyDown),
         EvChildNotifyAll(HScrollBarId, &TChildGraphWindow::HScrollNotify),
         EvChildNotifyAll(VScrollBarId, &TChildGraphWindow::VScrollNotify),
     };

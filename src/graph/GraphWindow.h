@@ -1,13 +1,14 @@
 // TChildGraphWindow: the MDI child that plots one column against another, and the base of every
 // graph window: its graph (names and curves), view range, automatic scaling, scale factors,
-// scroll bars, manual scales, line options, mouse read-out, zoom and unzoom. The picture itself
-// is the graph layer's (GraphPicture.h).
+// scroll bars, manual scales, line options, legend and grid, mouse read-out, zoom and unzoom,
+// measurement cursors. The picture itself is the graph layer's (GraphPicture.h).
 #pragma once
 
 #include <QString>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
@@ -16,6 +17,7 @@
 #include "framework/Printer.h"
 #include "graph/Curves.h"
 #include "graph/GraphPicture.h"
+#include "graph/Measures.h"
 #include "graph/PlotMapping.h"
 
 class TClientDC;
@@ -60,14 +62,32 @@ class TChildGraphWindow : public TMDIChild {
     void CmExport();
     void CmPrint();
     void CmPrinterSetup();
+    void CmExportData();
     void CmScales();
     void CmLineOptions();
+    void CmMeasures();
+    void CmLegend();
+    void CmGrid();
+    void CeLegend(TCommandEnabler& enabler);
+    void CeGrid(TCommandEnabler& enabler);
     void HScrollNotify(uint code);
     void VScrollNotify(uint code);
     void EvMouseMove(uint modKeys, const TPoint& point);
     void EvLButtonDown(uint modKeys, const TPoint& point);
     void EvLButtonUp(uint modKeys, const TPoint& point);
     void EvRButtonDown(uint modKeys, const TPoint& point);
+    // The middle button places the measurement cursors: the first press A, the second B, a later
+    // one moves the nearer; a press on a cursor takes it. The cursor pressed follows the mouse
+    // until the button is released.
+    void EvMButtonDown(uint modKeys, const TPoint& point);
+    void EvMButtonUp(uint modKeys, const TPoint& point);
+    // Échap takes the cursors away.
+    void EvKeyDown(uint key, uint repeatCount, uint flags);
+
+    // The measurement cursors, in data coordinates: they stay on their abscissas through zooms.
+    const TCursors& Cursors() const { return Options.Cursors; }
+    // Each curve's values at the cursors.
+    std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -95,8 +115,12 @@ class TChildGraphWindow : public TMDIChild {
 
     TView View;  // the view shown
 
+    // The cursor that follows the mouse while the middle button is down.
+    enum class TCursorDrag { None, A, B };
+
     bool HasScrollBars;
     bool Dragging = false;
+    TCursorDrag CursorDrag = TCursorDrag::None;
     bool ZoomUndone = true;
     TGraphOptions Options;
     std::unique_ptr<TClientDC> DragDC;
@@ -115,4 +139,9 @@ class TChildGraphWindow : public TMDIChild {
 
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
+    // Puts the dragged cursor at the abscissa of `point`; false when the view gives the pixel
+    // none.
+    bool MoveDraggedCursor(const TPoint& point);
+    // The picture and the read-outs of the cursors follow a change of them or of the data.
+    void CursorsChanged();
 };

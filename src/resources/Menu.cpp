@@ -11,6 +11,7 @@ namespace {
 constexpr TMenuItemResource FileItems[] = {
     {CM_FILEOPEN, "&Ouvrir...\tCtrl+O"},
     {CM_FILEEXPORT, "&Exporter...\tCtrl+E"},
+    {CM_FILEEXPORTDATA, "Exporter les &données visibles..."},
     {0, ""},
     {CM_FILEPRINT, "&Print..."},
     {CM_FILEPRINTERSETUP, "P&rinter setup..."},
@@ -35,8 +36,8 @@ constexpr TMenuItemResource GraphItems[] = {
 };
 
 constexpr TMenuItemResource OptionItems[] = {
-    {CM_SCALES, "&Echelles"},
-    {CM_LINEOPTIONS, "&Traits"},
+    {CM_SCALES, "&Echelles"},  {CM_LINEOPTIONS, "&Traits"},   {0, ""},
+    {CM_MEASURES, "&Mesures"}, {CM_LEGEND, "&Légende", true}, {CM_GRID, "&Grille", true},
 };
 
 constexpr TMenuItemResource WindowItems[] = {

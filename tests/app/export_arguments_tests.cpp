@@ -19,6 +19,7 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         Line Arguments;
         int Width, Height;
         std::vector<std::string> Columns;
+        bool Legend = false, Grid = false;
         std::optional<double> Scale = std::nullopt;
     };
     const TCase cases[] = {
@@ -34,14 +35,25 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
          640,
          480,
          {"a,b", "c", "d", "--size", "a,b"}},
+        {{"--legend", "--export", "o.png", "d.txt"}, 640, 480, {}, true, false},
+        {{"--export", "o.png", "d.txt", "--grid", "--legend"}, 640, 480, {}, true, true},
+        {{"--export", "o.png", "--columns", "--grid", "d.txt"}, 640, 480, {"--grid"}},
         {{"--scale", "2.5", "--export", "o.png", "--size", "2000x1500", "d.txt"},
          2000,
          1500,
          {},
+         false,
+         false,
          2.5},
-        {{"--export", "o.svg", "--scale", "1", "d.txt"}, 640, 480, {}, 1},
-        {{"--export", "o.svg", "d.txt", "--scale", "20.000"}, 640, 480, {}, 20},
-        {{"--export", "o.pdf", "--scale", "01.25", "d.txt"}, 640, 480, {}, 1.25},
+        {{"--export", "o.svg", "--scale", "1", "d.txt"}, 640, 480, {}, false, false, 1},
+        {{"--export", "o.svg", "d.txt", "--scale", "20.000"}, 640, 480, {}, false, false, 20},
+        {{"--export", "o.pdf", "--scale", "01.25", "--grid", "d.txt"},
+         640,
+         480,
+         {},
+         false,
+         true,
+         1.25},
     };
     for (const TCase& c : cases) {
         Line line{"plotix"};
@@ -53,6 +65,8 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         EXPECT_EQ(request.Width, c.Width);
         EXPECT_EQ(request.Height, c.Height);
         EXPECT_EQ(request.Columns, c.Columns);
+        EXPECT_EQ(request.Legend, c.Legend);
+        EXPECT_EQ(request.Grid, c.Grid);
         EXPECT_EQ(request.Scale, c.Scale);
         EXPECT_EQ(StartModeOf(line), TStartMode::Export);
     }
@@ -66,6 +80,8 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
         {{"d.txt", "--export"}, "Valeur manquante après --export"},
         {{"--export", "o.png", "d.txt", "--size"}, "Valeur manquante après --size"},
         {{"--export", "o.png", "--export", "p.png", "d.txt"}, "Option donnée deux fois : --export"},
+        {{"--export", "o.png", "--grid", "d.txt", "--grid"}, "Option donnée deux fois : --grid"},
+        {{"--export", "o.png", "--legende", "d.txt"}, "Option inconnue : --legende"},
         {{"--export", "o.png", "--sise", "3x3", "d.txt"}, "Option inconnue : --sise"},
         {{"--export", "o.bmp", "d.txt"},
          "Type d'image inconnu pour le fichier o.bmp : choisir .png, .svg, .pdf ou .wmf"},

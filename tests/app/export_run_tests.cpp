@@ -62,10 +62,22 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     multi->Create();
     EXPECT_EQ(QImage(scratch.Path("m.png")).convertToFormat(QImage::Format_RGB32), Shown(*multi));
 
+    // --legend and --grid: the window with "Légende" and "Grille" checked.
+    request.Output = scratch.Path("l.png").toStdString();
+    request.Legend = request.Grid = true;
+    ASSERT_EQ(RunExport(request), 0);
+    const QImage plain = Shown(*multi);
+    multi->Dispatch(TEventKey::Command(133));
+    multi->Dispatch(TEventKey::Command(134));
+    const QImage checked = Shown(*multi);
+    EXPECT_NE(checked, plain);
+    EXPECT_EQ(QImage(scratch.Path("l.png")).convertToFormat(QImage::Format_RGB32), checked);
+
     // At a scale, the picture of the client area that the size over the scale gives, larger:
     // the copy's metafile of that window, its header making it 48 units to the inch.
     request.Output = scratch.Path("big.wmf").toStdString();
     request.Columns.clear();
+    request.Legend = request.Grid = false;
     request.Width = 600;
     request.Height = 400;
     request.Scale = 2;

@@ -36,8 +36,9 @@ bool Enabled(TStartedApp& plotix, uint id) {
     return action && action->isEnabled();
 }
 
-// The graph-window commands: copy, export, print, printer set-up, scales, line options.
-constexpr uint GraphCommands[] = {24323, 111, 24337, 24338, 108, 107};
+// The graph-window commands: copy, export, print, printer set-up, scales, line options, the
+// visible data's export, the measurements, the legend and the grid.
+constexpr uint GraphCommands[] = {24323, 111, 24337, 24338, 108, 107, 131, 132, 133, 134};
 // The client's own commands, the frame's quit, and the MDI window commands.
 constexpr uint ClientCommands[] = {24332, 102,   110,   103,   24341, 24342, 24343, 24344,
                                    24345, 24346, 24361, 24362, 24364, 24365, 24310};

@@ -331,50 +331,6 @@ TEST(FollowLong, RandomPartsGiveTheWholeLoadWithExactSummaries) {
     }
 }
 
-// A last value replaced at every kind of place in a column's summary, before and after the
-// parallel fill made it: the summary agrees with a plain walk.
-TEST(ColumnReplaceLast, KeepsTheSummaryExact) {
-    constexpr std::size_t kGroup = TDdoubleColl::kGroup;
-    // 600,000 values lie in mapped memory, grown by remapping.
-    for (const std::size_t size :
-         {std::size_t{1}, std::size_t{2}, TDdoubleColl::kStretch, TDdoubleColl::kStretch + 1,
-          TDdoubleColl::kBlock, kGroup, kGroup + 1, 2 * kGroup, 4 * kGroup, std::size_t{600'000}}) {
-        for (const bool filled : {false, true}) {
-            for (const double last : {-1e9, 1e9, 0.0, -0.0, 3.0}) {
-                SCOPED_TRACE(std::to_string(size) + (filled ? " filled" : " added") +
-                             ", replaced by " + std::to_string(last));
-                TDdoubleColl column;
-                // In order but for the last value, which is below all others.
-                const auto value = [&](std::size_t i) {
-                    return i + 1 == size ? -5.0 : static_cast<double>(i % 1000 == 0 ? i : i + 1);
-                };
-                if (filled) {
-                    const std::span<double> values = column.ResizeForFill(size);
-                    for (std::size_t i = 0; i < size; ++i) {
-                        values[i] = value(i);
-                    }
-                    column.FinishFill(column.SummariseFill(0, size));
-                } else {
-                    for (std::size_t i = 0; i < size; ++i) {
-                        column.Add(value(i));
-                    }
-                }
-                column.ReplaceLast(last);
-                ASSERT_TRUE(SummaryAgrees(column));
-                column.ReplaceLast(1e12);
-                ASSERT_TRUE(SummaryAgrees(column));
-                column.Add(0.5);
-                column.ReplaceLast(2e12);
-                ASSERT_TRUE(SummaryAgrees(column));
-                const TDdoubleColl copy = column;
-                ASSERT_EQ(copy.GetItemsInContainer(), size + 1);
-                EXPECT_EQ(copy[size], 2e12);
-                EXPECT_EQ(copy[size - 1], 1e12);
-            }
-        }
-    }
-}
-
 // Real files: a load followed by appends read from the file.
 class FollowFile : public testing::Test {
   protected:

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,14 +18,20 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <new>
 #include <set>
+#include <span>
+#include <string_view>
 
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
 #include "framework/Controls.h"
 #include "framework/Dc.h"
 #include "framework/Dialog.h"
+#include "framework/FileReplace.h"
 #include "framework/Frame.h"
 #include "framework/Modal.h"
 
@@ -42,6 +52,17 @@ class TProbe : public TMDIChild {
     void CmButton() { Seen.push_back("button"); }
     void EvTimer(uint id) { Seen.push_back("timer " + std::to_string(id)); }
     void EvSize(uint sizeType, const TSize&) { SizeTypes.push_back(sizeType); }
+    void EvKeyDown(uint key, uint repeatCount, uint flags) {
+        Seen.push_back("key " + std::to_string(key) + " " + std::to_string(repeatCount) + " " +
+                       std::to_string(flags));
+    }
+    void EvMButtonDown(uint modKeys, const TPoint& p) {
+        Seen.push_back("middle down " + std::to_string(modKeys) + " " + std::to_string(p.x) + " " +
+                       std::to_string(p.y));
+    }
+    void EvMButtonUp(uint, const TPoint&) { Seen.push_back("middle up"); }
+    bool Checked = false;
+    void CeLegend(TCommandEnabler& enabler) { enabler.SetCheck(Checked); }
     bool CanClose() override { return MayClose; }
     void Paint(TDC& dc, bool, const TRect& rect) override {
         ++Paints;
@@ -51,9 +72,15 @@ class TProbe : public TMDIChild {
 
     const TResponseEntry* Find(const TEventKey& key) const override {
         static const TResponseTable table{
-            EvCommand(108, &TProbe::CmScales),   EvChildNotifyAll(124, &TProbe::Notified),
-            EvCommand(121, &TProbe::CmButton),   EvMessage(WM_TIMER, &TProbe::EvTimer),
+            EvCommand(108, &TProbe::CmScales),
+            EvChildNotifyAll(124, &TProbe::Notified),
+            EvCommand(121, &TProbe::CmButton),
+            EvMessage(WM_TIMER, &TProbe::EvTimer),
             EvMessage(WM_SIZE, &TProbe::EvSize),
+            EvMessage(WM_KEYDOWN, &TProbe::EvKeyDown),
+            EvMessage(WM_MBUTTONDOWN, &TProbe::EvMButtonDown),
+            EvMessage(WM_MBUTTONUP, &TProbe::EvMButtonUp),
+            EvCommandEnable(133, &TProbe::CeLegend),
         };
         if (const TResponseEntry* e = table.Find(key)) {
             return e;
@@ -145,6 +172,74 @@ TEST(Commands, GoToTheActiveChildThenTheClientAndShowDisabledWhenNobodyHandlesTh
     TTestClient::Flush();
     f.Frame->UpdateCommandEnabling();
     EXPECT_FALSE(scales->isEnabled());
+}
+
+// Échap and the middle button reach the window's table as WM_KEYDOWN and WM_MBUTTONDOWN/UP;
+// other keys, which no window knows, go on to the widgets around it.
+TEST(Messages, EscapeAndTheMiddleButtonReachTheWindow) {
+    TTestClient client;
+    auto* probe = new TProbe(*client, "p");
+    probe->Create();
+    QWidget* widget = probe->GetHandle();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(widget, &repeated);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(widget, &other);
+    EXPECT_FALSE(other.isAccepted());
+    QTest::mouseClick(widget, Qt::MiddleButton, Qt::ShiftModifier, QPoint(7, 9));
+    EXPECT_EQ(probe->Seen, (std::vector<std::string>{"key 27 1 0", "key 27 1 16384",
+                                                     "middle down 20 7 9", "middle up"}));
+}
+
+// An activated child takes the keyboard, as an MDI child has the focus: Échap pressed in the
+// frame reaches the active graph.
+TEST(Messages, TheActiveChildHasTheKeyboard) {
+    TFrameFixture f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Frame->GetMainWindow()));
+    f.Frame->GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Frame->GetMainWindow()));
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 2; ++i) {
+        probes.push_back(new TProbe(*f.Client, "p"));
+        probes.back()->Create();
+    }
+    f.Client->ActivateChild(probes[0]);
+    EXPECT_EQ(QApplication::focusWidget(), probes[0]->GetHandle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(probes[0]->Seen, std::vector<std::string>{"key 27 1 0"});
+    EXPECT_TRUE(probes[1]->Seen.empty());
+}
+
+// A check item shows what the active window's table says of it; unchecked when no window
+// says, and once the window has gone.
+TEST(Commands, CheckMarksFollowTheActiveWindow) {
+    TFrameFixture f;
+    QAction* legend = f.Frame->GetCommandAction(133);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isCheckable());
+    EXPECT_FALSE(f.Frame->GetCommandAction(108)->isCheckable());
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 2; ++i) {
+        probes.push_back(new TProbe(*f.Client, "p"));
+        probes.back()->Create();
+    }
+    probes[0]->Checked = true;
+    const auto shown = [&] {
+        f.Frame->UpdateCommandEnabling();
+        return legend->isChecked();
+    };
+    f.Client->ActivateChild(probes[0]);
+    EXPECT_TRUE(shown());
+    f.Client->ActivateChild(probes[1]);
+    EXPECT_FALSE(shown());
+    f.Client->ActivateChild(probes[0]);
+    EXPECT_TRUE(shown());
+    probes[0]->GetFrame()->close();
+    probes[1]->GetFrame()->close();
+    TTestClient::Flush();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(f.Frame->IsCommandChecked(133));
 }
 
 TEST(Commands, PopupTitlesAndItemsCarryTheirHints) {
@@ -449,3 +544,51 @@ TEST(MessageBoxes, WrapANameWithNoBlanksInsideTheScreenAndShowTheirTextUnchanged
 }
 
 }  // namespace
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+QByteArray Content(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+}  // namespace
+
+// A content handed over in pieces lands whole under the name; a producer that throws, or a
+// place that cannot be written, leaves the file as it was and nothing beside it.
+TEST(Files, AContentInPiecesReplacesTheFileWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("out.csv");
+    const std::string name = QFile::encodeName(path).toStdString();
+    ASSERT_EQ(ReplaceFile(name, Bytes("before")), 0);
+
+    bool refused = false;
+    EXPECT_EQ(ReplaceFileWith(name,
+                              [&](const TByteSink& sink) {
+                                  refused =
+                                      !sink(Bytes("a,b\n")) || !sink({}) || !sink(Bytes("1,2\n"));
+                              }),
+              0);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Content(path), QByteArray("a,b\n1,2\n"));
+
+    EXPECT_THROW(ReplaceFileWith(name,
+                                 [](const TByteSink& sink) {
+                                     sink(Bytes("half"));
+                                     throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(Content(path), QByteArray("a,b\n1,2\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+
+    int pieces = 0;
+    EXPECT_EQ(ReplaceFileWith(QFile::encodeName(dir.filePath("gone/out.csv")).toStdString(),
+                              [&](const TByteSink&) { ++pieces; }),
+              ENOENT);
+    EXPECT_EQ(pieces, 0) << "nothing is made for a file that cannot be opened";
+}

@@ -9,19 +9,17 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
-#include <QSpinBox>
 #include <QStandardPaths>
 #include <QSvgRenderer>
-#include <QTest>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ExportUser.h"
 #include "GraphTestSupport.h"
 #include "ImageChecks.h"
 #include "ScopedModalHook.h"
@@ -49,86 +47,6 @@ void ExpectNear(const QRect& got, const QRect& expected, int slack) {
     EXPECT_NEAR(got.right(), expected.right(), slack);
     EXPECT_NEAR(got.bottom(), expected.bottom(), slack);
 }
-
-// What the user does in the save dialog: `filter` chosen when given, `path` typed, `size` typed
-// when given; and what the dialogs showed. Message boxes are logged and answered with `replace`
-// for the question.
-struct TExportUser {
-    QString Path;
-    QString Filter;
-    std::optional<QSize> Size;
-    bool Cancel = false;  // the dialog's Annuler instead of its Enregistrer
-    bool Replace = true;
-    std::function<void()> BeforeAccept;
-
-    struct TSeen {
-        QString Title, Directory, File;
-        QStringList Filters;
-        bool Native = true;
-        QString Filter;
-        QSize Size;
-        QString Scale;  // the unit and the scale the size gives, as shown
-    };
-    std::optional<TSeen> Dialog;
-    struct TBox {
-        QString Text, Title;
-    };
-    std::vector<TBox> Boxes;
-};
-
-class TExportHook : public TScopedModalHook {
-  public:
-    explicit TExportHook(TExportUser& user)
-        : TScopedModalHook([&user](QDialog& d) {
-              if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-                  // As read: without the zero-width marks where a long name may wrap.
-                  user.Boxes.push_back({box->text().remove(QChar(0x200B)), box->windowTitle()});
-                  QAbstractButton* answer =
-                      box->button(user.Replace ? QMessageBox::Yes : QMessageBox::No);
-                  if (answer) {
-                      answer->click();
-                  } else {
-                      box->accept();
-                  }
-              } else if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
-                  const QStringList files = dialog->selectedFiles();
-                  auto* width = dialog->findChild<QSpinBox*>("pictureWidth");
-                  auto* height = dialog->findChild<QSpinBox*>("pictureHeight");
-                  ASSERT_TRUE(width && height);
-                  user.Dialog = TExportUser::TSeen{
-                      dialog->windowTitle(),
-                      dialog->directory().absolutePath(),
-                      files.isEmpty() ? QString() : QFileInfo(files[0]).fileName(),
-                      dialog->nameFilters(),
-                      !dialog->testOption(QFileDialog::DontUseNativeDialog),
-                      dialog->selectedNameFilter(),
-                      QSize(width->value(), height->value()),
-                      {}};
-                  if (!user.Filter.isEmpty()) {
-                      dialog->selectNameFilter(user.Filter);
-                  }
-                  dialog->selectFile(user.Path);
-                  if (user.Size) {
-                      // Typed as a user does, each field's text replaced.
-                      for (const auto& [field, value] : {std::pair(width, user.Size->width()),
-                                                         std::pair(height, user.Size->height())}) {
-                          field->selectAll();
-                          QTest::keyClicks(field, QString::number(value));
-                      }
-                  }
-                  user.Dialog->Scale = dialog->findChild<QLabel*>("pictureScale")->text();
-                  if (user.BeforeAccept) {
-                      user.BeforeAccept();
-                  }
-                  if (user.Cancel) {
-                      dialog->reject();
-                      return;
-                  }
-                  // The dialog's own accept, which checks the name as the OK button does.
-                  static_cast<QDialog*>(dialog)->accept();
-              }
-          }) {}
-};
 
 struct Export : ::testing::Test {
     TTestApp App;
@@ -165,9 +83,7 @@ struct Export : ::testing::Test {
         choice.Replace = false;
         const TExportUser user = Run(w, choice);
         ASSERT_EQ(user.Boxes.size(), 1u);
-        EXPECT_EQ(user.Boxes[0].Text,
-                  QStringLiteral("Le fichier ") + path +
-                      QString::fromUtf8(" existe déjà. Voulez-vous le remplacer ?"));
+        EXPECT_EQ(user.Boxes[0].Text, ReplaceQuestion(path));
     }
 };
 
@@ -383,11 +299,7 @@ TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
 TEST_F(Export, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     TChildGraphWindow& w = Open();
     const QString path = Dir.Path("courbe.png");
-    {
-        QFile previous(path);
-        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-        previous.write("previous");
-    }
+    WritePrevious(path);
     RefuseToReplace(w, path);
     EXPECT_EQ(FileContent(path), QByteArray("previous"));
 

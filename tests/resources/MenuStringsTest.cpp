@@ -145,6 +145,10 @@ TEST(resources, TextsThatAreEasyToMistype) {
         {24364, false, "Réarrange les fenêtres reduites"},
         {24323, false, "Copie le contenu de la fenêtre actuelle dans le presse papier"},
         {24345, false, "Renseigne sur la manière d'utiliser l'aide"},
+        {131, true, "Exporter les &données visibles..."},
+        {133, true, "&Légende"},
+        {131, false, "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},
+        {133, false, "Affiche ou masque la légende des courbes de la fenêtre active"},
     };
     for (const Case& c : cases) {
         if (c.IsMenuItem) {
