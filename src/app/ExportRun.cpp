@@ -18,6 +18,7 @@
 #include "graph/Curves.h"
 #include "graph/GraphExport.h"
 #include "multigraph/MultiCurves.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     try {
         result = LoadColumnFile(path);
     } catch (const std::bad_alloc&) {
-        Report(QStringLiteral("Erreur d'allocation"),
-               QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);
+        Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
@@ -67,9 +67,8 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
                      const std::shared_ptr<const TDataFile>& file) {
     const std::span<const std::string> columnNames = file->ColumnNames();
     if (columnNames.size() < 2) {
-        Report(QStringLiteral("Erreur d'appel"),
-               QStringLiteral("Aucune courbe à tracer dans le fichier ") +
-                   DecodeText(request.DataFile));
+        Report(CallErrorCaption(), QStringLiteral("Aucune courbe à tracer dans le fichier ") +
+                                       DecodeText(request.DataFile));
         return 1;
     }
     const std::vector<std::string> files =
@@ -97,7 +96,7 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
     for (const std::string& wanted : request.Columns) {
         const auto found = std::find(columnNames.begin(), columnNames.end(), wanted);
         if (found == columnNames.end()) {
-            Report(QStringLiteral("Erreur de selection"),
+            Report(SelectionErrorCaption(),
                    QStringLiteral("Colonne inconnue : ") + DecodeText(wanted));
             return 1;
         }
@@ -117,8 +116,7 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
 int RunExport(const TExportRequest& request) {
     const std::optional<TPictureFormat> format = PictureFormatOf(request.Output);
     if (!format) {
-        Report(QStringLiteral("Erreur d'appel"),
-               QString::fromStdString(UnknownPictureTypeText(request.Output)));
+        Report(CallErrorCaption(), QString::fromStdString(UnknownPictureTypeText(request.Output)));
         return 1;
     }
     const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);
@@ -129,7 +127,7 @@ int RunExport(const TExportRequest& request) {
         return request.Columns.empty() ? ExportEachColumn(request, *format, file)
                                        : ExportColumns(request, *format, file);
     } catch (const std::bad_alloc&) {
-        Report(QStringLiteral("Erreur d'allocation"), QStringLiteral("Mémoire insuffisante"));
+        Report(AllocationErrorCaption(), OutOfMemoryText());
         return 1;
     }
 }

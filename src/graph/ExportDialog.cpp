@@ -11,6 +11,7 @@
 #include "framework/FileReplace.h"
 #include "framework/Modal.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -89,7 +90,6 @@ void WriteReporting(TChildGraphWindow& window, const std::string& path,
                               MB_OK | MB_ICONHAND);
         }
     } catch (const std::bad_alloc&) {
-        window.MessageBox(QStringLiteral("Mémoire insuffisante"),
-                          QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        window.MessageBox(OutOfMemoryText(), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
     }
 }

@@ -30,6 +30,7 @@
 #include "graph/GraphPicture.h"
 #include "graph/GraphView.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 
 namespace {
 

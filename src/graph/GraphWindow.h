@@ -16,6 +16,7 @@
 #include "framework/PrintDialog.h"
 #include "framework/Printer.h"
 #include "graph/Curves.h"
+#include "graph/FileViews.h"
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
@@ -24,7 +25,9 @@ class TClientDC;
 class TScrollBar;
 struct TExportChoice;
 
-class TChildGraphWindow : public TMDIChild {
+// Each window is subscribed to the files its curves show, and learns through that of their
+// changes.
+class TChildGraphWindow : public TMDIChild, public TFileView {
   public:
     enum : int { HScrollBarId = 124, VScrollBarId = 125 };
 
@@ -41,6 +44,11 @@ class TChildGraphWindow : public TMDIChild {
     // Shows `file`, the file shown read again whole, with the same columns: every curve takes its
     // columns from it. Then as FileGrew.
     virtual void SwitchFile(std::shared_ptr<const TDataFile> file);
+    // What the window's subscriptions tell of the files it shows: FileGrew, and SwitchFile to a
+    // file read again.
+    void OnFileGrew(const TDataFile& file) override;
+    void OnFileReloaded(const TDataFile& previous,
+                        const std::shared_ptr<const TDataFile>& reloaded) override;
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
@@ -118,6 +126,8 @@ class TChildGraphWindow : public TMDIChild {
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };
 
+    // One per file that a curve shows, however many curves show it.
+    std::vector<TFileSubscription> Subscriptions;
     bool HasScrollBars;
     bool Dragging = false;
     TCursorDrag CursorDrag = TCursorDrag::None;
@@ -144,4 +154,6 @@ class TChildGraphWindow : public TMDIChild {
     bool MoveDraggedCursor(const TPoint& point);
     // The picture and the read-outs of the cursors follow a change of them or of the data.
     void CursorsChanged();
+    // Subscribes the window to the files of its curves, and to those only.
+    void SubscribeToFiles();
 };

@@ -15,7 +15,9 @@
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "app/ExportRun.h"
+#include "framework/CommandIds.h"
 #include "multigraph/MultiGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
 
     request.Output = scratch.Path("g.wmf").toStdString();
     ASSERT_EQ(RunExport(request), 0);
-    graphs[1]->Dispatch(TEventKey::Command(24323));
+    graphs[1]->Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_EQ(FileContent(scratch.Path("g-2-Position.wmf")),
               FileContent(scratch.Path("z$$$$$.WMF")));
 
@@ -67,8 +69,8 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     request.Legend = request.Grid = true;
     ASSERT_EQ(RunExport(request), 0);
     const QImage plain = Shown(*multi);
-    multi->Dispatch(TEventKey::Command(133));
-    multi->Dispatch(TEventKey::Command(134));
+    multi->Dispatch(TEventKey::Command(CM_LEGEND));
+    multi->Dispatch(TEventKey::Command(CM_GRID));
     const QImage checked = Shown(*multi);
     EXPECT_NE(checked, plain);
     EXPECT_EQ(QImage(scratch.Path("l.png")).convertToFormat(QImage::Format_RGB32), checked);

@@ -26,12 +26,11 @@
 #include "TestFiles.h"
 #include "WmfReader.h"
 #include "framework/Application.h"
+#include "framework/CommandIds.h"
 #include "graph/GraphExport.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
-
-constexpr uint CM_EXPORT = 111;
-constexpr uint CM_COPY = 24323;
 
 class TTestApp : public TApplication {
   public:
@@ -73,7 +72,7 @@ struct Export : ::testing::Test {
     TExportUser Run(TChildGraphWindow& w, const QString& path) { return Run(w, Choosing(path)); }
     TExportUser Run(TChildGraphWindow& w, TExportUser user) {
         TExportHook hook(user);
-        w.Dispatch(TEventKey::Command(CM_EXPORT));
+        w.Dispatch(TEventKey::Command(CM_FILEEXPORT));
         return user;
     }
     // Exports to `path`, answering No to the question whether to replace it, which must be
@@ -195,7 +194,7 @@ TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
 
     // WMF: the copy's own file, byte for byte.
     Run(w, Dir.Path("courbe.wmf"));
-    w.Dispatch(TEventKey::Command(CM_COPY));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const QByteArray wmf = FileContent(Dir.Path("courbe.wmf"));
     EXPECT_EQ(wmf, FileContent(Dir.Path("z$$$$$.WMF")));
     std::string error;
@@ -249,7 +248,7 @@ TEST_F(Export, AnotherSizeDrawsTheViewShownAsAWindowOfThatSize) {
     EXPECT_EQ(QImage(Dir.Path("autre.png")).convertToFormat(QImage::Format_RGB32), Screen(w));
     TTestClient::SetClientSize(w, 640, 480);
     w.UpdateScales(640, 480);
-    w.Dispatch(TEventKey::Command(CM_COPY));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const QByteArray copy = FileContent(Dir.Path("z$$$$$.WMF"));
     const QByteArray large = FileContent(Dir.Path("grand.wmf"));
     ASSERT_EQ(large.size(), copy.size());
