@@ -23,6 +23,7 @@
 
 class TClientDC;
 class TScrollBar;
+struct TExportChoice;
 
 // Each window is subscribed to the files its curves show, and learns through that of their
 // changes.
@@ -63,6 +64,9 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void SetupWindow() override;
     // The graph's picture in the current mapping (DrawGraph).
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    // The picture on a client area of `size`: the current view laid out anew for it, or at the
+    // client area's own size as Paint draws it.
+    void PaintPicture(TDC& dc, TSize size);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -129,6 +133,9 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
   private:
     template <class>
     friend struct TGraphWindowProbe;
+
+    // Offered by the next export, from any window (GraphExport.h).
+    static TExportChoice LastExport;
 
     TView View;  // the view shown
 

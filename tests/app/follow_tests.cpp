@@ -108,20 +108,20 @@ TEST(Follow, AZoomedViewStaysAndUnzoomingReachesTheNewData) {
 }
 
 TEST(Follow, OnlyTheAppendedBytesAreRead) {
-    // A value changed in place far before the end, with no change of size, is no longer read:
-    // only bytes beyond those consumed are.
+    // A value changed in place between the head and the tail that the follower fingerprints,
+    // with no change of size, is no longer read: only bytes beyond those consumed are.
     std::string bytes = "t a\n";
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         bytes += std::to_string(i) + " 7\n";
     }
     TFollowed followed(bytes);
     TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
-    bytes[6] = '8';  // row 0: "0 8"
-    bytes += "100 2\n";
+    bytes[bytes.find("\n150 7\n") + 5] = '8';  // row 150: "150 8"
+    bytes += "300 2\n";
     followed.Rewrite(bytes);
-    EXPECT_EQ(window.YData()[0], 7.0) << "the bytes before those appended were read again";
-    ASSERT_EQ(window.YData().GetItemsInContainer(), 101u);
-    EXPECT_EQ(window.YData()[100], 2.0);
+    EXPECT_EQ(window.YData()[150], 7.0) << "the bytes before those appended were read again";
+    ASSERT_EQ(window.YData().GetItemsInContainer(), 301u);
+    EXPECT_EQ(window.YData()[300], 2.0);
 }
 
 TEST(Follow, ARewrittenFileIsReadAgainAndItsWindowsSwitch) {
