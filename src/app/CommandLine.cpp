@@ -20,8 +20,16 @@ TStartMode StartModeOf(const std::vector<std::string>& commandLine) {
     return exporting ? TStartMode::Export : TStartMode::Plot;
 }
 
+std::optional<std::vector<std::string>> FilesToOpen(const std::vector<std::string>& commandLine) {
+    if (commandLine.size() < 2 || commandLine[1] != "--open") {
+        return std::nullopt;
+    }
+    return std::vector<std::string>(commandLine.begin() + 2, commandLine.end());
+}
+
 std::string UsageText() {
     return "Usage : plotix FICHIER\n"
+           "        plotix --open [FICHIER...]\n"
            "        plotix --export IMAGE [--size LxH] [--columns A,B,...] [--column NOM]...\n"
            "               [--scale F] [--legend] [--grid] FICHIER\n"
            "        plotix --help | --version\n"
@@ -29,6 +37,11 @@ std::string UsageText() {
            "tabulations,\n"
            "puis des nombres séparés par des blancs, distribués aux colonnes à tour de rôle "
            "(la première est le temps).\n"
+           "--open [FICHIER...] : ouvre la fenêtre principale, vide s'il n'y a aucun fichier, "
+           "puis chaque\n"
+           "FICHIER dans l'ordre, comme le fait le menu Fichier, Ouvrir ; un fichier illisible "
+           "est signalé\n"
+           "sans arrêter le programme.\n"
            "--export IMAGE : trace les graphes sans fenêtre ni écran et les enregistre ; le "
            "type suit\n"
            "l'extension d'IMAGE (png, svg, pdf ou wmf). Une image par colonne après le temps, "

@@ -41,8 +41,8 @@ bool Empty(const TFollowChunk& chunk) {
     return true;
 }
 
-// Why a load of the file found no columns, as a follower tells it.
-TFileTrouble TroubleOf(const TLoadReport& report) {
+// Why a load of the file `seen` found no columns, as a follower tells it.
+TFileTrouble TroubleOf(const TLoadReport& report, const TSeen& seen) {
     if (report.OutOfMemory) {
         return TFileTrouble::Unreadable;
     }
@@ -50,7 +50,8 @@ TFileTrouble TroubleOf(const TLoadReport& report) {
         case TLoadStatus::NotFound:
             return TFileTrouble::Missing;
         case TLoadStatus::BadFormat:
-            return TFileTrouble::Refused;
+            // An empty file has no header to read.
+            return seen.Exists && seen.Size == 0 ? TFileTrouble::Emptied : TFileTrouble::Refused;
         default:
             return TFileTrouble::Unreadable;
     }
@@ -177,7 +178,7 @@ void TFileFollower::OnReloaded(TLoadReport& report) {
         Recover();
         Listener.Reloaded(report);
     } else if (report.Result.Status != TLoadStatus::Cancelled) {
-        Refuse(TroubleOf(report));
+        Refuse(TroubleOf(report, Look(Path)));
     }
     Done();
 }

@@ -34,6 +34,8 @@ class TOpenFiles {
         TLoadStatus Status = TLoadStatus::Ok;
         bool OutOfMemory = false;  // memory ran out: Status is Unreadable
         std::string Detail;        // why the load failed, in English, when it did
+        // The file was open already: File is it as read last, and nothing was loaded.
+        bool AlreadyOpen = false;
     };
     using TOnOpened = std::function<void(const TOpened& opened)>;
 
@@ -44,7 +46,8 @@ class TOpenFiles {
 
     // Loads `path` on a worker, once the files asked for before it are open: one load at a time.
     // A file loaded is installed, then `onOpened` told; one that cannot be changes nothing, and
-    // `onOpened` is told why.
+    // `onOpened` is told why. A file open already (the same file, by whatever name) is not
+    // loaded again: it becomes the newest, and `onOpened` is told so.
     void Open(std::string path, TOnOpened onOpened);
     // Whether a file asked for is still loading or waiting to.
     bool Opening() const { return Loading || !Requests.empty(); }
@@ -57,8 +60,14 @@ class TOpenFiles {
                                              TFollowState state);
     // The newest file installed, or the file read again in its place; none before the first.
     std::shared_ptr<const TDataFile> Newest() const { return NewestFile; }
+    // The files open, oldest first, each as read last: those a window shows, and the newest.
+    std::vector<std::shared_ptr<const TDataFile>> Files() const;
+    // The file read last in place of `file`: `file` itself, or what it was read again into since;
+    // none when `file` is none of the set's, or when nobody shows that file any more.
+    std::shared_ptr<const TDataFile> CurrentOf(const TDataFile& file) const;
 
-    // Where the status bar is told when a followed file can no longer be read (empty: it can).
+    // Where the status bar is told when a followed file can no longer be read or was read again
+    // without columns some window shows (empty: it can, and it was not).
     void SetStatusSink(std::function<void(const QString& text)> sink) {
         StatusSink = std::move(sink);
     }
@@ -67,10 +76,13 @@ class TOpenFiles {
     friend struct TOpenFilesProbe;
 
     // An open file: the owner's handle, which does not keep it alive (the windows that show it
-    // and NewestFile do), and its follower.
+    // and NewestFile do), its follower, and what it was read as before, which windows that lack
+    // the columns of the file read since may still show.
     struct TEntry {
         std::string Path;
         std::weak_ptr<TDataFile> File;
+        std::vector<std::weak_ptr<const TDataFile>> Earlier;
+        bool ColumnsLost = false;  // the status bar says the last reload lacked shown columns
         std::unique_ptr<TFileFollower> Follower;
     };
     struct TRequest {
@@ -79,6 +91,8 @@ class TOpenFiles {
     };
 
     void StartNextOpen();
+    // The open file that `path` names, if any.
+    std::shared_ptr<TDataFile> OpenAt(const std::string& path) const;
     void OnLoaded(TLoadReport& report);
     TFileFollower::TListener ListenerOf(TEntry& entry);
     void Grew(TEntry& entry, const TFollowChunk& chunk);
