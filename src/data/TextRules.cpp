@@ -66,7 +66,9 @@ bool Overflows(const char* p, const char* last) {
     return magnitude >= 0;
 }
 
-std::string Shown(std::string_view token) {
+}  // namespace
+
+std::string ShownToken(std::string_view token) {
     constexpr std::size_t kShownBytes = 40;
     std::string_view head = token;
     bool shortened = false;
@@ -96,8 +98,6 @@ std::string Shown(std::string_view token) {
     }
     return shown;
 }
-
-}  // namespace
 
 TNumber ParseNumber(std::string_view token) {
     const char* const first = token.data();
@@ -131,6 +131,7 @@ TLoadResult NoColumnName() {
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status) {
     const char* what =
         status == TNumberStatus::OutOfRange ? "\" is out of range" : "\" is not a number";
-    return {
-        TLoadStatus::BadFormat, {}, "line " + std::to_string(line) + ": \"" + Shown(token) + what};
+    return {TLoadStatus::BadFormat,
+            {},
+            "line " + std::to_string(line) + ": \"" + ShownToken(token) + what};
 }

@@ -36,6 +36,9 @@ struct TNumber {
 // an optional point, optional exponent. Underflow gives zero or a subnormal, overflow is refused.
 TNumber ParseNumber(std::string_view token);
 
+// A token as a message shows it: at most 40 bytes, then "...", control bytes written \xHH.
+std::string ShownToken(std::string_view token);
+
 TLoadResult NoColumnName();
 // `line 7: "1,5" is not a number`, the token shortened and its control bytes escaped.
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status);
