@@ -31,3 +31,8 @@ TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
 // LoadColumnFile's work on a file already open, so that its caller may read it on after.
 TLoadResult LoadOpenFile(TFileSource& file, const TLoadOptions& options,
                          const TLoaderTuning& tuning);
+TLoadResult ReadDataText(std::string_view bytes, const TLoadOptions& options,
+                         const TLoaderTuning& tuning);
+// ReadDataFile's work on a file already open.
+TLoadResult ReadOpenDataFile(TFileSource& file, const TLoadOptions& options,
+                             const TLoaderTuning& tuning);
