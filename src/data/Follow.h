@@ -40,6 +40,8 @@ struct TFollowState {
     // Pending gave none yet.
     std::string CountedToken;
     std::string Tail;  // the last bytes consumed, to recognise a rewritten file
+    // Read as delimited text: any change to the file is read by loading it again whole.
+    bool ReadWhole = false;
 };
 
 // The bytes of a file from a state's tail on: FileSize and Modified as the file stood when they
@@ -94,7 +96,7 @@ struct TFollowRead {
 TFollowRead ReadAppended(const std::string& path, const TFollowState& state,
                          std::size_t maxBytes = kFollowReadBytes);
 
-// Loads a file as LoadColumnFile does and, when that succeeds, the state to follow it from.
+// Loads a file as ReadDataFile does and, when that succeeds, the state to follow it from.
 struct TFollowedLoad {
     TLoadResult Load;
     TFollowState State;
