@@ -34,20 +34,21 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
-        result = LoadColumnFile(path);
+        result = ReadDataFile(path);
     } catch (const std::bad_alloc&) {
         Report(QStringLiteral("Erreur d'allocation"),
                QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
-        Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
+        Report(ReadErrorCaption(), LoadFailureText(result, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(stderr, "%s\n", result.Detail.c_str());
         }
         return nullptr;
     }
-    return std::make_shared<const TDataFile>(path, std::move(result.Store));
+    return std::make_shared<const TDataFile>(path, std::move(result.Store),
+                                             std::move(result.Reading));
 }
 
 // The pictures' windows live in this client: shown to Qt, so that windows get their sizes and

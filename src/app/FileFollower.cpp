@@ -159,8 +159,11 @@ void TFileFollower::OnRead() {
 
 void TFileFollower::StartReload() {
     Again = false;
-    Reload = std::make_unique<TLoadTask>(Path, ShownName,
-                                         [this](TLoadReport& report) { OnReloaded(report); });
+    // Read again as it was read first, in the dialect the command line may have forced.
+    const std::shared_ptr<TDataFile> data = Data.lock();
+    Reload = std::make_unique<TLoadTask>(
+        Path, ShownName, [this](TLoadReport& report) { OnReloaded(report); },
+        std::chrono::milliseconds(500), data ? data->Reading().Forced : TDialectChoice{});
 }
 
 void TFileFollower::OnReloaded(TLoadReport& report) {
@@ -175,7 +178,8 @@ void TFileFollower::OnReloaded(TLoadReport& report) {
     if (!previous) {
         // Nobody shows the file any more: the new data would have nobody to go to.
     } else if (result.Status == TLoadStatus::Ok) {
-        const auto reloaded = std::make_shared<TDataFile>(Path, std::move(result.Store));
+        const auto reloaded =
+            std::make_shared<TDataFile>(Path, std::move(result.Store), std::move(result.Reading));
         Data = reloaded;
         State = report.TakeFollowState();
         if (Refusing) {

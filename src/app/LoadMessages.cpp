@@ -1,5 +1,7 @@
 #include "app/LoadMessages.h"
 
+#include "framework/TextCodec.h"
+
 QString LoadFailureText(TLoadStatus status, const QString& fileName) {
     switch (status) {
         case TLoadStatus::NotFound:
@@ -13,6 +15,20 @@ QString LoadFailureText(TLoadStatus status, const QString& fileName) {
         default:
             return QStringLiteral("Impossible de lire le fichier ") + fileName;
     }
+}
+
+QString LoadFailureText(const TLoadResult& result, const QString& fileName) {
+    QString text = LoadFailureText(result.Status, fileName);
+    if (result.Status == TLoadStatus::BadFormat && result.Refused) {
+        const TRefusedField& where = *result.Refused;
+        const QString token = DecodeText(where.Token);
+        text += QStringLiteral("\nligne ") + QString::number(where.Line);
+        text += where.Column.empty() && where.Why == TRefusedField::TWhy::ExtraField
+                    ? QStringLiteral(" : champ en trop « ") + token + QStringLiteral(" »")
+                    : QStringLiteral(", colonne « ") + DecodeText(where.Column) +
+                          QStringLiteral(" » : « ") + token + QStringLiteral(" »");
+    }
+    return text;
 }
 
 QString ReadErrorCaption() {

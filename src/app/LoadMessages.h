@@ -9,4 +9,7 @@
 // The message of a load that ended with `status` (neither Ok nor Cancelled), for the file shown
 // as `fileName`; its caption is ReadErrorCaption().
 QString LoadFailureText(TLoadStatus status, const QString& fileName);
+// The same for a load's result: a delimited file refused for one of its fields gets a second
+// line that says where, "ligne 7, colonne « x » : « 1.2.3 »".
+QString LoadFailureText(const TLoadResult& result, const QString& fileName);
 QString ReadErrorCaption();

@@ -39,13 +39,14 @@ TLoadResult TLoadReport::Take() {
 }
 
 TLoadTask::TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
-                     std::chrono::milliseconds delay)
+                     std::chrono::milliseconds delay, TDialectChoice dialect)
     : ShownName(std::move(shownName)), OnLoaded(std::move(onLoaded)), Delay(delay) {
     Clock.start();
     QObject::connect(&Poll, &QTimer::timeout, [this] { ShowProgress(); });
     Poll.start(50);
-    Loader = std::thread([this, path = std::move(path)] {
+    Loader = std::thread([this, path = std::move(path), dialect] {
         TLoadOptions options;
+        options.Dialect = dialect;
         // Called per block on the loading thread: two stores and a load, nothing more.
         options.Progress = [this](std::uint64_t done, std::uint64_t total) {
             BytesDone.store(done, std::memory_order_relaxed);

@@ -35,7 +35,8 @@ class TLoadReport {
     std::exception_ptr Failure;
 };
 
-// One load of `path`, started at construction. Once `delay` has passed, a small window shows
+// One load of `path`, started at construction, in the dialect given where it forces one. Once
+// `delay` has passed, a small window shows
 // `shownName` and how much has been read, with a button that cancels the load (the result is
 // then Cancelled). When the loader has finished, `onLoaded` is called once, on the thread that
 // made the task, from its event loop. The task may be destroyed at any time but from within
@@ -45,7 +46,8 @@ class TLoadTask {
     using TOnLoaded = std::function<void(TLoadReport&)>;
 
     TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
-              std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+              std::chrono::milliseconds delay = std::chrono::milliseconds(500),
+              TDialectChoice dialect = {});
     ~TLoadTask();
     TLoadTask(const TLoadTask&) = delete;
     TLoadTask& operator=(const TLoadTask&) = delete;

@@ -8,6 +8,7 @@
 
 #include "app/LoadMessages.h"
 #include "app/LoadProgress.h"
+#include "app/ReadArguments.h"
 #include "data/Loader.h"
 #include "framework/Application.h"
 #include "framework/CommandIds.h"
@@ -43,7 +44,14 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
 void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
     AcceptDroppedFiles();
-    const std::vector<std::string>& commandLine = TApplication::CommandLine();
+    std::vector<std::string> commandLine = TApplication::CommandLine();
+    std::string error;
+    if (!TakeReadOptions(commandLine, StartupDialect, error)) {
+        MessageBox(QString::fromStdString(error), QStringLiteral("Erreur d'appel"),
+                   MB_OK | MB_ICONHAND);
+        EndStartup();
+        return;
+    }
     if (commandLine.size() != 2) {
         MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"),
                    QStringLiteral("Erreur d'appel"), MB_OK | MB_ICONHAND);
@@ -60,8 +68,10 @@ void TMDIGraphWindow::SetupWindow() {
 }
 
 void TMDIGraphWindow::LoadDataFile() {
-    Loading = std::make_unique<TLoadTask>(DataFileName, DecodeText(DataFileName),
-                                          [this](TLoadReport& report) { OnStartupLoaded(report); });
+    Loading = std::make_unique<TLoadTask>(
+        DataFileName, DecodeText(DataFileName),
+        [this](TLoadReport& report) { OnStartupLoaded(report); }, std::chrono::milliseconds(500),
+        StartupDialect);
 }
 
 void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
@@ -93,7 +103,7 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
     }
     if (result.Status != TLoadStatus::Ok) {
         if (result.Status == TLoadStatus::BadFormat) {
-            ReportBadFormat(fileName);
+            ReportBadFormat(LoadFailureText(result, fileName));
         } else {
             MessageBox(LoadFailureText(result.Status, fileName), ReadErrorCaption(),
                        MB_OK | MB_ICONHAND);
@@ -106,18 +116,17 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
         return false;
     }
     DataFileName = path;
-    InstallDataFile(std::move(result.Store));
+    InstallDataFile(std::move(result.Store), std::move(result.Reading));
     Follow(File, report.TakeFollowState());
     return true;
 }
 
-void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
-    File = std::make_shared<TDataFile>(DataFileName, std::move(store));
+void TMDIGraphWindow::InstallDataFile(TColumnStore store, TFileReading reading) {
+    File = std::make_shared<TDataFile>(DataFileName, std::move(store), std::move(reading));
 }
 
-void TMDIGraphWindow::ReportBadFormat(const QString& fileName) {
-    MessageBox(LoadFailureText(TLoadStatus::BadFormat, fileName), ReadErrorCaption(),
-               MB_OK | MB_ICONHAND);
+void TMDIGraphWindow::ReportBadFormat(const QString& text) {
+    MessageBox(text, ReadErrorCaption(), MB_OK | MB_ICONHAND);
     EndStartup();
 }
 

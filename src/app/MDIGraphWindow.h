@@ -35,10 +35,11 @@ class TMDIGraphWindow : public TMDIClient {
     // it, or shows why there is none and ends the start-up (false; once the main window has
     // shown, the program goes on).
     bool AcceptLoad(TLoadReport& report, const std::string& path);
-    // Makes `store`, read from DataFileName, the current file. The windows showing the file it
-    // replaces keep that one for as long as they show it.
-    void InstallDataFile(TColumnStore store);
-    void ReportBadFormat(const QString& fileName);
+    // Makes `store`, read from DataFileName as `reading` says, the current file. The windows
+    // showing the file it replaces keep that one for as long as they show it.
+    void InstallDataFile(TColumnStore store, TFileReading reading = {});
+    // Shows `text`, the bad-format message, and ends the start-up.
+    void ReportBadFormat(const QString& text);
 
     // Opens `path` as the start-up opens its file, once the files asked for before it are
     // open: one load at a time. A file that cannot be loaded changes nothing.
@@ -85,6 +86,8 @@ class TMDIGraphWindow : public TMDIClient {
     friend struct TMDIGraphWindowProbe;
 
     std::string DataFileName;
+    // How the command line forces the start-up file to be read.
+    TDialectChoice StartupDialect;
     // The current file, none until one is loaded. The client's handle is the owner's; the
     // windows that show the file share it read-only.
     std::shared_ptr<TDataFile> File;
