@@ -33,9 +33,11 @@ install: build
 package: build
 	@cd build/release && cpack -G DEB
 
-# The loader's fuzz target on every core for FUZZ_SECONDS, from the corpus in tests/data/fuzz_corpus.
+# The loader's fuzz target on every core for FUZZ_SECONDS, from the corpus in tests/data/fuzz_corpus;
+# then the delimited reading's, from tests/data/fuzz_corpus_delimited.
 fuzz: deps
 	@tests/data/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(shell nproc)
+	@tests/data/run_fuzz.sh build/fuzz_delimited $(FUZZ_SECONDS) $(shell nproc) fuzz_delimited
 
 clean:
 	rm -rf build

@@ -363,13 +363,16 @@ void TDelimitedLoader::ScanOne(std::size_t block, TScratch& scratch) {
     std::array<TStateScan, kStates>& states = scan.States;
     states[InRecord] = Walk(bytes, length, begin, InRecord);
     // Without a quote in the block, a comment line and a record both end at the first LF, and
-    // quotes open at its start never close.
+    // go on past the block alike when there is none; quotes open at its start never close.
     if (Layout.Dialect.Quoting && own.find('"') != kNone) {
         states[InQuotes] = Walk(bytes, length, begin, InQuotes);
         states[InComment] = Walk(bytes, length, begin, InComment);
     } else {
         states[InQuotes] = {0, kNone, InQuotes};
         states[InComment] = states[InRecord];
+        if (own.find('\n') == kNone) {
+            states[InComment].End = InComment;
+        }
     }
     // At a line's start, the first line's kind tells which of those the block then is.
     if (length == 0) {

@@ -260,9 +260,13 @@ bool TRowConverter::Convert(std::string_view record, std::uint64_t line, double*
 
 bool TRowConverter::FooterLike(std::string_view record) {
     SplitRecord(record, Layout.Dialect, Copied);
-    return std::any_of(Copied.Texts.begin(), Copied.Texts.end(), [&](const std::string& text) {
-        return ClassifyField(text, Layout.Dialect.Decimal) == TFieldClass::Word;
-    });
+    for (std::size_t f = 0; f < Copied.Texts.size(); ++f) {
+        const bool text = f < Layout.Fields.size() && Layout.Fields[f].Role == TFieldRole::Text;
+        if (!text && ClassifyField(Copied.Texts[f], Layout.Dialect.Decimal) == TFieldClass::Word) {
+            return true;
+        }
+    }
+    return false;
 }
 
 template <class TFields>
@@ -428,14 +432,10 @@ TRecordStatus ReadRecords(const TDelimitedLayout& layout, TRecordCursor& cursor,
                     refused = std::move(why);
                     return TRecordStatus::Refused;
                 }
-                // A footer, unless more comes after it. The row a line still open gave stays
-                // while the line is open, and cannot be taken back once it has ended.
+                // A footer, unless more comes after it: the row its line gave while it was
+                // being written cannot be taken back.
                 if (cursor.ProvisionalRow) {
-                    if (!open) {
-                        return TRecordStatus::Retracted;
-                    }
-                    cursor.Offset = base + line.Begin;
-                    break;
+                    return TRecordStatus::Retracted;
                 }
                 if (!open) {
                     cursor.Held = std::move(why);
@@ -548,7 +548,8 @@ void AppendRow(TColumnStore& store, const double* values) {
 }
 
 void ApplyDelimitedChunk(TColumnStore& store, const TDelimitedChunk& chunk) {
-    for (std::size_t j = 0; j < store.Columns.size(); ++j) {
+    // A chunk of a step that failed holds nothing.
+    for (std::size_t j = 0; j < std::min(store.Columns.size(), chunk.Values.size()); ++j) {
         TDdoubleColl& column = store.Columns[j];
         if (chunk.ReplacesLastRow) {
             column.ReplaceLast(chunk.LastRow[j]);

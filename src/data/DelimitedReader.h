@@ -45,8 +45,9 @@ class TRowConverter {
     // `refused` set and nothing added, when a field refuses the file.
     bool Convert(std::string_view record, std::uint64_t line, double* row,
                  std::vector<TColumnTally>& tallies, TRefusedField& refused);
-    // Whether a record that does not read may be the file's footer, "End of data": it holds
-    // words. A last row of numbers that does not read refuses the file like any other.
+    // Whether a record that does not read may be the file's footer, "End of data": it holds a
+    // word where no column of words stands. A last row that does not read for a bad number, or
+    // whose only words are in columns of words, refuses the file like any other.
     bool FooterLike(std::string_view record);
 
   private:

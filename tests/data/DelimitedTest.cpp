@@ -224,6 +224,14 @@ const TDialectCase kQuoting[] = {
      0,
      {{"id", {1, 2}}, {"x", {2.5, 3}}},
      {"note"}},
+    // Blank and comment lines in a quoted file: their quotes, and those after them, as the
+    // reference reads them, whatever block a line starts in.
+    {"QuotesAfterBlankAndCommentLines",
+     "# a \"note\nid,x\n\n1,\"2\"\n# c\n\n\"3\",\"4\"\n\"5\",6\n",
+     {',', '.', true},
+     2,
+     1,
+     {{"id", {1, 3, 5}}, {"x", {2, 4, 6}}}},
     {"QuotedEmptyIsMissing",
      "a;b\n\"\";\"1,5\"\n2;\"\"\n",
      {';', ',', true},
@@ -522,7 +530,9 @@ TEST(DelimitedCompatibility, OriginalFilesReadAsBefore) {
     for (const char* directory : {PLOTIX_DATA_FIXTURES, PLOTIX_DATA_FUZZ_CORPUS}) {
         const bool fixtures = directory == std::string(PLOTIX_DATA_FIXTURES);
         for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-            if (!fixtures || entry.path().extension() == ".txt") {
+            // What fuzzing found is checked on its own, below.
+            const std::string name = entry.path().filename().string();
+            if (!fixtures || (entry.path().extension() == ".txt" && !name.starts_with("fuzz_"))) {
                 files.emplace_back(entry.path(), fixtures);
             }
         }
@@ -560,6 +570,26 @@ TEST(DelimitedCompatibility, OriginalFilesReadAsBefore) {
     EXPECT_GT(read, 20u);
 }
 
+// The delimited fuzz corpus and the fixtures made of what its runs found
+// (fixtures/fuzz_delimited_*.txt): every reader gives what the reference gives.
+TEST(DelimitedFuzzFixture, EveryReaderAgreesWithTheReference) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_DELIMITED_CORPUS)) {
+        files.push_back(entry.path());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FIXTURES)) {
+        if (entry.path().filename().string().starts_with("fuzz_delimited_")) {
+            files.push_back(entry.path());
+        }
+    }
+    ASSERT_GT(files.size(), 20u);
+    for (const std::filesystem::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        const std::string bytes = ReadWholeFile(file);
+        ExpectEveryReaderAgrees(bytes, ReadDataTextSequential(bytes));
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -573,28 +603,40 @@ TEST_P(DelimitedFollowSplit, AnyCutsGiveTheWholeLoad) {
     const TLoadResult whole = ReadDataTextSequential(file);
     ASSERT_EQ(whole.Status, TLoadStatus::Ok) << whole.Detail;
     ASSERT_TRUE(whole.Reading.Delimited);
+    // A load read as the whole file reads: the same columns in the same dialect and places.
+    const auto readsAsTheWhole = [&](const TLoadResult& load) {
+        const std::vector<TColumnReading>& a = load.Reading.Columns;
+        const std::vector<TColumnReading>& b = whole.Reading.Columns;
+        return load.Status == TLoadStatus::Ok && load.Reading.Dialect == whole.Reading.Dialect &&
+               load.Reading.HeaderLine == whole.Reading.HeaderLine &&
+               load.Reading.UnitsLine == whole.Reading.UnitsLine &&
+               load.Reading.SkippedLines == whole.Reading.SkippedLines &&
+               std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto& x, auto& y) {
+                   return x.Name == y.Name && x.Kind == y.Kind && x.Form == y.Form;
+               });
+    };
     std::size_t followed = 0;
     for (std::size_t k = 0; k <= file.size(); ++k) {
-        const std::string prefix = file.substr(0, k);
-        TLoadResult load = ReadDataTextSequential(prefix);
-        // From a load read as the whole file reads: the same columns in the same dialect.
-        const auto sameColumns = [&] {
-            const std::vector<TColumnReading>& a = load.Reading.Columns;
-            const std::vector<TColumnReading>& b = whole.Reading.Columns;
-            return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](auto& x, auto& y) {
-                return x.Name == y.Name && x.Kind == y.Kind && x.Form == y.Form;
-            });
-        };
-        if (load.Status != TLoadStatus::Ok || load.Reading.Dialect != whole.Reading.Dialect ||
-            !sameColumns()) {
+        if (!readsAsTheWhole(ReadDataTextSequential(file.substr(0, k)))) {
             continue;
         }
         for (std::size_t j = k; j <= file.size(); ++j) {
             SCOPED_TRACE("loaded " + std::to_string(k) + " bytes, grown to " + std::to_string(j));
-            std::optional<TDelimitedFollowState> state =
-                StartDelimitedFollowing(TMemorySource(prefix), load);
+            // Loads the bytes so far, as the application does at first and when told a row it
+            // shows must be taken back.
+            std::string prefix;
+            TLoadResult load;
+            std::optional<TDelimitedFollowState> state;
+            TColumnStore store;
+            const auto reload = [&](std::size_t size) {
+                prefix = file.substr(0, size);
+                load = ReadDataTextSequential(prefix);
+                state = StartDelimitedFollowing(TMemorySource(prefix), load);
+                store = load.Store;
+            };
+            reload(k);
             ASSERT_TRUE(state);
-            TColumnStore store = load.Store;
+            bool sameLayout = true;
             for (const std::size_t size : {j, file.size()}) {
                 const auto from = static_cast<std::size_t>(state->Cursor.Offset);
                 const TDelimitedStep step = ParseDelimitedAppended(
@@ -606,9 +648,19 @@ TEST_P(DelimitedFollowSplit, AnyCutsGiveTheWholeLoad) {
                     EXPECT_EQ(step.State.Cursor, state->Cursor);
                     continue;
                 }
+                if (step.Status == TRecordStatus::Retracted) {
+                    // A file this short may read otherwise as a whole: then it says nothing.
+                    reload(size);
+                    ASSERT_TRUE(state);
+                    sameLayout = readsAsTheWhole(load);
+                    continue;
+                }
                 ASSERT_EQ(step.Status, TRecordStatus::Ok);
                 ApplyDelimitedChunk(store, step.Chunk);
                 *state = step.State;
+            }
+            if (!sameLayout) {
+                continue;
             }
             ExpectSameReading({TLoadStatus::Ok, store, {}, whole.Text, whole.Reading}, whole);
             ++followed;

@@ -1,20 +1,33 @@
 #!/usr/bin/env bash
-# Builds the loader's fuzz target with clang's libFuzzer and runs it for a bounded time.
-# Usage: run_fuzz.sh OUTPUT_DIR [SECONDS [WORKERS]]   (20 seconds on one worker by default)
-# The run starts from the corpus kept in tests/data/fuzz_corpus and the fixtures. The binary,
-# the grown corpus and any crash input stay under OUTPUT_DIR, never in the source tree; the
-# script ends by saying how to keep what the run found.
+# Builds a fuzz target with clang's libFuzzer and runs it for a bounded time.
+# Usage: run_fuzz.sh OUTPUT_DIR [SECONDS [WORKERS [TARGET]]]
+#   (20 seconds on one worker by default; TARGET is fuzz_loader, the original format's loaders,
+#   or fuzz_delimited, the reading of both formats)
+# The run starts from the target's corpus kept in tests/data (fuzz_corpus for fuzz_loader,
+# fuzz_corpus_delimited for fuzz_delimited) and the fixtures. The binary, the grown corpus and
+# any crash input stay under OUTPUT_DIR, never in the source tree; the script ends by saying how
+# to keep what the run found.
 set -euo pipefail
 out=$1
 seconds=${2:-20}
 workers=${3:-1}
+target=${4:-fuzz_loader}
 here=$(cd "$(dirname "$0")" && pwd)
 data="$here/../../src/data"
-binary="$out/fuzz_loader"
+binary="$out/$target"
+# The original format's target keeps the names it had before there was another.
+case "$target" in
+    fuzz_loader) seeds="$here/fuzz_corpus" fixture=fuzz ;;
+    *) seeds="$here/fuzz_corpus_${target#fuzz_}" fixture=$target ;;
+esac
+dictionary=()
+if [ -f "$here/$target.dict" ]; then
+    dictionary=(-dict="$here/$target.dict")
+fi
 mkdir -p "$out/corpus" "$out/crashes"
 
 # -O2: the run is worth what it executes, and the sanitizers cost enough already.
-sources=("$data"/*.cpp "$here/fuzz_loader.cpp")
+sources=("$data"/*.cpp "$here/$target.cpp")
 if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$data"/*.h "$0" -newer "$binary")" ]; then
     clang++-14 -std=c++20 -g -O2 -Wall -Wextra \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
@@ -22,9 +35,9 @@ if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$data"/*.h "$0" -newer "$
     mv "$binary.new" "$binary"
 fi
 
-cp "$here"/fuzz_corpus/* "$here"/fixtures/*.txt "$out/corpus/"
+cp "$seeds"/* "$here"/fixtures/*.txt "$out/corpus/"
 touch "$out/run-started"
-options=(-max_total_time="$seconds" -timeout=10 -max_len=4096 -dict="$here/fuzz_loader.dict"
+options=(-max_total_time="$seconds" -timeout=10 -max_len=4096 "${dictionary[@]}"
     -print_final_stats=1 -artifact_prefix="$out/crashes/")
 status=0
 if [ "$workers" -gt 1 ]; then
@@ -40,11 +53,11 @@ if [ -n "$found" ]; then
     echo
     echo "The fuzz run found failing inputs. Make each a fixture, minimised:"
     for input in $found; do
-        name="fuzz_$(sha1sum "$input" | cut -c1-12).txt"
+        name="${fixture}_$(sha1sum "$input" | cut -c1-12).txt"
         echo "  $binary -minimize_crash=1 -runs=100000 -exact_artifact_path=$here/fixtures/$name $input"
     done
-    echo "The test LoaderFuzzFixture runs every fixtures/fuzz_*.txt on every loader against the"
-    echo "sequential one, so 'make test' fails on it until the fault is fixed."
+    echo "The tests LoaderFuzzFixture and DelimitedFuzzFixture run every fixtures/fuzz_*.txt on"
+    echo "every reader against the reference, so 'make test' fails on it until the fault is fixed."
     exit 1
 fi
 if [ "$status" -ne 0 ]; then
@@ -55,5 +68,5 @@ echo
 # Edges only, not hit counts: a hundred or so files then cover all the run reached.
 echo "No failing input. To keep what the run learnt, minimise its corpus into the repository's:"
 echo "  rm -rf $out/merged && mkdir $out/merged &&"
-echo "    $binary -merge=1 -use_counters=0 -max_len=4096 $out/merged $here/fuzz_corpus $out/corpus &&"
-echo "    rm $here/fuzz_corpus/* && cp $out/merged/* $here/fuzz_corpus/"
+echo "    $binary -merge=1 -use_counters=0 -max_len=4096 $out/merged $seeds $out/corpus &&"
+echo "    rm $seeds/* && cp $out/merged/* $seeds/"
