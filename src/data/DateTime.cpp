@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -419,29 +421,42 @@ const char* ReadIsoDateTime(const char* first, const char* last, TDateValue& val
     // Digits at fixed places: a byte that is none wraps to a value above 9.
     const auto digit = [t](std::size_t at) { return static_cast<unsigned>(t[at]) - '0'; };
     const auto two = [&](std::size_t at) { return digit(at) * 10 + digit(at + 1); };
-    const auto digits = [&](std::size_t at, std::size_t count) {
-        bool all = true;
-        for (std::size_t k = at; k < at + count; ++k) {
-            all = all && digit(k) <= 9;
+    const auto digits = [&](std::initializer_list<std::size_t> places) {
+        unsigned above = 0;
+        for (const std::size_t at : places) {
+            above |= static_cast<unsigned>(digit(at) > 9);
         }
-        return all;
+        return above == 0;
     };
-    if (!digits(0, 4) || !digits(5, 2) || !digits(8, 2) || (n > 10 && digit(10) <= 9)) {
+    if (n > 10 && digit(10) <= 9) {
         return nullptr;
     }
-    const std::int64_t year = two(0) * 100 + two(2);
-    const unsigned month = two(5);
-    const unsigned day = two(8);
-    if (!ValidDate(year, month, day)) {
-        return nullptr;
+    // Rows in time order share their date: the last one's day is kept, per thread.
+    thread_local unsigned char lastDate[10] = {};
+    thread_local std::int64_t lastDays = 0;
+    std::int64_t days = lastDays;
+    if (std::memcmp(t, lastDate, sizeof lastDate) != 0) {
+        if (!digits({0, 1, 2, 3, 5, 6, 8, 9})) {
+            return nullptr;
+        }
+        const std::int64_t year = two(0) * 100 + two(2);
+        const unsigned month = two(5);
+        const unsigned day = two(8);
+        if (!ValidDate(year, month, day)) {
+            return nullptr;
+        }
+        days = DaysFromCivil(year, month, day);
+        std::memcpy(lastDate, t, sizeof lastDate);
+        lastDays = days;
     }
     TParts parts;
     std::size_t at = 10;
-    const auto mark = [&](std::size_t at, char a, char b) {
-        return (t[at] == a || t[at] == b) && t[at] != static_cast<unsigned char>(separator);
+    const auto mark = [&](std::size_t place, char a, char b) {
+        return (t[place] == a || t[place] == b) &&
+               t[place] != static_cast<unsigned char>(separator);
     };
-    if (n >= 19 && mark(10, 'T', ' ') && t[13] == ':' && t[16] == ':' && digits(11, 2) &&
-        digits(14, 2) && digits(17, 2) && (n == 19 || digit(19) > 9)) {
+    if (n >= 19 && mark(10, 'T', ' ') && t[13] == ':' && t[16] == ':' &&
+        digits({11, 12, 14, 15, 17, 18}) && (n == 19 || digit(19) > 9)) {
         parts.Hour = two(11);
         parts.Minute = two(14);
         parts.Second60 = two(17);
@@ -464,7 +479,7 @@ const char* ReadIsoDateTime(const char* first, const char* last, TDateValue& val
             ++at;
         }
     }
-    value = ValueOf(parts, DaysFromCivil(year, month, day));
+    value = ValueOf(parts, days);
     return first + at;
 }
 

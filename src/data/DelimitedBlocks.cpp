@@ -556,8 +556,11 @@ void TDelimitedLoader::ParseOne(std::size_t block, TScratch& scratch) {
         }
         const std::size_t next = recordEnd(i);
         std::string_view record;
+        // Past its LF, a record's bytes may be read on to the block's.
+        const char* readable = nullptr;
         if (next != kNone) {
             record = bytes.substr(i, next - i);
+            readable = p + bytes.size();
         } else if (begin + bytes.size() >= BodyEnd) {
             record = bytes.substr(i);
         } else {
@@ -566,7 +569,7 @@ void TDelimitedLoader::ParseOne(std::size_t block, TScratch& scratch) {
             }
             record = scratch.Record;
         }
-        if (!converter.Convert(record, 0, values.data(), tallies, refused)) {
+        if (!converter.Convert(record, 0, values.data(), tallies, refused, readable)) {
             RecordBad(block, begin + i);
             return;
         }

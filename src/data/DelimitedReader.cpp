@@ -110,10 +110,13 @@ class TCopiedFields {
 class TInPlaceFields {
   public:
     static constexpr bool kInPlace = true;
+    // `readable`: how far the bytes may be read past the record, for the quick conversions,
+    // which stop at its LF there.
     TInPlaceFields(std::string_view record, char separator,
-                   const std::array<std::uint8_t, 256>& kinds)
+                   const std::array<std::uint8_t, 256>& kinds, const char* readable)
         : First(record.data()),
           Last(First + record.size()),
+          Readable(std::max(readable, Last)),
           Next(First),
           Separator(separator),
           Kinds(kinds) {
@@ -136,8 +139,9 @@ class TInPlaceFields {
     TNumber Number(std::size_t f, char decimal) {
         if (f == Taken && decimal == ',' && Next != Last) {
             double value = 0.0;
-            const char* const end = ReadCommaDecimal(Next, Last, value);
-            if (end != nullptr && (end == Last || Kinds[static_cast<unsigned char>(*end)] == 1)) {
+            const char* const end = ReadCommaDecimal(Next, Readable, value);
+            if (end != nullptr && end <= Last &&
+                (end == Last || Kinds[static_cast<unsigned char>(*end)] == 1)) {
                 Take(end);
                 return {TNumberStatus::Ok, value};
             }
@@ -150,8 +154,8 @@ class TInPlaceFields {
             if (IsDigit(*p) || ((*p == '-' || *p == '.') && p + 1 != Last &&
                                 (IsDigit(p[1]) || (p[1] == '.' && *p == '-')))) {
                 double value = 0.0;
-                const auto [end, error] = FastFromChars(p, Last, value);
-                if (error == std::errc{} &&
+                const auto [end, error] = FastFromChars(p, Readable, value);
+                if (error == std::errc{} && end <= Last &&
                     (end == Last || Kinds[static_cast<unsigned char>(*end)] == 1)) {
                     Take(end);
                     return {TNumberStatus::Ok, value};
@@ -216,6 +220,7 @@ class TInPlaceFields {
 
     const char* First;
     const char* Last;
+    const char* Readable;
     const char* Next;  // the next field's start; null past the last field
     char Separator;
     const std::array<std::uint8_t, 256>& Kinds;
@@ -245,9 +250,11 @@ TRowConverter::TRowConverter(const TDelimitedLayout& layout, bool inPlace)
 }
 
 bool TRowConverter::Convert(std::string_view record, std::uint64_t line, double* row,
-                            std::vector<TColumnTally>& tallies, TRefusedField& refused) {
+                            std::vector<TColumnTally>& tallies, TRefusedField& refused,
+                            const char* readable) {
     if (InPlace) {
-        TInPlaceFields fields(record, Layout.Dialect.Separator, ByteKinds);
+        TInPlaceFields fields(record, Layout.Dialect.Separator, ByteKinds,
+                              readable != nullptr ? readable : record.data() + record.size());
         if (ConvertFields(fields, record, line, row, tallies, refused)) {
             return true;
         }

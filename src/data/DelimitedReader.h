@@ -42,9 +42,11 @@ class TRowConverter {
 
     // `record`: the record's bytes, without its LF; `line`: the line it starts on. Sets row[j]
     // for each kept column j and adds to tallies (one per column of the reading); false, with
-    // `refused` set and nothing added, when a field refuses the file.
+    // `refused` set and nothing added, when a field refuses the file. In place, the bytes up to
+    // `readable` may be read, when the record's LF follows it there.
     bool Convert(std::string_view record, std::uint64_t line, double* row,
-                 std::vector<TColumnTally>& tallies, TRefusedField& refused);
+                 std::vector<TColumnTally>& tallies, TRefusedField& refused,
+                 const char* readable = nullptr);
     // Whether a record that does not read may be the file's footer, "End of data": it holds a
     // word where no column of words stands. A last row that does not read for a bad number, or
     // whose only words are in columns of words, refuses the file like any other.

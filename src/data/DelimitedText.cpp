@@ -1,6 +1,7 @@
 #include "data/DelimitedText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <system_error>
 
@@ -236,27 +237,52 @@ const char* ReadCommaDecimal(const char* p, const char* last, double& value) {
     const bool negative = p != last && *p == '-';
     p += negative;
     std::uint64_t mantissa = 0;
-    int digits = 0;
-    int fraction = 0;
-    const auto read = [&](int& count) {
-        for (; p != last && IsDigit(*p) && digits <= kMaxDigits; ++p, ++digits, ++count) {
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-        }
-    };
     int integer = 0;
-    read(integer);
-    if (integer == 0) {
-        return nullptr;
-    }
-    if (p != last && *p == ',') {
-        ++p;
-        read(fraction);
-        if (fraction == 0) {
+    int fraction = 0;
+    // Two words read: the integer's, and the fraction's after the comma.
+    if (std::endian::native == std::endian::little && last - p >= 17) {
+        // Eight bytes at a time, as FastFromChars reads its common literals.
+        const std::uint64_t integerBytes = FastDecimal::DigitBytes(p);
+        integer = FastDecimal::LeadingDigits(integerBytes);
+        if (integer == 0 || integer == 8) {
+            return nullptr;
+        }
+        mantissa = FastDecimal::LeadingValue(integerBytes, integer);
+        p += integer;
+        if (*p == ',') {
+            const std::uint64_t fractionBytes = FastDecimal::DigitBytes(p + 1);
+            fraction = FastDecimal::LeadingDigits(fractionBytes);
+            if (fraction == 0 || fraction == 8 || integer + fraction > kMaxDigits) {
+                return nullptr;
+            }
+            mantissa =
+                mantissa * FastDecimal::kIntegerPowersOfTen[static_cast<std::size_t>(fraction)] +
+                FastDecimal::LeadingValue(fractionBytes, fraction);
+            p += 1 + fraction;
+        }
+    } else {
+        int digits = 0;
+        const auto read = [&](int& count) {
+            for (; p != last && IsDigit(*p) && digits <= kMaxDigits; ++p, ++digits, ++count) {
+                mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+            }
+        };
+        read(integer);
+        if (integer == 0) {
+            return nullptr;
+        }
+        if (p != last && *p == ',') {
+            ++p;
+            read(fraction);
+            if (fraction == 0) {
+                return nullptr;
+            }
+        }
+        if (digits > kMaxDigits) {
             return nullptr;
         }
     }
-    if (digits > kMaxDigits ||
-        (p != last && (IsDigit(*p) || *p == 'e' || *p == 'E' || *p == '.' || *p == ','))) {
+    if (p != last && (IsDigit(*p) || *p == 'e' || *p == 'E' || *p == '.' || *p == ',')) {
         return nullptr;
     }
     // Both exact, so the one division rounds once, as from_chars does.
