@@ -1,5 +1,7 @@
 #include "app/LoadMessages.h"
 
+#include <QStringList>
+
 #include "framework/TextCodec.h"
 
 QString LoadFailureText(TLoadStatus status, const QString& fileName) {
@@ -33,4 +35,16 @@ QString LoadFailureText(const TLoadResult& result, const QString& fileName) {
 
 QString ReadErrorCaption() {
     return QStringLiteral("Erreur de lecture");
+}
+
+QString IgnoredColumnsText(const TFileReading& reading) {
+    QStringList names;
+    for (const TColumnReading& column : reading.Columns) {
+        if (column.Kind == TColumnKind::Text) {
+            names.append(DecodeText(column.Name));
+        }
+    }
+    return names.isEmpty()
+               ? QString()
+               : QStringLiteral("Colonnes ignorées (texte) : ") + names.join(QStringLiteral(", "));
 }

@@ -13,3 +13,7 @@ QString LoadFailureText(TLoadStatus status, const QString& fileName);
 // line that says where, "ligne 7, colonne « x » : « 1.2.3 »".
 QString LoadFailureText(const TLoadResult& result, const QString& fileName);
 QString ReadErrorCaption();
+
+// The status bar's note of the columns of words a file was read without, "Colonnes ignorées
+// (texte) : état, note"; empty when there are none.
+QString IgnoredColumnsText(const TFileReading& reading);

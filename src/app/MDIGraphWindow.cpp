@@ -118,6 +118,9 @@ bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
     DataFileName = path;
     InstallDataFile(std::move(result.Store), std::move(result.Reading));
     Follow(File, report.TakeFollowState());
+    if (const QString ignored = IgnoredColumnsText(File->Reading()); !ignored.isEmpty()) {
+        ShowStatus(ignored);
+    }
     return true;
 }
 

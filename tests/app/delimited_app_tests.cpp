@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
+#include <QStatusBar>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -35,8 +36,10 @@ TEST(DelimitedStartup, ADelimitedFileOpensItsColumnsOfNumbers) {
     EXPECT_EQ(Values(file->Column(0)), (std::vector<double>{1166289840, 1166289900}));
     EXPECT_EQ(file->Column(1)[0], 1.5);
     EXPECT_TRUE(std::isnan(file->Column(1)[1]));
-    // One graph per kept column after the first, as for any file.
+    // One graph per kept column after the first, as for any file; the column of words is named.
     EXPECT_EQ(Captions(plotix.Graphs()), QStringList{QStringLiteral("Tension / Date Time")});
+    EXPECT_EQ(plotix.Window().statusBar()->currentMessage(),
+              QStringLiteral("Colonnes ignorées (texte) : état"));
 }
 
 TEST(DelimitedStartup, TheCommandLineForcesTheDialect) {
