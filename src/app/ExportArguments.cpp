@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 
+#include "app/ReadArguments.h"
 #include "graph/GraphExport.h"
 
 namespace {
@@ -90,16 +91,10 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
             files.push_back(argument);
             continue;
         }
-        if (*seen) {
-            error = "Option donnée deux fois : " + argument;
+        if (!TakeOptionValue(commandLine, i, *seen, error)) {
             return false;
         }
-        *seen = true;
-        if (i + 1 == commandLine.size()) {
-            error = "Valeur manquante après " + argument;
-            return false;
-        }
-        const std::string& value = commandLine[++i];
+        const std::string& value = commandLine[i];
         if (seen == &seenExport) {
             request.Output = value;
         } else if (seen == &seenSize && !ParseSize(value, request)) {

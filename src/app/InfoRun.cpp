@@ -8,6 +8,7 @@
 
 #include "app/LoadMessages.h"
 #include "app/ReadArguments.h"
+#include "data/TextRules.h"
 #include "framework/TextCodec.h"
 
 namespace {
@@ -16,19 +17,8 @@ namespace {
 // the cursor or split the line.
 std::string Printable(const std::string& bytes) {
     const QByteArray text = DecodeText(bytes).toUtf8();
-    std::string shown;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += kHex[u >> 4];
-            shown += kHex[u & 0xF];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
+    return EscapedControls(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
 }
 
 std::string Quoted(char c) {

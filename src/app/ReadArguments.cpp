@@ -33,6 +33,21 @@ std::optional<std::uint64_t> LineOf(std::string_view text) {
 
 }  // namespace
 
+bool TakeOptionValue(const std::vector<std::string>& commandLine, std::size_t& i, bool& seen,
+                     std::string& error) {
+    if (seen) {
+        error = "Option donnée deux fois : " + commandLine[i];
+        return false;
+    }
+    seen = true;
+    if (i + 1 == commandLine.size()) {
+        error = "Valeur manquante après " + commandLine[i];
+        return false;
+    }
+    ++i;
+    return true;
+}
+
 bool TakeReadOptions(std::vector<std::string>& commandLine, TDialectChoice& choice,
                      std::string& error) {
     choice = {};
@@ -46,16 +61,12 @@ bool TakeReadOptions(std::vector<std::string>& commandLine, TDialectChoice& choi
             rest.push_back(argument);
             continue;
         }
-        if ((separator && choice.Separator) || (decimal && choice.Decimal) ||
-            (header && choice.HeaderLine)) {
-            error = "Option donnée deux fois : " + argument;
+        bool seen = (separator && choice.Separator) || (decimal && choice.Decimal) ||
+                    (header && choice.HeaderLine);
+        if (!TakeOptionValue(commandLine, i, seen, error)) {
             return false;
         }
-        if (i + 1 == commandLine.size()) {
-            error = "Valeur manquante après " + argument;
-            return false;
-        }
-        const std::string& value = commandLine[++i];
+        const std::string& value = commandLine[i];
         if (separator) {
             choice.Separator = SeparatorOf(value);
             if (!choice.Separator) {

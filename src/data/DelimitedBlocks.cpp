@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/DelimitedReader.h"
+#include "data/LoaderTuning.h"
 #include "data/WorkerPool.h"
 
 namespace {
@@ -139,14 +140,8 @@ TLoadResult TDelimitedLoader::Load() {
     const std::uint64_t bodyStart = std::min<std::uint64_t>(Layout.BodyStart, size);
     BodyEnd = size;
     Scans.resize(static_cast<std::size_t>((size - bodyStart + BlockSize - 1) / BlockSize));
-    unsigned threads = Options.Threads != 0 ? Options.Threads : UsableProcessors();
-    threads = static_cast<unsigned>(
-        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
     std::optional<TWorkerPool> ownPool;
-    if (GivenPool == nullptr) {
-        ownPool.emplace(threads - 1);
-    }
-    TWorkerPool& pool = GivenPool != nullptr ? *GivenPool : *ownPool;
+    TWorkerPool& pool = LoadPool(GivenPool, ownPool, Options.Threads, Scans.size());
     while (Scratches.size() < pool.Size()) {
         Scratches.emplace_back(BlockSize);
     }
@@ -614,13 +609,7 @@ bool TDelimitedLoader::Progress() {
 }
 
 TLoadResult TDelimitedLoader::Failed() const {
-    if (ReadFailed) {
-        return {TLoadStatus::Unreadable, {}, {}};
-    }
-    if (Changed) {
-        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
-    }
-    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+    return StoppedLoad(ReadFailed, Changed);
 }
 
 }  // namespace

@@ -120,6 +120,16 @@ TLoadResult ReadLarge(const TByteSource& source, const TLoadOptions& options,
 
 }  // namespace
 
+TLoadResult StoppedLoad(bool readFailed, bool changed) {
+    if (readFailed) {
+        return {TLoadStatus::Unreadable, {}, {}};
+    }
+    if (changed) {
+        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
+    }
+    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+}
+
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options) {
     return LoadColumnFile(path, options, TLoaderTuning{});
 }

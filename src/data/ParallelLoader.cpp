@@ -15,6 +15,7 @@
 
 #include "data/BlockScan.h"
 #include "data/FastFromChars.h"
+#include "data/LoaderTuning.h"
 #include "data/TextRules.h"
 #include "data/WorkerPool.h"
 
@@ -145,14 +146,8 @@ TLoadResult TBlockLoader::Load() {
     }
     const std::uint64_t bodyBytes = BodyEnd - BodyStart;
     Scans.resize(static_cast<std::size_t>((bodyBytes + BlockSize - 1) / BlockSize));
-    unsigned threads = Options.Threads != 0 ? Options.Threads : UsableProcessors();
-    threads = static_cast<unsigned>(
-        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
     std::optional<TWorkerPool> ownPool;
-    if (GivenPool == nullptr) {
-        ownPool.emplace(threads - 1);
-    }
-    TWorkerPool& pool = GivenPool != nullptr ? *GivenPool : *ownPool;
+    TWorkerPool& pool = LoadPool(GivenPool, ownPool, Options.Threads, Scans.size());
     while (Scratches.size() < pool.Size()) {
         Scratches.emplace_back(BlockSize);
     }
@@ -454,13 +449,7 @@ std::uint64_t TBlockLoader::ReportedDone() const {
 }
 
 TLoadResult TBlockLoader::Failed() const {
-    if (ReadFailed) {
-        return {TLoadStatus::Unreadable, {}, {}};
-    }
-    if (Changed) {
-        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
-    }
-    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+    return StoppedLoad(ReadFailed, Changed);
 }
 
 }  // namespace

@@ -68,6 +68,22 @@ bool Overflows(const char* p, const char* last) {
 
 }  // namespace
 
+std::string EscapedControls(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += kHex[u >> 4];
+            shown += kHex[u & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 std::string ShownToken(std::string_view token) {
     constexpr std::size_t kShownBytes = 40;
     std::string_view head = token;
@@ -81,18 +97,7 @@ std::string ShownToken(std::string_view token) {
         head = head.substr(0, cut);
         shortened = true;
     }
-    std::string shown;
-    for (const char c : head) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += kHex[u >> 4];
-            shown += kHex[u & 0xF];
-        } else {
-            shown += c;
-        }
-    }
+    std::string shown = EscapedControls(head);
     if (shortened) {
         shown += "...";
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -7,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -41,6 +43,20 @@ class TWorkerPool {
     bool Quit = false;
     std::vector<std::thread> Helpers;
 };
+
+// The pool a load of `items` blocks runs on: `given` when there is one; otherwise `own`, started
+// for as many threads as asked (0: as many as the process may run on), no more than the blocks.
+inline TWorkerPool& LoadPool(TWorkerPool* given, std::optional<TWorkerPool>& own, unsigned threads,
+                             std::size_t items) {
+    if (given != nullptr) {
+        return *given;
+    }
+    threads = threads != 0 ? threads : UsableProcessors();
+    threads =
+        static_cast<unsigned>(std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(items, 1)));
+    own.emplace(threads - 1);
+    return *own;
+}
 
 // The passes of one parallel load over its items (blocks, columns): each pass hands the items
 // out to the workers in turn until none is left below the horizon, or the load is stopped, which

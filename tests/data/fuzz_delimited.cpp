@@ -10,9 +10,9 @@
 #include <iterator>
 #include <string_view>
 
+#include "FuzzBlocks.h"
 #include "data/DelimitedReader.h"
 #include "data/Loader.h"
-#include "data/LoaderTuning.h"
 #include "data/WorkerPool.h"
 
 namespace {
@@ -106,31 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const TLoadResult reference = ReadDataTextSequential(bytes);
     ExpectSame(ReadDataText(bytes), reference, "ReadDataText");
-    struct TConfig {
-        unsigned Threads;
-        std::size_t BlockSize;
-        const char* Name;
-    };
-    constexpr TConfig kConfigs[] = {
-        {1, 1, "1 thread, blocks of 1"},
-        {3, 2, "3 threads, blocks of 2"},
-        {2, 7, "2 threads, blocks of 7"},
-        {4, 64, "4 threads, blocks of 64"},
-    };
-    // Pools kept from one input to the next: starting threads for each would cost more than
-    // the reading.
-    static TWorkerPool pools[] = {TWorkerPool(0), TWorkerPool(2), TWorkerPool(1), TWorkerPool(3)};
-    for (std::size_t i = 0; i < std::size(kConfigs); ++i) {
-        const TConfig& config = kConfigs[i];
-        ExpectSame(ReadDataText(bytes, {config.Threads, {}}, {config.BlockSize, 0, &pools[i]}),
-                   reference, config.Name);
-    }
+    ForEachFuzzBlocks(
+        [&](const TLoadOptions& options, const TLoaderTuning& tuning, const char* name) {
+            ExpectSame(ReadDataText(bytes, options, tuning), reference, name);
+        });
     // A dialect forced as the command line forces it, picked by the input's length.
     constexpr TDialectChoice kForced[] = {
         {';', ',', {}}, {',', {}, 0}, {'\t', '.', 2}, {' ', {}, {}}, {'|', {}, 1}};
     const TDialectChoice& forced = kForced[size % std::size(kForced)];
     const TLoadResult forcedReference = ReadDataTextSequential(bytes, forced);
-    ExpectSame(ReadDataText(bytes, {2, {}, forced}, {3, 0, &pools[1]}), forcedReference,
+    static TWorkerPool pool(1);
+    ExpectSame(ReadDataText(bytes, {2, {}, forced}, {3, 0, &pool}), forcedReference,
                "a forced dialect in blocks of 3");
     ExpectFollowingGivesTheWhole(bytes, reference);
     return 0;

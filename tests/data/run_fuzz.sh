@@ -28,7 +28,7 @@ mkdir -p "$out/corpus" "$out/crashes"
 
 # -O2: the run is worth what it executes, and the sanitizers cost enough already.
 sources=("$data"/*.cpp "$here/$target.cpp")
-if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$data"/*.h "$0" -newer "$binary")" ]; then
+if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$data"/*.h "$here"/*.h "$0" -newer "$binary")" ]; then
     clang++-14 -std=c++20 -g -O2 -Wall -Wextra \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
         -I"$data/.." "${sources[@]}" -pthread -o "$binary.new"
