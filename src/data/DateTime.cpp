@@ -121,9 +121,12 @@ bool ReadDate(TCursor& in, TParts& parts) {
     if (!in.Digits(1, 8, first, firstDigits)) {
         return false;
     }
-    if (firstDigits == 4 && in.Take('-')) {
+    // Year first: ISO's dashes, or the slashes and dots some loggers write, 2026/12/25.
+    if (firstDigits == 4 && (in.Peek() == '-' || in.Peek() == '/' || in.Peek() == '.')) {
+        const char separator = in.Peek();
+        in.Take(separator);
         std::uint64_t month = 0, day = 0;
-        if (in.Digits(1, 2, month) && in.Take('-') && in.Digits(1, 2, day)) {
+        if (in.Digits(1, 2, month) && in.Take(separator) && in.Digits(1, 2, day)) {
             parts.Order = TDateOrder::Iso;
             parts.Year = static_cast<std::int64_t>(first);
             parts.First = month;

@@ -20,7 +20,7 @@ TCivilDate CivilFromDays(std::int64_t days);
 // How a column writes its dates, as the sniffer found it from its first values.
 enum class TDateOrder : std::uint8_t {
     None,     // a time of day alone
-    Iso,      // 2026-12-25
+    Iso,      // 2026-12-25, and the same year first with slashes or dots
     Slash,    // 25/12/2026, 25/12/26
     Dot,      // 25.12.2026
     Compact,  // 20261225

@@ -347,13 +347,13 @@ bool TCandidate::Evaluate() {
         while (DataBegin < end && !Fits(DataBegin, n, below) && !NumericLike(DataBegin)) {
             ++DataBegin;
         }
-        // The names just above it, and their units under them when the two lines follow each
-        // other and the lower one looks like units.
+        // The names just above it, and their units under them when the two lines of words
+        // follow each other and either open the file or the lower one looks like units.
         if (!Forced.HeaderLine && DataBegin > 0 && NameRow(DataBegin - 1, n, below)) {
             Header = DataBegin - 1;
             if (Header > 0 && Records[Header - 1].Next == Records[Header].Begin &&
                 Count(Header - 1) == Count(Header) && WordsOnly(Header - 1) && WordsOnly(Header) &&
-                UnitsLike(Header)) {
+                (Header == 1 || UnitsLike(Header))) {
                 Units = Header--;
             }
         }
