@@ -69,6 +69,8 @@ class TScratch {
     std::span<char> Block() const { return {Bytes.get(), Size}; }
 
     std::string Record;  // a record crossing the block's end
+    // What this worker's blocks showed of each column but where each date column's first
+    // offset stands, which is kept per block: the file's first comes from the first block.
     std::vector<TColumnTally> Tallies;
 
   private:
@@ -120,7 +122,8 @@ class TDelimitedLoader {
     std::vector<double*> Targets;
     std::vector<TDdoubleColl*> Columns;
     std::unique_ptr<std::atomic<bool>[]> Sorted;
-    std::vector<std::vector<TColumnTally>> BlockTallies;
+    std::vector<std::size_t> DateColumns;                           // of the reading
+    std::vector<std::vector<std::optional<std::int32_t>>> Offsets;  // [block][date column]
 
     TItemPasses Passes;
     std::atomic<std::uint64_t> Done{0};
@@ -169,7 +172,15 @@ TLoadResult TDelimitedLoader::Load() {
         Targets.push_back(store.Columns[j].ResizeForFill(static_cast<std::size_t>(Rows)).data());
         Sorted[j] = true;
     }
-    BlockTallies.resize(Plans.size());
+    for (std::size_t i = 0; i < Layout.Reading.Columns.size(); ++i) {
+        if (Layout.Reading.Columns[i].Kind == TColumnKind::Date) {
+            DateColumns.push_back(i);
+        }
+    }
+    Offsets.resize(Plans.size());
+    for (TScratch& scratch : Scratches) {
+        scratch.Tallies.assign(Layout.Reading.Columns.size(), TColumnTally{});
+    }
 
     Passes.Run(
         pool, Plans.size(),
@@ -211,9 +222,15 @@ TLoadResult TDelimitedLoader::Load() {
         return Failed();
     }
     std::vector<TColumnTally> tallies(Layout.Reading.Columns.size());
-    for (const std::vector<TColumnTally>& block : BlockTallies) {
-        for (std::size_t i = 0; i < block.size(); ++i) {
-            tallies[i].Merge(block[i]);
+    for (const TScratch& scratch : Scratches) {
+        for (std::size_t i = 0; i < tallies.size(); ++i) {
+            tallies[i].Merge(scratch.Tallies[i]);
+        }
+    }
+    for (const std::vector<std::optional<std::int32_t>>& block : Offsets) {
+        for (std::size_t k = 0; k < block.size(); ++k) {
+            std::optional<std::int32_t>& first = tallies[DateColumns[k]].FirstOffset;
+            first = first ? first : block[k];
         }
     }
     result.Reading = Layout.Reading;
@@ -526,8 +543,10 @@ void TDelimitedLoader::ParseOne(std::size_t block, TScratch& scratch) {
     const std::uint64_t first = std::min(Plans[block].FirstRow, Rows);
     std::uint64_t row = first;
     const std::size_t columns = Targets.size();
-    std::vector<TColumnTally>& tallies = BlockTallies[block];
-    tallies.assign(Layout.Reading.Columns.size(), TColumnTally{});
+    std::vector<TColumnTally>& tallies = scratch.Tallies;
+    for (const std::size_t i : DateColumns) {
+        tallies[i].FirstOffset.reset();
+    }
     TRowConverter converter(Layout, true);
     std::vector<double> values(columns);
     TRefusedField refused;
@@ -581,6 +600,9 @@ void TDelimitedLoader::ParseOne(std::size_t block, TScratch& scratch) {
         Changed = true;
         Passes.Stop();
         return;
+    }
+    for (const std::size_t i : DateColumns) {
+        Offsets[block].push_back(tallies[i].FirstOffset);
     }
     // The block's rows of each column, while they are still in the cache.
     for (std::size_t j = 0; j < columns; ++j) {
