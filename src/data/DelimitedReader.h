@@ -5,8 +5,8 @@
 // file), a date or a time of day (seconds since 1970 UTC), or words, counted and left out. A
 // missing value (an empty field, NA, ..., or a field past a short row's end) is a NaN. More
 // fields than the table has are ignored when empty and refuse the file otherwise; so does a
-// value its column cannot read, unless it stands in the file's last record, which is then a
-// footer and left out.
+// value its column cannot read, unless it stands in the file's last record and that record has a
+// word where numbers or dates stand: a footer, left out.
 #pragma once
 
 #include <array>
@@ -107,7 +107,7 @@ class TRowSink {
 enum class TRecordStatus {
     Ok,
     Refused,  // `refused` says why
-    // A row given provisionally came from a record that now refuses the file or a footer:
+    // A row given provisionally came from a line that is now a footer, or no record at all:
     // rows cannot be taken back, the file must be read again whole.
     Retracted,
 };
