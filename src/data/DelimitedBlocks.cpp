@@ -227,6 +227,10 @@ TLoadResult TDelimitedLoader::Load() {
             tallies[i].Merge(scratch.Tallies[i]);
         }
     }
+    // The workers' offsets are their last blocks': the file's first is the first block's.
+    for (const std::size_t i : DateColumns) {
+        tallies[i].FirstOffset.reset();
+    }
     for (const std::vector<std::optional<std::int32_t>>& block : Offsets) {
         for (std::size_t k = 0; k < block.size(); ++k) {
             std::optional<std::int32_t>& first = tallies[DateColumns[k]].FirstOffset;

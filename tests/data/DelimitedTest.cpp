@@ -29,7 +29,8 @@ void PrintTo(const TFileReading& reading, std::ostream* out) {
          << reading.SkippedLines << ", footer " << reading.FooterLine << ", columns";
     for (const TColumnReading& column : reading.Columns) {
         *out << " [" << column.Name << " " << static_cast<int>(column.Kind) << " " << column.Values
-             << "/" << column.Missing << "]";
+             << "/" << column.Missing << " " << column.FractionDigits << " "
+             << (column.DisplayOffset ? std::to_string(*column.DisplayOffset) : "-") << "]";
     }
 }
 
