@@ -1,5 +1,6 @@
 // The cost of a range's extremes from a column's summary, by range length, against walking the
-// values: the painting path asks it once per pixel column on every repaint.
+// values: the painting path asks it once per pixel column on every repaint. And the cost of
+// replacing a column's last value.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,6 +57,24 @@ void BM_RangeWalk(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RangeWalk)->ArgName("values")->RangeMultiplier(10)->Range(1000, 10'000'000);
+
+// Replacing the last value, as following a file whose last token grows does: at most a block's
+// values and a group's blocks of summary, whatever the column's length. The columns end where
+// that is most, on a group's last value.
+void BM_ReplaceLast(benchmark::State& state) {
+    TDdoubleColl column;
+    for (std::int64_t i = 0; i < state.range(0); ++i) {
+        column.Add(static_cast<double>(i % 1000));
+    }
+    double value = 0.0;
+    for (auto _ : state) {
+        column.ReplaceLast(value += 1.0);
+    }
+}
+BENCHMARK(BM_ReplaceLast)
+    ->ArgName("values")
+    ->Arg(TDdoubleColl::kGroup - 1)
+    ->Arg(610 * TDdoubleColl::kGroup - 1);
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include "app/ExportArguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
-#include <set>
+#include <string_view>
 
 #include "app/ReadArguments.h"
-#include "graph/GraphExport.h"
+#include "framework/TextBytes.h"
+#include "graph/PictureFormat.h"
 
 namespace {
 
@@ -38,6 +40,25 @@ bool ParseSize(std::string_view text, TExportRequest& request) {
     return true;
 }
 
+// --scale: digits, then a point and digits if wanted, from 1 to MaxPictureScale.
+std::optional<double> Scale(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    double value = 0;
+    if (!digits(whole) || !digits(fraction) ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc() ||
+        !(value >= 1 && value <= MaxPictureScale)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool ParseColumns(std::string_view text, TExportRequest& request) {
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
@@ -53,35 +74,34 @@ bool ParseColumns(std::string_view text, TExportRequest& request) {
     }
 }
 
-// A file name component of at most this many bytes, so that the temporary name written beside
-// it (a dot, the name, a dot and eight letters) still fits the usual 255.
-constexpr std::size_t MaxComponent = 200;
-
-// `text` cut to at most `bytes` bytes, not inside a UTF-8 sequence.
-std::string_view Shortened(std::string_view text, std::size_t bytes) {
-    if (text.size() <= bytes) {
-        return text;
-    }
-    std::size_t cut = bytes;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
-        --cut;
-    }
-    return text.substr(0, cut);
-}
-
 }  // namespace
 
 bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequest& request,
                         std::string& error, std::string& errorCaption) {
     request = TExportRequest{};
     errorCaption = CallError;
-    bool seenExport = false, seenSize = false, seenColumns = false;
+    bool seenExport = false, seenSize = false, seenScale = false, seenColumns = false,
+         seenColumn = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < commandLine.size(); ++i) {
         const std::string& argument = commandLine[i];
+        // The options without a value.
+        bool* flag = argument == "--legend" ? &request.Legend
+                     : argument == "--grid" ? &request.Grid
+                                            : nullptr;
+        if (flag) {
+            if (*flag) {
+                error = "Option donnée deux fois : " + argument;
+                return false;
+            }
+            *flag = true;
+            continue;
+        }
         bool* seen = argument == "--export"    ? &seenExport
                      : argument == "--size"    ? &seenSize
+                     : argument == "--scale"   ? &seenScale
                      : argument == "--columns" ? &seenColumns
+                     : argument == "--column"  ? &seenColumn
                                                : nullptr;
         if (!seen) {
             if (argument.size() > 2 && argument.starts_with("--")) {
@@ -91,7 +111,9 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
             files.push_back(argument);
             continue;
         }
-        if (!TakeOptionValue(commandLine, i, *seen, error)) {
+        // --column alone may be given again: once for each name.
+        bool again = false;
+        if (!TakeOptionValue(commandLine, i, seen == &seenColumn ? again : *seen, error)) {
             return false;
         }
         const std::string& value = commandLine[i];
@@ -101,9 +123,19 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
             error = "Taille incorrecte : " + value + " (LARGEURxHAUTEUR, de 1 à " +
                     std::to_string(MaxExportSide) + " pixels)";
             return false;
+        } else if (seen == &seenScale && !(request.Scale = Scale(value))) {
+            error = "Échelle incorrecte : " + value + " (un nombre de 1 à " +
+                    std::to_string(int(MaxPictureScale)) + ", comme 2 ou 2.5)";
+            return false;
         } else if (seen == &seenColumns && !ParseColumns(value, request)) {
             error = "Nom de colonne vide dans la liste : " + value;
             return false;
+        } else if (seen == &seenColumn) {
+            if (value.empty()) {
+                error = "Nom de colonne vide après --column";
+                return false;
+            }
+            request.Columns.push_back(value);
         }
     }
     if (files.size() != 1) {
@@ -112,15 +144,19 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
     }
     request.DataFile = files[0];
     if (!PictureFormatOf(request.Output)) {
-        error = UnknownPictureTypeText(request.Output).toStdString();
+        error = UnknownPictureTypeText(request.Output);
         return false;
     }
     return true;
 }
 
 std::vector<std::string> ColumnPictureNames(const std::string& output,
-                                            const std::vector<std::string_view>& names) {
-    if (names.size() == 1) {
+                                            std::span<const std::string> columnNames,
+                                            std::size_t nameMax) {
+    if (columnNames.size() < 2) {
+        return {};
+    }
+    if (columnNames.size() == 2) {
         return {output};
     }
     const std::size_t slash = output.rfind('/');
@@ -129,28 +165,33 @@ std::vector<std::string> ColumnPictureNames(const std::string& output,
     if (dot == std::string::npos || dot < nameStart) {
         dot = output.size();
     }
-    const std::string before = output.substr(0, dot);
-    const std::string extension = output.substr(dot);
-    const std::size_t fixed = dot - nameStart + 1 + extension.size();
+    const std::string_view directory = std::string_view(output).substr(0, nameStart);
+    std::string_view outputPart = std::string_view(output).substr(nameStart, dot - nameStart);
+    const std::string_view extension = std::string_view(output).substr(dot);
+    // Each picture's own part: its position, a dash and its name.
+    std::vector<std::string> positions, names;
+    std::size_t longest = 0;
+    for (std::size_t i = 1; i < columnNames.size(); ++i) {
+        positions.push_back(std::to_string(i) + "-");
+        names.push_back(FileNamePart(columnNames[i]));
+        longest = std::max(longest, positions.back().size() + names.back().size());
+    }
+    // What OUT's part and a picture's share, between the dash after OUT's part and the extension.
+    const std::size_t room = nameMax > extension.size() + 1 ? nameMax - extension.size() - 1 : 0;
+    if (outputPart.size() + longest > room) {
+        const std::size_t kept = std::min(outputPart.size(), MinOutputPart);
+        outputPart = ShortenedText(outputPart, std::max(room > longest ? room - longest : 0, kept));
+    }
     std::vector<std::string> files;
-    std::set<std::string> taken;
-    for (std::string_view name : names) {
-        const std::string part = FileNamePart(name);
-        for (int k = 1;; ++k) {
-            std::string suffix;
-            if (k > 1) {
-                suffix = '-';
-                suffix += std::to_string(k);
-            }
-            const std::size_t room =
-                MaxComponent > fixed + suffix.size() ? MaxComponent - fixed - suffix.size() : 0;
-            std::string file =
-                before + "-" + std::string(Shortened(part, room)) + suffix + extension;
-            if (taken.insert(file).second) {
-                files.push_back(std::move(file));
-                break;
-            }
-        }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t used = outputPart.size() + positions[i].size();
+        std::string file(directory);
+        file += outputPart;
+        file += '-';
+        file += positions[i];
+        file += ShortenedText(names[i], room > used ? room - used : 0);
+        file += extension;
+        files.push_back(std::move(file));
     }
     return files;
 }

@@ -1,32 +1,46 @@
 // The command line of `plotix --export`: what to draw, at what size, into which files.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 struct TExportRequest {
     std::string Output;  // OUT: its extension names the format
-    int Width = 640;     // the client size of each picture
+    int Width = 640;     // the size of each picture in pixels
     int Height = 480;
-    // --columns: one multi-curve picture of these columns against time; empty: one picture per
-    // start-up window.
+    // --scale: the scale each picture is drawn at; none: the one its size gives
+    // (DefaultPictureScale).
+    std::optional<double> Scale;
+    // --columns and --column: one multi-curve picture of these columns against time; empty: one
+    // picture per column after time.
     std::vector<std::string> Columns;
+    // --legend, --grid: the pictures with the curves' names, with the grid.
+    bool Legend = false;
+    bool Grid = false;
     std::string DataFile;
 };
 
-// The largest width or height --size takes: a picture is held whole in memory, 4 bytes a pixel.
-inline constexpr int MaxExportSide = 10000;
-
-// Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH
-// and --columns A,B,... in any order, each option once, and exactly one other argument, the data
-// file. False with the reason, in French, in `error`; `errorCaption` is the caption of its kind.
+// Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH,
+// --scale F, --columns A,B,..., --legend and --grid in any order, each option once, --column NAME
+// as often as wanted (one name as it stands, commas included; the names of --columns and
+// --column are taken in the order given), and exactly one other argument, the data file. False
+// with the reason, in French, in `error`; `errorCaption` is the caption of its kind.
 bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequest& request,
                         std::string& error, std::string& errorCaption);
 
-// The files of the pictures of columns named `names`, in order: `output` itself for a single
-// name; otherwise `output` with "-" and the name inserted before its extension, the name made one
-// file name component (see FileNamePart) and shortened so that the component stays within what a
-// file system holds. Two columns that would share a file get "-2", "-3", ... after the name.
+// The least of OUT's part that a shortened picture name keeps, in bytes.
+inline constexpr std::size_t MinOutputPart = 32;
+
+// The files of the pictures of the columns after the first (time), `columnNames` naming every
+// column of the file in order: `output` itself for a single such column; otherwise `output`
+// with "-", the column's position in the file (time being column 0), "-" and the column's name
+// made one file name component (see FileNamePart) inserted before its extension, so that every
+// name is the only one of its position and none can be read as another column's. A name whose
+// last component would pass `nameMax` bytes is shortened: first OUT's part, the same for every
+// picture and down to MinOutputPart bytes, then the column's name; the position is never cut.
 std::vector<std::string> ColumnPictureNames(const std::string& output,
-                                            const std::vector<std::string_view>& names);
+                                            std::span<const std::string> columnNames,
+                                            std::size_t nameMax);

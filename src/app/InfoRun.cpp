@@ -10,6 +10,7 @@
 #include "app/ReadArguments.h"
 #include "data/TextRules.h"
 #include "framework/TextCodec.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ std::string ColumnLine(const std::string& name, const TDdoubleColl& column,
            shown(max) + "\n";
 }
 
-void Report(std::FILE* errors, const char* caption, const QString& text) {
-    std::fprintf(errors, "%s: %s\n", caption, text.toUtf8().constData());
+void Report(std::FILE* errors, const QString& caption, const QString& text) {
+    std::fprintf(errors, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
 }
 
 }  // namespace
@@ -118,7 +119,7 @@ std::string FileInfoText(const TLoadResult& result) {
 }
 
 int RunInfo(const std::vector<std::string>& commandLine, std::FILE* out, std::FILE* errors) {
-    const char* const callError = "Erreur d'appel";
+    const QString callError = CallErrorCaption();
     std::vector<std::string> arguments = commandLine;
     TDialectChoice dialect;
     std::string error;
@@ -153,12 +154,12 @@ int RunInfo(const std::vector<std::string>& commandLine, std::FILE* out, std::FI
         options.Dialect = dialect;
         result = ReadDataFile(files[0], options);
     } catch (const std::bad_alloc&) {
-        Report(errors, "Erreur d'allocation",
-               QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);
+        Report(errors, AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return 1;
     }
     if (result.Status != TLoadStatus::Ok) {
-        Report(errors, ReadErrorCaption().toUtf8().constData(), LoadFailureText(result, fileName));
+        Report(errors, ReadErrorCaption(),
+               LoadFailureText(result.Status, result.Refused, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(errors, "%s\n", result.Detail.c_str());
         }

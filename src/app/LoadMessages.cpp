@@ -19,10 +19,11 @@ QString LoadFailureText(TLoadStatus status, const QString& fileName) {
     }
 }
 
-QString LoadFailureText(const TLoadResult& result, const QString& fileName) {
-    QString text = LoadFailureText(result.Status, fileName);
-    if (result.Status == TLoadStatus::BadFormat && result.Refused) {
-        const TRefusedField& where = *result.Refused;
+QString LoadFailureText(TLoadStatus status, const std::optional<TRefusedField>& refused,
+                        const QString& fileName) {
+    QString text = LoadFailureText(status, fileName);
+    if (status == TLoadStatus::BadFormat && refused) {
+        const TRefusedField& where = *refused;
         const QString token = DecodeText(where.Token);
         text += QStringLiteral("\nligne ") + QString::number(where.Line);
         text += where.Column.empty() && where.Why == TRefusedField::TWhy::ExtraField

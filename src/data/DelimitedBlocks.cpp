@@ -121,7 +121,6 @@ class TDelimitedLoader {
     std::uint64_t FooterLine = 0;
     std::vector<double*> Targets;
     std::vector<TDdoubleColl*> Columns;
-    std::unique_ptr<std::atomic<bool>[]> Sorted;
     std::vector<std::size_t> DateColumns;                           // of the reading
     std::vector<std::vector<std::optional<std::int32_t>>> Offsets;  // [block][date column]
 
@@ -166,11 +165,9 @@ TLoadResult TDelimitedLoader::Load() {
     store.Names = Layout.Names;
     const std::size_t columns = Layout.Names.size();
     store.Columns.resize(columns);
-    Sorted = std::make_unique<std::atomic<bool>[]>(columns);
     for (std::size_t j = 0; j < columns; ++j) {
         Columns.push_back(&store.Columns[j]);
         Targets.push_back(store.Columns[j].ResizeForFill(static_cast<std::size_t>(Rows)).data());
-        Sorted[j] = true;
     }
     for (std::size_t i = 0; i < Layout.Reading.Columns.size(); ++i) {
         if (Layout.Reading.Columns[i].Kind == TColumnKind::Date) {
@@ -208,9 +205,7 @@ TLoadResult TDelimitedLoader::Load() {
         refusal.Reading = Layout.Reading;
         return refusal;
     }
-    const auto finish = [this](std::size_t column, unsigned) {
-        Columns[column]->FinishFill(Sorted[column]);
-    };
+    const auto finish = [this](std::size_t column, unsigned) { Columns[column]->FinishFill(); };
     if (Rows * columns >= kParallelFinishFrom) {
         Passes.Run(pool, columns, finish, progress);
     } else {
@@ -610,10 +605,7 @@ void TDelimitedLoader::ParseOne(std::size_t block, TScratch& scratch) {
     }
     // The block's rows of each column, while they are still in the cache.
     for (std::size_t j = 0; j < columns; ++j) {
-        if (!Columns[j]->SummariseFill(static_cast<std::size_t>(first),
-                                       static_cast<std::size_t>(stop))) {
-            Sorted[j].store(false, std::memory_order_relaxed);
-        }
+        Columns[j]->SummariseFill(static_cast<std::size_t>(first), static_cast<std::size_t>(stop));
     }
     Done += end - begin;
 }

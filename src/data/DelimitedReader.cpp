@@ -20,17 +20,6 @@ TRefusedField::TWhy WhyOf(TNumberStatus status) {
                                                : TRefusedField::TWhy::NotANumber;
 }
 
-class TStoreSink final : public TRowSink {
-  public:
-    explicit TStoreSink(TColumnStore& store) : Store(store) {}
-    void Row(const double* values) override { AppendRow(Store, values); }
-    // A whole file is read at once: no row is ever read again.
-    void ReplaceLastRow(const double*) override {}
-
-  private:
-    TColumnStore& Store;
-};
-
 class TChunkSink final : public TRowSink {
   public:
     TChunkSink(TDelimitedChunk& chunk, std::size_t columns) : Chunk(chunk), Columns(columns) {
@@ -517,13 +506,15 @@ TLoadResult ReadDelimitedSequential(std::string_view bytes, const TDialectChoice
     TColumnStore& store = result.Store;
     store.Names = layout.Names;
     store.Columns.resize(layout.Names.size());
+    // The rows are gathered by column, then each column takes its run of values at once.
+    TDelimitedChunk rows;
+    TChunkSink sink(rows, layout.Names.size());
     TRecordCursor cursor;
     cursor.Offset = layout.BodyStart;
     cursor.Line = layout.BodyLine;
     cursor.LastRecord = layout.BodyStart;
     cursor.LastRecordLine = layout.BodyLine;
     std::vector<TColumnTally> tallies(layout.Reading.Columns.size());
-    TStoreSink sink(store);
     TRefusedField refused;
     const std::string_view body =
         bytes.substr(std::min<std::uint64_t>(layout.BodyStart, bytes.size()));
@@ -532,9 +523,10 @@ TLoadResult ReadDelimitedSequential(std::string_view bytes, const TDialectChoice
         refusal.Reading = layout.Reading;
         return refusal;
     }
+    ApplyDelimitedChunk(store, rows);
     result.Reading = layout.Reading;
-    const std::uint64_t rows = store.Columns.empty() ? 0 : store.Columns[0].GetItemsInContainer();
-    FinishReading(result.Reading, tallies, rows,
+    const std::uint64_t count = store.Columns.empty() ? 0 : store.Columns[0].GetItemsInContainer();
+    FinishReading(result.Reading, tallies, count,
                   cursor.LastRecordRefused ? cursor.LastRecordLine : 0);
     const std::uint64_t end = TextEnd(bytes);
     const std::uint64_t start = std::min(layout.BodyStart, end);
@@ -548,12 +540,6 @@ TLoadResult ReadDelimitedSequential(std::string_view bytes, const TDialectChoice
     return result;
 }
 
-void AppendRow(TColumnStore& store, const double* values) {
-    for (std::size_t j = 0; j < store.Columns.size(); ++j) {
-        store.Columns[j].Add(values[j]);
-    }
-}
-
 void ApplyDelimitedChunk(TColumnStore& store, const TDelimitedChunk& chunk) {
     // A chunk of a step that failed holds nothing.
     for (std::size_t j = 0; j < std::min(store.Columns.size(), chunk.Values.size()); ++j) {
@@ -561,9 +547,7 @@ void ApplyDelimitedChunk(TColumnStore& store, const TDelimitedChunk& chunk) {
         if (chunk.ReplacesLastRow) {
             column.ReplaceLast(chunk.LastRow[j]);
         }
-        for (const double value : chunk.Values[j]) {
-            column.Add(value);
-        }
+        column.Append(chunk.Values[j]);
     }
 }
 

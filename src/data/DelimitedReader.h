@@ -131,9 +131,6 @@ void FinishReading(TFileReading& reading, const std::vector<TColumnTally>& talli
 // table of numbers in.
 TLoadResult ReadDelimitedSequential(std::string_view bytes, const TDialectChoice& forced);
 
-// Hands a row to the store's columns: the one place values reach them.
-void AppendRow(TColumnStore& store, const double* values);
-
 // Following a growing delimited file: only the records appended since are read. The cursor
 // starts at the last record loaded, which is read again so that a record the file ended
 // inside is completed.
@@ -143,7 +140,7 @@ struct TDelimitedFollowState {
 };
 
 // The rows one step adds: when ReplacesLastRow, the last row becomes LastRow first; then
-// Values[j] are appended to column j.
+// Values[j] are appended to column j, a run at a time.
 struct TDelimitedChunk {
     bool ReplacesLastRow = false;
     std::vector<double> LastRow;
@@ -165,4 +162,6 @@ std::optional<TDelimitedFollowState> StartDelimitedFollowing(const TByteSource& 
 // Pure: safe on any thread. On Refused the previous state stays the one to follow from.
 TDelimitedStep ParseDelimitedAppended(const TDelimitedFollowState& state, std::string_view bytes,
                                       bool atEnd);
+// Hands the chunk's rows to the store's columns, a run of values per column: how the rows read
+// one by one reach them (the parallel reader fills its columns in place).
 void ApplyDelimitedChunk(TColumnStore& store, const TDelimitedChunk& chunk);

@@ -49,10 +49,10 @@ std::array<TColor, 16> GreyCustomColors() {
 }  // namespace
 
 TProprietesDialog::TProprietesDialog(TWindow* parent, const char* resourceName,
-                                     std::vector<std::string> curveNames, std::span<TPen> pens)
+                                     std::vector<std::string> curveNames, std::vector<TPen*> pens)
     : TDialog(parent, resourceName),
       CurveNames(std::move(curveNames)),
-      Pens(pens),
+      Pens(std::move(pens)),
       CurveCount(static_cast<int>(std::min(CurveNames.size(), Pens.size()))) {
     new TButton(this, 109);
     CurveCombo = new TComboBox(this, 102);
@@ -69,7 +69,7 @@ void TProprietesDialog::SetupWindow() {
         StyleCombo->AddString(e.Text);
     }
     if (CurveCount > 0) {
-        StyleCombo->SetSelIndex(StyleIndex(Pens[0].GetObject().Style));
+        StyleCombo->SetSelIndex(StyleIndex(Pens[0]->GetObject().Style));
     }
 }
 
@@ -79,13 +79,13 @@ int TProprietesDialog::SelectedCurve() const {
 }
 
 void TProprietesDialog::ShowStyleOf(int i) {
-    if (const int s = StyleIndex(Pens[Curve(i)].GetObject().Style); s >= 0) {
+    if (const int s = StyleIndex(Pens[Curve(i)]->GetObject().Style); s >= 0) {
         StyleCombo->SetSelIndex(s);
     }
 }
 
 void TProprietesDialog::ReplacePen(int i, const TPen& pen) {
-    Pens[Curve(i)] = pen;
+    *Pens[Curve(i)] = pen;
     if (TWindow* window = GetParent()) {
         window->Invalidate(true);
     }
@@ -103,7 +103,7 @@ void TProprietesDialog::CbnStyleSelChange() {
     if (i < 0 || s < 0) {
         return;
     }
-    const TLogPen log = Pens[Curve(i)].GetObject();
+    const TLogPen log = Pens[Curve(i)]->GetObject();
     ReplacePen(i, TPen(log.Color, 1, Styles[static_cast<std::size_t>(s)].Style));
 }
 
@@ -114,13 +114,13 @@ void TProprietesDialog::CmColor() {
     }
     TChooseColorDialog::TData data;
     data.Flags = CC_RGBINIT;
-    data.Color = Pens[Curve(i)].GetObject().Color;
+    data.Color = Pens[Curve(i)]->GetObject().Color;
     data.CustColors = GreyCustomColors();
     if (TChooseColorDialog(this, data).Execute() != IDOK) {
         return;
     }
     ShowStyleOf(i);
-    ReplacePen(i, TPen(data.Color, 1, Pens[Curve(i)].GetObject().Style));
+    ReplacePen(i, TPen(data.Color, 1, Pens[Curve(i)]->GetObject().Style));
 }
 
 const TResponseEntry* TProprietesDialog::Find(const TEventKey& key) const {

@@ -1,9 +1,8 @@
 // The curve properties dialog of the multi-curve windows: pick a curve, change its line style or
-// its colour. Each change replaces the curve's pen in the window's array at once and repaints the
-// window; "OK" and "Annuler" only close the dialog.
+// its colour. Each change replaces the curve's pen in the window at once and repaints the window;
+// "OK" and "Annuler" only close the dialog.
 #pragma once
 
-#include <span>
 #include <string>
 #include <vector>
 
@@ -14,10 +13,10 @@ class TComboBox;
 
 class TProprietesDialog : public TDialog {
   public:
-    // `pens` is the window's array of pens, which stays the window's; the dialog replaces its
-    // entries. Curve i is named curveNames[i]; the dialog offers the curves that have both.
+    // pens[i] is the pen of curve i, which stays the window's; the dialog replaces it. Curve i
+    // is named curveNames[i]; the dialog offers the curves that have both.
     TProprietesDialog(TWindow* parent, const char* resourceName,
-                      std::vector<std::string> curveNames, std::span<TPen> pens);
+                      std::vector<std::string> curveNames, std::vector<TPen*> pens);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -30,7 +29,7 @@ class TProprietesDialog : public TDialog {
 
   private:
     std::vector<std::string> CurveNames;
-    std::span<TPen> Pens;
+    std::vector<TPen*> Pens;
     int CurveCount;
     TComboBox* CurveCombo;  // control 102, one entry per curve, owned as a child
     TComboBox* StyleCombo;  // control 101, the five line styles

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTranslator>
@@ -18,12 +19,15 @@ std::vector<std::string>& StoredCommandLine() {
 }
 
 // Qt's own dialogs, buttons and window menus speak the program's language, French, whatever
-// the user's locale; without Qt's catalogue installed they stay in English.
+// the user's locale: their texts from Qt's catalogue (without it installed they stay in
+// English), the numbers and names they take from the default locale (a file type's description)
+// from a French one. The program's own numbers never go through a locale.
 void InstallQtTranslations() {
     static QPointer<QTranslator> installed;
     if (installed || !QCoreApplication::instance()) {
         return;
     }
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(QStringLiteral("qtbase_fr"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

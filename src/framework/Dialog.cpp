@@ -78,9 +78,9 @@ QWidget* MakeControl(const TControlTemplate& t, QWidget* parent, TModule& module
     return nullptr;
 }
 
-// Where a control goes: its template rectangle, widened to the right where its text needs more
-// room in this font than the template's font did.
-void PlaceControl(const TDialog& dialog, const TControlTemplate& t, QWidget& w) {
+// Places a control at its template rectangle; returns the width its text needs in this font,
+// which may be more than the template's font needed (0: none of its own).
+int PlaceControl(const TDialog& dialog, const TControlTemplate& t, QWidget& w) {
     QRect r = dialog.MapDialogRect(t.X, t.Y, t.Cx, t.Cy);
     int needed = 0;
     switch (t.Class) {
@@ -95,9 +95,13 @@ void PlaceControl(const TDialog& dialog, const TControlTemplate& t, QWidget& w) 
         }
         case TControlClass::Static:
             if (r.height() < 2 * w.fontMetrics().height()) {
-                // A one-line label keeps its whole text on its line.
+                // A one-line label keeps its whole text on its line. Left-aligned, it takes no
+                // more than its text: a template's label may reach under the control it names.
                 static_cast<QLabel&>(w).setWordWrap(false);
                 needed = w.sizeHint().width();
+                if (!(t.Style & CS_AlignCenter)) {
+                    r.setWidth(std::min(r.width(), needed));
+                }
             }
             break;
         case TControlClass::PushButton: {
@@ -122,10 +126,10 @@ void PlaceControl(const TDialog& dialog, const TControlTemplate& t, QWidget& w) 
             break;
     }
     w.setGeometry(r);
-    TDialog::WidenControl(w, needed);
     if (t.Class == TControlClass::GroupBox) {
         w.lower();
     }
+    return needed;
 }
 
 // The tab order follows the template; a label with a mnemonic leads to the control after it.
@@ -224,12 +228,14 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
     }
 
     TFocusChain focusChain;
+    // Widened once every control is in place, so that each finds the others in its way.
+    std::vector<std::pair<QWidget*, int>> widths;
     for (const TControlTemplate& t : Template->Controls) {
         QWidget* w = MakeControl(t, dialog, *GetModule());
         if (!w) {
             continue;
         }
-        PlaceControl(*this, t, *w);
+        widths.emplace_back(w, PlaceControl(*this, t, *w));
         focusChain.Add(t, *w);
         if (t.Id != NoControlId) {
             TemplateControls[t.Id] = w;
@@ -240,25 +246,87 @@ QWidget* TDialog::MakeWidget(QWidget* parentWidget) {
             }
         }
     }
+    for (const auto& [w, width] : widths) {
+        WidenControl(*w, width);
+    }
     focusChain.LeadRemainingLabels();
     return dialog;
 }
 
 void TDialog::WidenControl(QWidget& control, int width) {
     auto* dialog = qobject_cast<QDialog*>(control.parentWidget());
-    const int margin = control.fontMetrics().averageCharWidth();
-    if (dialog) {
-        // A control never pushes its dialog past the screen's width.
-        if (const QScreen* screen = dialog->screen()) {
-            width = std::min(width, screen->availableGeometry().width() - control.x() - margin);
-        }
-    }
-    if (width <= control.width()) {
+    if (!dialog) {
+        control.resize(std::max(width, control.width()), control.height());
         return;
     }
-    control.resize(width, control.height());
-    if (dialog && control.geometry().right() + 1 + margin > dialog->width()) {
-        dialog->setFixedWidth(control.geometry().right() + 1 + margin);
+    const int margin = control.fontMetrics().averageCharWidth();
+    const QRect own = control.geometry();
+    const auto sameRow = [&own](const QRect& r) {
+        return r.top() <= own.bottom() && own.top() <= r.bottom();
+    };
+    std::vector<QWidget*> others;
+    for (QWidget* other : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != &control && !other->isWindow() && !other->isHidden()) {
+            others.push_back(other);
+        }
+    }
+    // The free room ends at the dialog's edge, at the nearest control to the right on the same
+    // row (which a template's rectangle may already reach into), or at the edge of a box
+    // around the control, each less a margin.
+    int roomEnd = dialog->width() - margin;
+    int moveFrom = own.x() + own.width();  // what starts here or further right moves to make room
+    bool covering = false;
+    std::vector<QWidget*> boxes;
+    for (QWidget* other : others) {
+        const QRect r = other->geometry();
+        if (own.contains(r)) {
+            continue;  // inside a box that widens: it stays where it is
+        }
+        if (r.contains(own)) {
+            boxes.push_back(other);
+            roomEnd = std::min(roomEnd, r.x() + r.width() - margin);
+        } else if (sameRow(r) && r.left() > own.left()) {
+            roomEnd = std::min(roomEnd, r.left() - margin);
+            moveFrom = std::min(moveFrom, r.left());
+            covering = covering || r.intersects(own);
+        }
+    }
+    if (width <= own.width() && !covering) {
+        return;
+    }
+    width = std::max(width, own.width());
+    // Beyond the free room, every control to the right moves right together, boxes around the
+    // control widen, and the dialog grows with them, within the screen's width.
+    int extra = own.x() + width - roomEnd;
+    if (extra > 0) {
+        std::vector<QWidget*> moved;
+        int rightmost = roomEnd;
+        for (QWidget* other : others) {
+            if (other->x() >= moveFrom && !own.contains(other->geometry())) {
+                moved.push_back(other);
+                rightmost = std::max(rightmost, other->x() + other->width());
+            }
+        }
+        if (const QScreen* screen = dialog->screen()) {
+            extra = std::min(extra, screen->availableGeometry().width() - margin - rightmost);
+        }
+        extra = std::max(extra, 0);
+        for (QWidget* other : moved) {
+            other->move(other->x() + extra, other->y());
+        }
+        for (QWidget* box : boxes) {
+            box->resize(box->width() + extra, box->height());
+        }
+        roomEnd += extra;
+    }
+    control.resize(std::max(std::min(width, roomEnd - own.x()), 0), control.height());
+    int right = 0;
+    for (const QWidget* other : others) {
+        right = std::max(right, other->x() + other->width());
+    }
+    right = std::max(right, control.x() + control.width());
+    if (right + margin > dialog->width()) {
+        dialog->setFixedWidth(right + margin);
     }
 }
 

@@ -38,8 +38,10 @@ class TDialog : public TWindow {
     // Pixels of a rectangle in dialog units, with this dialog's font.
     QRect MapDialogRect(int x, int y, int cx, int cy) const;
 
-    // Widens a control to the right to `width` pixels where it is narrower, and its dialog with
-    // it where it would stick out, both within the screen's width.
+    // Widens a control to the right to `width` pixels where it is narrower, or where it reaches
+    // over a control to its right: into the free room beside it first, then by moving the
+    // controls to its right and growing the dialog, within the screen's width. A box around the
+    // control widens with it. No control ends over another.
     static void WidenControl(QWidget& control, int width);
 
     const TResponseEntry* Find(const TEventKey& key) const override;

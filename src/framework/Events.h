@@ -11,7 +11,9 @@
 class TWindow;
 
 struct TEventKey {
-    enum class TKind { Message, Command, Notify };
+    // CommandEnable: the state a command's menu item shows, asked of the window that would
+    // handle the command.
+    enum class TKind { Message, Command, Notify, CommandEnable };
     TKind Kind;
     uint Id;    // message number, command id or control id
     uint Code;  // notification code (Notify only)
@@ -19,6 +21,17 @@ struct TEventKey {
     static TEventKey Message(uint msg) { return {TKind::Message, msg, 0}; }
     static TEventKey Command(uint id) { return {TKind::Command, id, 0}; }
     static TEventKey Notify(uint controlId, uint code) { return {TKind::Notify, controlId, code}; }
+    static TEventKey CommandEnable(uint id) { return {TKind::CommandEnable, id, 0}; }
+};
+
+// What a window says of a command's menu item: whether it shows a check mark.
+class TCommandEnabler {
+  public:
+    void SetCheck(bool checked) { Checked = checked; }
+    bool GetCheck() const { return Checked; }
+
+  private:
+    bool Checked = false;
 };
 
 // What a message carries; each handler reads the fields of its kind.
@@ -29,6 +42,12 @@ struct TMessage {
     TSize Size;
     uint TimerId = 0;
     uint Code = 0;
+    // WM_KEYDOWN: the virtual key, how many presses the message stands for, and the key's flags
+    // (KF_REPEAT when the key was already down).
+    uint Key = 0;
+    uint RepeatCount = 0;
+    uint KeyFlags = 0;
+    TCommandEnabler* Enabler = nullptr;  // CommandEnable
 };
 
 class TResponseEntry {
@@ -86,6 +105,13 @@ TResponseEntry EvChildNotifyAll(uint controlId, void (T::*f)(uint code)) {
             [f](TWindow& w, const TMessage& m) { (static_cast<T&>(w).*f)(m.Code); }};
 }
 
+// The state of command `id`'s menu item.
+template <class T>
+TResponseEntry EvCommandEnable(uint id, void (T::*f)(TCommandEnabler&)) {
+    return {TEventKey::CommandEnable(id), false,
+            [f](TWindow& w, const TMessage& m) { (static_cast<T&>(w).*f)(*m.Enabler); }};
+}
+
 // Mouse messages: modifier keys and the position in client pixels.
 template <class T>
 TResponseEntry EvMessage(uint msg, void (T::*f)(uint modKeys, const TPoint&)) {
@@ -98,6 +124,14 @@ template <class T>
 TResponseEntry EvMessage(uint msg, void (T::*f)(uint sizeType, const TSize&)) {
     return {TEventKey::Message(msg), false,
             [f](TWindow& w, const TMessage& m) { (static_cast<T&>(w).*f)(m.SizeType, m.Size); }};
+}
+
+// WM_KEYDOWN: the virtual key, the repeat count and the key's flags.
+template <class T>
+TResponseEntry EvMessage(uint msg, void (T::*f)(uint key, uint repeatCount, uint flags)) {
+    return {TEventKey::Message(msg), false, [f](TWindow& w, const TMessage& m) {
+                (static_cast<T&>(w).*f)(m.Key, m.RepeatCount, m.KeyFlags);
+            }};
 }
 
 // WM_TIMER: the timer id.

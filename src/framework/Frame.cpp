@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -17,12 +18,13 @@
 #include "framework/MenuAccessible.h"
 #include "framework/Module.h"
 #include "framework/ResourceTypes.h"
+#include "framework/WindowList.h"
 
 namespace {
 
 class TFrameWidget : public QMainWindow {
   public:
-    explicit TFrameWidget(TWindow& owner) : Owner(owner) {}
+    explicit TFrameWidget(TDecoratedMDIFrame& owner) : Owner(owner) {}
 
   protected:
     void closeEvent(QCloseEvent* event) override {
@@ -31,8 +33,15 @@ class TFrameWidget : public QMainWindow {
         }
     }
 
+    // The children made before the frame first shows were activated while hidden, when no
+    // child counts as active: the commands are weighed again once they can be.
+    void showEvent(QShowEvent* event) override {
+        QMainWindow::showEvent(event);
+        Owner.UpdateCommandEnabling();
+    }
+
   private:
-    TWindow& Owner;
+    TDecoratedMDIFrame& Owner;
 };
 
 // Keeps a bar's hints out of the status bar when the bar shows none.
@@ -46,20 +55,6 @@ class THintFilter : public QObject {
   private:
     const TControlBar& Bar;
 };
-
-// A window's entry in the window menu: its caption, cut after a menu's width of characters so
-// that a caption of any length costs no more than that each time the menu opens.
-QString MenuEntryText(const QString& caption) {
-    constexpr qsizetype limit = 80;
-    if (caption.size() <= limit) {
-        return caption;
-    }
-    qsizetype kept = limit - 1;
-    if (caption[kept - 1].isHighSurrogate()) {
-        --kept;
-    }
-    return caption.left(kept) + QChar(0x2026);
-}
 
 }  // namespace
 
@@ -179,7 +174,10 @@ void TDecoratedMDIFrame::BuildMenu(QMainWindow& window) {
             if (item.Command == 0) {
                 m->addSeparator();
             } else {
-                m->addAction(CommandAction(item.Command, QString::fromUtf8(item.Text), &window));
+                QAction* action =
+                    CommandAction(item.Command, QString::fromUtf8(item.Text), &window);
+                action->setCheckable(item.Checkable);
+                m->addAction(action);
             }
         }
         const bool isWindowMenu = popup.IsWindowMenu;
@@ -204,24 +202,49 @@ void TDecoratedMDIFrame::FillWindowMenu(QMenu& menu) {
     }
     WindowListActions.push_back(menu.addSeparator());
     const TMDIChild* active = Client->GetActiveMDIChild();
-    int number = 1;
-    for (TMDIChild* child : children) {
-        const QString label = number <= 9 ? QStringLiteral("&%1 %2") : QStringLiteral("%1 %2");
-        QString caption = MenuEntryText(child->GetCaption());
+    // The first nine, each under its digit; the others through a list, as a menu of a thousand
+    // entries would run off the screen.
+    constexpr std::size_t listed = 9;
+    for (std::size_t i = 0; i < children.size() && i < listed; ++i) {
+        TMDIChild* child = children[i];
+        QString caption = WindowEntryText(child->GetCaption());
         caption.replace('&', QStringLiteral("&&"));
-        QAction* a = menu.addAction(label.arg(number).arg(caption));
+        QAction* a = menu.addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(caption));
         a->setCheckable(true);
         a->setChecked(child == active);
-        QObject::connect(a, &QAction::triggered, [this, child] {
-            // The child may have gone since the menu was filled.
-            for (TMDIChild* c : Client->GetMDIChildren()) {
-                if (c == child) {
-                    Client->ActivateChild(child);
-                }
-            }
-        });
+        QObject::connect(a, &QAction::triggered, [this, child] { ActivateIfOpen(child); });
         WindowListActions.push_back(a);
-        ++number;
+    }
+    if (children.size() > listed) {
+        QAction* more = menu.addAction(QStringLiteral("&Autres fenêtres..."));
+        QObject::connect(more, &QAction::triggered, [this] { ChooseFromAllWindows(); });
+        WindowListActions.push_back(more);
+    }
+}
+
+void TDecoratedMDIFrame::ChooseFromAllWindows() {
+    const std::vector<TMDIChild*> children = Client->GetMDIChildren();
+    const TMDIChild* active = Client->GetActiveMDIChild();
+    QStringList captions;
+    int current = -1;
+    for (const TMDIChild* child : children) {
+        if (child == active) {
+            current = static_cast<int>(captions.size());
+        }
+        captions << child->GetCaption();
+    }
+    const int chosen = ChooseWindow(GetHandle(), captions, current);
+    if (chosen >= 0 && static_cast<std::size_t>(chosen) < children.size()) {
+        ActivateIfOpen(children[static_cast<std::size_t>(chosen)]);
+    }
+}
+
+void TDecoratedMDIFrame::ActivateIfOpen(TMDIChild* child) {
+    // The child may have gone since the menu or the list was made.
+    for (TMDIChild* c : Client->GetMDIChildren()) {
+        if (c == child) {
+            Client->ActivateChild(child);
+        }
     }
 }
 
@@ -290,9 +313,26 @@ bool TDecoratedMDIFrame::IsCommandHandled(uint id) const {
     return false;
 }
 
+bool TDecoratedMDIFrame::IsCommandChecked(uint id) {
+    TMessage message;
+    TCommandEnabler enabler;
+    message.Enabler = &enabler;
+    const TEventKey key = TEventKey::CommandEnable(id);
+    TWindow* chain[] = {Client->GetActiveMDIChild(), Client, this};
+    for (TWindow* w : chain) {
+        if (w && w->Dispatch(key, message)) {
+            return enabler.GetCheck();
+        }
+    }
+    return false;
+}
+
 void TDecoratedMDIFrame::UpdateCommandEnabling() {
     for (const auto& [id, action] : Actions) {
         action->setEnabled(IsCommandHandled(id));
+        if (action->isCheckable()) {
+            action->setChecked(IsCommandChecked(id));
+        }
     }
 }
 

@@ -11,6 +11,7 @@ class QAction;
 class QObject;
 class QMainWindow;
 class QMenu;
+class TMDIChild;
 class TMDIClient;
 class TDecoratedMDIFrame;
 
@@ -94,7 +95,11 @@ class TDecoratedMDIFrame : public TWindow {
     void ExecuteCommand(uint id);
     // Whether some window of the chain handles the command now.
     bool IsCommandHandled(uint id) const;
-    // Enables each menu item and tool button exactly when its command is handled.
+    // Whether the command's check item is marked: as the first window of the chain that says
+    // so; unmarked when none does.
+    bool IsCommandChecked(uint id);
+    // Enables each menu item and tool button exactly when its command is handled, and marks
+    // each check item as the windows say.
     void UpdateCommandEnabling();
     // The action of a command of the menu or tool bar, or null.
     QAction* GetCommandAction(uint id) const;
@@ -113,6 +118,9 @@ class TDecoratedMDIFrame : public TWindow {
   private:
     void BuildMenu(QMainWindow& window);
     void FillWindowMenu(QMenu& menu);
+    // "Autres fenêtres...": every window in a list, the one chosen made active.
+    void ChooseFromAllWindows();
+    void ActivateIfOpen(TMDIChild* child);
     // The action of a command, made on first use and owned by `owner`.
     QAction* CommandAction(uint id, const QString& text, QObject* owner);
 

@@ -121,11 +121,15 @@ std::vector<TMDIChild*> TMDIClient::GetMDIChildren() const {
 }
 
 TMDIChild* TMDIClient::GetActiveMDIChild() const {
-    if (!GetArea()) {
+    return ActiveChildOf(GetArea());
+}
+
+TMDIChild* TMDIClient::ActiveChildOf(const QMdiArea* area) {
+    if (!area) {
         return nullptr;
     }
     // The current window, even while the application itself is not the active one.
-    QMdiSubWindow* sub = GetArea()->currentSubWindow();
+    QMdiSubWindow* sub = area->currentSubWindow();
     if (!sub || !sub->isVisible()) {
         return nullptr;
     }
@@ -311,6 +315,9 @@ bool TMDIChild::CreateShown(bool activate) {
 QWidget* TMDIChild::MakeWidget(QWidget*) {
     auto* client = static_cast<TMDIClient*>(GetParent());
     QWidget* inner = TWindow::MakeWidget(nullptr);
+    // The active child has the keyboard, as an MDI child has the focus once activated: its
+    // frame hands the focus to a window that takes it.
+    inner->setFocusPolicy(Qt::ClickFocus);
     auto* frame = new TMdiFrame(client->GetArea()->viewport());
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWidget(inner);

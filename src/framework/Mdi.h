@@ -17,6 +17,9 @@ class TMDIClient : public TWindow {
 
     // The child that commands go to first, or null.
     TMDIChild* GetActiveMDIChild() const;
+    // The same for a client's area, reached without the client: for a window that outlives it
+    // or that a child's going notifies while the client itself is being destroyed.
+    static TMDIChild* ActiveChildOf(const QMdiArea* area);
     std::vector<TMDIChild*> GetMDIChildren() const;
     void ActivateChild(TMDIChild* child);
     // Creates `children`, made with this client as their parent, in order, as Create does, but

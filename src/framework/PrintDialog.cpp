@@ -49,7 +49,7 @@ int TPrintDialog::Execute() {
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintCollateCopies);
     if (Data.Flags & PD_PRINTSETUP) {
-        dialog.setWindowTitle(QStringLiteral("Print Setup"));
+        dialog.setWindowTitle(QStringLiteral("Configuration de l'impression"));
         if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
             if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
                 ok->setText(QStringLiteral("OK"));

@@ -38,10 +38,12 @@ class TPrintDialog {
         : Parent(parent), Data(data), Printer(printer) {}
 
     // Qt's print dialog, through the modal seam. With PD_PRINTSETUP it is the set-up dialog:
-    // the same dialog, titled "Print Setup", whose button says OK, because on Linux choosing a
-    // printer and its properties (page size, orientation, margins, options) is the print
-    // dialog's part; Qt's page set-up dialog chooses no printer. IDOK stores the choice in the
-    // data; IDCANCEL changes nothing.
+    // the same dialog, titled "Configuration de l'impression", whose button says OK, because on
+    // Linux choosing a printer and its properties (page size, orientation, margins, options) is
+    // the print dialog's part; Qt's page set-up dialog chooses no printer. Like the print dialog
+    // it is the system's, so it speaks the system's language, French, as Qt's own texts do; only
+    // the framework's messages are English. IDOK stores the choice in the data; IDCANCEL
+    // changes nothing.
     int Execute();
 
   private:

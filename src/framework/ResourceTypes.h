@@ -9,6 +9,8 @@
 struct TMenuItemResource {
     uint32_t Command;  // 0 stands for a separator
     const char* Text;  // UTF-8; "&" marks the mnemonic, "\t" starts the accelerator text
+    // A check item: its mark shows what the window that handles the command says of it.
+    bool Checkable = false;
 };
 
 struct TMenuPopupResource {

@@ -5,22 +5,51 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "framework/Dc.h"
 
+// The joining rule of a pixel column. Lines drawn one by one through consecutive points of one
+// pixel column, p0 -> p1 -> ... -> pn, each leaving out its end, light the rows lo..hi, the
+// extremes of p0..p(n-1), and pn's row b too exactly when lo <= b <= hi: the rows from
+// min(lo, b + 1) to max(hi, b - 1). So the run can be drawn as one line over those rows, or as at
+// most four points that light the same pixels and keep its direction, from a = p0 through lo or
+// hi to b (JoinedRun). Both depend only on a, b and the extremes, which a per-column summary can
+// answer as well as a walk through the points; and, as lo <= a <= hi, on no row strictly between
+// a and b, which may be left out of the extremes.
+struct TRowSpan {
+    std::int64_t First;
+    std::int64_t Last;
+};
+inline TRowSpan LitRows(std::int64_t lo, std::int64_t hi, std::int64_t b) {
+    return {std::min(lo, b + 1), std::max(hi, b - 1)};
+}
+
+// The joined run from a to b over the extremes lo..hi: a -> lo -> b when b > hi, a -> hi -> b when
+// b < lo, and otherwise a -> lo -> hi -> b, or a -> hi -> lo -> b when b = hi, so that its last
+// line has a length. It starts where the run starts and ends where it ends, so the next line
+// starts where the joined one ended, on every back end. Repeated rows are the caller's to drop.
+struct TJoinedRun {
+    std::array<int, 4> Rows;
+    std::size_t Count;
+};
+inline TJoinedRun JoinedRun(int a, int lo, int hi, int b) {
+    if (b > hi) {
+        return {{a, lo, b}, 3};
+    }
+    if (b < lo) {
+        return {{a, hi, b}, 3};
+    }
+    if (b == hi) {
+        return {{a, hi, lo, b}, 4};
+    }
+    return {{a, lo, hi, b}, 4};
+}
+
 // Collects the chains of a curve (points joined by drawn lines, each line leaving out its end)
 // and draws each as connected polylines on a device context. Zero-length lines light nothing
-// and are left out.
-//
-// With joining on (a device context that CanJoinLines), consecutive points of one pixel column,
-// p0 -> p1 -> ... -> pn, become at most four points that light the same pixels and keep the
-// run's direction: from a = p0 through the extremes lo..hi of p0..p(n-1) to b = pn. The lines
-// drawn one by one light the rows lo..hi, and b too exactly when lo <= b <= hi; so the joined
-// form is a -> lo -> b when b > hi, a -> hi -> b when b < lo, and otherwise a -> lo -> hi -> b,
-// or a -> hi -> lo -> b when b = hi, repeated points dropped. It starts where the run starts and
-// ends where it ends, so the next line starts where the joined one ended, on every back end.
-// That form depends only on a, b and the extremes, which a per-column summary can answer as
-// well as a walk through the points (Column).
+// and are left out. With joining on (a device context that CanJoinLines), consecutive points of
+// one pixel column become their joined run (Column).
 class TCurvePolyline {
   public:
     TCurvePolyline(TDC& dc, bool join) : Dc(dc), Join(join) {}
@@ -60,7 +89,8 @@ class TCurvePolyline {
 
     // Continues the chain within the column of its last point, through points whose rows span
     // lo..hi (the last point among them), to a last point on row b, which differs from the point
-    // before it. Needs joining on.
+    // before it; rows strictly between the column's first row and b may be left out of lo..hi,
+    // as they change nothing joined. Needs joining on.
     void Column(int lo, int hi, int b) {
         Extend(lo, hi);
         B = b;
@@ -99,22 +129,14 @@ class TCurvePolyline {
 
     // The run's joined form.
     void FlushRun() {
-        Emit({X, A});
         if (!HasSpan) {
+            Emit({X, A});
             return;
         }
-        if (B > Hi) {
-            Emit({X, Lo});
-        } else if (B < Lo) {
-            Emit({X, Hi});
-        } else if (B == Hi) {
-            Emit({X, Hi});
-            Emit({X, Lo});
-        } else {
-            Emit({X, Lo});
-            Emit({X, Hi});
+        const TJoinedRun run = JoinedRun(A, Lo, Hi, B);
+        for (std::size_t i = 0; i < run.Count; ++i) {
+            Emit({X, run.Rows[i]});
         }
-        Emit({X, B});
     }
 
     // Appends a point, dropping a repeat of the last; a full buffer is drawn and the chain goes

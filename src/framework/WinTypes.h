@@ -119,7 +119,18 @@ enum : uint {
     WM_LBUTTONDOWN = 0x0201,
     WM_LBUTTONUP = 0x0202,
     WM_RBUTTONDOWN = 0x0204,
+    WM_MBUTTONDOWN = 0x0207,
+    WM_MBUTTONUP = 0x0208,
+    WM_KEYDOWN = 0x0100,
 };
+
+// The virtual keys that reach the windows as WM_KEYDOWN.
+enum : uint {
+    VK_ESCAPE = 0x1B,
+};
+
+// A key's flags: the key was down before this message (an automatic repeat).
+enum : uint { KF_REPEAT = 0x4000 };
 
 // Control notification codes.
 enum : uint {

@@ -1,5 +1,6 @@
 #include "framework/Window.h"
 
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -58,12 +59,35 @@ class TWindowWidget : public QWidget {
             Send(WM_LBUTTONDOWN, event);
         } else if (event->button() == Qt::RightButton) {
             Send(WM_RBUTTONDOWN, event);
+        } else if (event->button() == Qt::MiddleButton) {
+            Send(WM_MBUTTONDOWN, event);
         }
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton) {
             Send(WM_LBUTTONUP, event);
+        } else if (event->button() == Qt::MiddleButton) {
+            Send(WM_MBUTTONUP, event);
+        }
+    }
+
+    // The keys the windows know reach them as WM_KEYDOWN; any other goes on to the widgets
+    // around, as do those a window has no handler for.
+    void keyPressEvent(QKeyEvent* event) override {
+        TMessage m;
+        switch (event->key()) {
+            case Qt::Key_Escape:
+                m.Key = VK_ESCAPE;
+                break;
+            default:
+                event->ignore();
+                return;
+        }
+        m.RepeatCount = static_cast<uint>(std::max(1, event->count()));
+        m.KeyFlags = event->isAutoRepeat() ? uint(KF_REPEAT) : 0u;
+        if (!Owner.Dispatch(TEventKey::Message(WM_KEYDOWN), m)) {
+            event->ignore();
         }
     }
 
@@ -71,12 +95,14 @@ class TWindowWidget : public QWidget {
 
   private:
     void Send(uint msg, QMouseEvent* event) {
-        constexpr uint MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8;
+        constexpr uint MK_LBUTTON = 1, MK_RBUTTON = 2, MK_SHIFT = 4, MK_CONTROL = 8,
+                       MK_MBUTTON = 0x10;
         TMessage m;
         const auto buttons = event->buttons();
         const auto mods = event->modifiers();
         m.ModKeys = (buttons & Qt::LeftButton ? MK_LBUTTON : 0) |
                     (buttons & Qt::RightButton ? MK_RBUTTON : 0) |
+                    (buttons & Qt::MiddleButton ? MK_MBUTTON : 0) |
                     (mods & Qt::ShiftModifier ? MK_SHIFT : 0) |
                     (mods & Qt::ControlModifier ? MK_CONTROL : 0);
         const QPoint p = event->position().toPoint();

@@ -1,129 +1,95 @@
-// "&Exporter...": a save dialog, then the window's picture written in the format of the name's
-// extension.
+// "&Exporter...": a save dialog that asks for the picture's size too, then the window's picture
+// written at that size in the format of the name's extension.
 #include "graph/GraphExport.h"
 
 #include <QBuffer>
-#include <QDir>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QSpinBox>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
-#include <new>
+#include <functional>
 #include <span>
 #include <vector>
 
 #include "framework/FileReplace.h"
 #include "framework/MetaFile.h"
-#include "framework/Modal.h"
+#include "framework/PainterDc.h"
 #include "framework/TextCodec.h"
 #include "framework/Wmf.h"
+#include "graph/ExportDialog.h"
+#include "graph/GraphPicture.h"
+#include "graph/GraphView.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 
 namespace {
 
-struct TFormatEntry {
-    TPictureFormat Format;
-    const char* Extension;
-    const char* Filter;  // as the save dialog lists it
-};
+// Draws a picture on a device context over the client area (0, 0, layout), clipped to it.
+using TPaint = std::function<void(TDC&)>;
 
-constexpr TFormatEntry Formats[] = {
-    {TPictureFormat::Png, "png", "Images PNG (*.png)"},
-    {TPictureFormat::Svg, "svg", "Dessins SVG (*.svg)"},
-    {TPictureFormat::Pdf, "pdf", "Documents PDF (*.pdf)"},
-    {TPictureFormat::Wmf, "wmf", "Métafichiers Windows (*.wmf)"},
-};
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// The recording that the copy makes, over the client area as it is now.
-TMetaFileDC Recording(TChildGraphWindow& window) {
-    TMetaFileDC dc(window.GetClientRect());
-    TRect none;
-    window.Paint(dc, true, none);
+// The recording that the copy makes.
+TMetaFileDC Recording(TSize layout, const TPaint& paint) {
+    TMetaFileDC dc(TRect{0, 0, layout.cx, layout.cy});
+    paint(dc);
     return dc;
 }
 
-// Asks before an existing file is replaced; the box goes through the modal entry like every
-// other.
-bool MayReplace(TChildGraphWindow& window, const QString& path) {
-    QMessageBox box(window.GetHandle() ? window.GetHandle()->window() : nullptr);
-    box.setTextFormat(Qt::PlainText);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(QStringLiteral("Exporter le graphe"));
-    box.setText(QStringLiteral("Le fichier ") + path +
-                QStringLiteral(" existe déjà. Voulez-vous le remplacer ?"));
-    QPushButton* yes = box.addButton(QMessageBox::Yes);
-    box.addButton(QMessageBox::No);
-    box.setDefaultButton(QMessageBox::No);
-    ExecModal(box);
-    return box.clickedButton() == yes;
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
-}  // namespace
-
-std::optional<TPictureFormat> PictureFormatOf(std::string_view fileName) {
-    const std::size_t slash = fileName.rfind('/');
-    const std::string_view last =
-        slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = last.rfind('.');
-    if (dot == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string extension(last.substr(dot + 1));
-    for (char& c : extension) {
-        c = Lower(c);
-    }
-    for (const TFormatEntry& entry : Formats) {
-        if (extension == entry.Extension) {
-            return entry.Format;
-        }
-    }
-    return std::nullopt;
+// The metafile's units per inch that make its layout as many inches as the picture's pixels on
+// a screen, to the nearest whole unit.
+std::uint16_t UnitsPerInch(double scale) {
+    return std::uint16_t(
+        std::clamp(std::lround(Wmf::PixelsPerInch / scale), 1L, long(Wmf::PixelsPerInch)));
 }
 
-const char* PictureExtension(TPictureFormat format) {
-    for (const TFormatEntry& entry : Formats) {
-        if (entry.Format == format) {
-            return entry.Extension;
-        }
-    }
-    return "";
-}
-
-QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
-    const TRect client = window.GetClientRect();
-    const QSize size(client.Width(), client.Height());
+// PNG: the pixels, as a window's image erased to its background and painted whole; SVG and PDF:
+// the recording replayed; WMF: the copy's file with its placeable header.
+QByteArray DrawingBytes(const TPictureSize& size, const TPaint& paint, TPictureFormat format) {
+    const TSize layout = size.Layout();
+    const QSize pixels(size.Width, size.Height);
     switch (format) {
         case TPictureFormat::Png: {
-            // What the screen shows: the window's image, with anything still invalid painted.
-            window.UpdateWindow();
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            window.GetWindowImage().save(&buffer, "PNG");
-            return bytes;
+            QImage image(pixels, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                TPainterDC dc(painter, TRect{0, 0, layout.cx, layout.cy}, size.Scale);
+                paint(dc);
+            }
+            return PngBytes(image);
         }
         case TPictureFormat::Svg:
-            return RenderRecordsToSvg(Recording(window), size);
+            return RenderRecordsToSvg(Recording(layout, paint), pixels, size.Scale);
         case TPictureFormat::Pdf:
-            return RenderRecordsToPdf(Recording(window), size);
+            return RenderRecordsToPdf(Recording(layout, paint), pixels, size.Scale);
         case TPictureFormat::Wmf: {
-            const std::vector<std::uint8_t> wmf =
-                WritePlaceableWmf(Recording(window).Records(), {client.Width(), client.Height()});
+            const std::vector<std::uint8_t> wmf = WritePlaceableWmf(
+                Recording(layout, paint).Records(), layout, UnitsPerInch(size.Scale));
             return QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size()));
         }
     }
     return {};
 }
 
-int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format) {
-    const QByteArray bytes = PictureBytes(window, format);
+// Writes `bytes` to `path`, whole or not at all. Returns the error number of a failure, or 0.
+int WriteBytes(const QByteArray& bytes, const std::string& path) {
     if (bytes.isEmpty()) {
         // Every format writes something: nothing means the encoder failed, for want of memory.
         return ENOMEM;
@@ -132,63 +98,126 @@ int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFor
                                        std::size_t(bytes.size())));
 }
 
-std::string FileNamePart(std::string_view name) {
-    std::string part(name);
-    for (char& c : part) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '/' || byte < 0x20 || byte == 0x7F) {
-            c = '_';
-        }
+// The picture's size under the file type in the save dialog: its width and height in pixels,
+// kept in `size` as they change, and the scale they give the texts and lines.
+void AddSizeFields(QFileDialog& dialog, TSize& size) {
+    auto* fields = new QWidget(&dialog);
+    auto* row = new QHBoxLayout(fields);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* scale = new QLabel(fields);
+    scale->setObjectName(QStringLiteral("pictureScale"));
+    const auto showScale = [scale, &size] {
+        scale->setText(
+            QStringLiteral("pixels, textes et traits à l'échelle ") +
+            QLocale(QLocale::French).toString(DefaultPictureScale(size.cx, size.cy), 'g', 3));
+    };
+    const auto field = [&](const QString& name, int& side) {
+        auto* box = new QSpinBox(fields);
+        box->setObjectName(name);
+        box->setRange(1, MaxExportSide);
+        box->setValue(side);
+        QObject::connect(box, &QSpinBox::valueChanged, scale, [&side, showScale](int value) {
+            side = value;
+            showScale();
+        });
+        return box;
+    };
+    QSpinBox* width = field(QStringLiteral("pictureWidth"), size.cx);
+    QSpinBox* height = field(QStringLiteral("pictureHeight"), size.cy);
+    row->addWidget(width);
+    row->addWidget(new QLabel(QStringLiteral("×"), fields));
+    row->addWidget(height);
+    row->addWidget(scale);
+    row->addStretch();
+    showScale();
+    auto* label = new QLabel(QStringLiteral("&Taille de l'image :"), &dialog);
+    label->setBuddy(width);
+    // Qt's own dialog lays its rows out in a grid: the size goes under the file type.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int last = grid->rowCount();
+        grid->addWidget(label, last, 0);
+        grid->addWidget(fields, last, 1);
+    } else {
+        dialog.layout()->addWidget(label);
+        dialog.layout()->addWidget(fields);
     }
-    return part;
+    // Tab goes from the file type to the size.
+    if (auto* type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        QWidget::setTabOrder(type, width);
+        QWidget::setTabOrder(width, height);
+    }
 }
 
-QString UnknownPictureTypeText(const std::string& path) {
-    return QStringLiteral("Type d'image inconnu pour le fichier ") + DecodeText(path) +
-           QStringLiteral(" : choisir .png, .svg, .pdf ou .wmf");
+}  // namespace
+
+TExportChoice TChildGraphWindow::LastExport;
+
+void TChildGraphWindow::PaintPicture(TDC& dc, TSize size) {
+    const TRect client = GetClientRect();
+    const bool own = size == TSize{client.Width(), client.Height()};
+    DrawGraph(dc, own ? Mapping() : TPlotMapping(View, size.cx, size.cy), Graph, PictureOptions());
+}
+
+QByteArray PictureBytes(TChildGraphWindow& window, const TPictureSize& size,
+                        TPictureFormat format) {
+    const TRect client = window.GetClientRect();
+    if (format == TPictureFormat::Png && size.Scale == 1 && size.Width == client.Width() &&
+        size.Height == client.Height()) {
+        // What the screen shows: the window's image, with anything still invalid painted.
+        window.UpdateWindow();
+        return PngBytes(window.GetWindowImage());
+    }
+    const TSize layout = size.Layout();
+    return DrawingBytes(
+        size, [&](TDC& dc) { window.PaintPicture(dc, layout); }, format);
+}
+
+int WritePicture(TChildGraphWindow& window, const std::string& path, const TPictureSize& size,
+                 TPictureFormat format) {
+    return WriteBytes(PictureBytes(window, size, format), path);
+}
+
+QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format,
+                        const TGraphOptions& options) {
+    const TSize layout = size.Layout();
+    const TPlotMapping mapping(FullViewOf(graph.Curves), layout.cx, layout.cy);
+    return DrawingBytes(
+        size, [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); }, format);
 }
 
 void TChildGraphWindow::CmExport() {
-    // The directory of the last export, for every window: the next one starts there.
-    static QString lastDirectory = QDir::currentPath();
-    QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
-                       QStringLiteral("Exporter le graphe"), lastDirectory);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Asked below, once the extension is known, through the modal entry.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    QStringList filters;
-    for (const TFormatEntry& entry : Formats) {
-        filters << QString::fromUtf8(entry.Filter);
+    const QString title = QStringLiteral("Exporter le graphe");
+    std::vector<TSaveFilter> filters;
+    std::size_t last = 0;
+    for (const TPictureFormatEntry& entry : PictureFormats()) {
+        if (entry.Format == LastExport.Format) {
+            last = filters.size();
+        }
+        filters.push_back({entry.Filter, entry.Extension});
     }
-    dialog.setNameFilters(filters);
-    dialog.selectFile(DecodeText(FileNamePart(YName)) + QStringLiteral(".png"));
-    if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
+    const TRect client = GetClientRect();
+    TSize pixels = LastExport.Size.value_or(TSize{std::clamp(client.Width(), 1, MaxExportSide),
+                                                  std::clamp(client.Height(), 1, MaxExportSide)});
+    const QString chosen =
+        AskSaveName(*this, title, filters,
+                    DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".") +
+                        QString::fromLatin1(filters[last].Extension),
+                    last, [&pixels](QFileDialog& dialog) { AddSizeFields(dialog, pixels); });
+    if (chosen.isEmpty()) {
         return;
-    }
-    QString chosen = dialog.selectedFiles().constFirst();
-    if (QFileInfo(chosen).suffix().isEmpty()) {
-        const qsizetype filter = filters.indexOf(dialog.selectedNameFilter());
-        chosen +=
-            QStringLiteral(".") + QString::fromLatin1(Formats[filter < 0 ? 0 : filter].Extension);
     }
     const std::string path = QFile::encodeName(chosen).toStdString();
     const std::optional<TPictureFormat> format = PictureFormatOf(path);
     if (!format) {
-        MessageBox(UnknownPictureTypeText(path), WriteErrorCaption(), MB_OK | MB_ICONHAND);
-        return;
-    }
-    if (QFileInfo::exists(chosen) && !MayReplace(*this, chosen)) {
-        return;
-    }
-    lastDirectory = QFileInfo(chosen).absolutePath();
-    try {
-        if (const int error = WritePicture(*this, path, *format); error != 0) {
-            MessageBox(WriteErrorText(path, error), WriteErrorCaption(), MB_OK | MB_ICONHAND);
-        }
-    } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
+        MessageBox(QString::fromStdString(UnknownPictureTypeText(path)), WriteErrorCaption(),
                    MB_OK | MB_ICONHAND);
+        return;
     }
+    if (!MayWrite(*this, title, chosen)) {
+        return;
+    }
+    RememberExportDirectory(chosen);
+    LastExport = {*format, pixels};
+    const TPictureSize picture{pixels.cx, pixels.cy, DefaultPictureScale(pixels.cx, pixels.cy)};
+    WriteReporting(*this, path, [&] { return WritePicture(*this, path, picture, *format); });
 }

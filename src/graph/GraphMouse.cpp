@@ -17,6 +17,9 @@ void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
         DragEnd = point;
         DrawDragOutline();
     }
+    if (CursorDrag != TCursorDrag::None && MoveDraggedCursor(point)) {
+        CursorsChanged();
+    }
 }
 
 void TChildGraphWindow::DrawDragOutline() {
@@ -28,7 +31,7 @@ void TChildGraphWindow::DrawDragOutline() {
 }
 
 void TChildGraphWindow::EvLButtonDown(uint, const TPoint& point) {
-    if (Dragging) {
+    if (Dragging || CursorDrag != TCursorDrag::None) {
         return;
     }
     Dragging = true;

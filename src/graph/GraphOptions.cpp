@@ -1,20 +1,39 @@
-// The manual scales and the line options of a one-curve window.
+// The manual scales, the line options of a one-curve window, the legend and the grid.
 #include <array>
+#include <string>
 
 #include "framework/Controls.h"
 #include "framework/Module.h"
 #include "graph/GraphWindow.h"
 #include "graph/NumberText.h"
 
+namespace {
+
+// A field of the scales dialog holds nine characters (a limit of 10 with the terminating zero).
+constexpr uint ScaleTextLimit = 10;
+
+// A bound in six significant digits, or in as many fewer as make its text fit in a field: the
+// field then shows the bound rounded rather than a text cut short into another number.
+std::string ScaleText(double value) {
+    std::string text;
+    for (int digits = 6; digits >= 1; --digits) {
+        text = FormatSignificant(value, digits);
+        if (text.size() < ScaleTextLimit) {
+            break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 void TChildGraphWindow::CmScales() {
     auto* dialog = new TDialog(this, "DIALOG_ECHELLES");
-    // The fields take the whole six-digit text of any bound, exponent forms included.
     for (int id : {101, 102, 103, 104}) {
-        new TEdit(dialog, id, 0);
+        new TEdit(dialog, id, ScaleTextLimit);
     }
-    std::array<std::string, 4> texts{
-        FormatSignificant(View.XMin, 6), FormatSignificant(View.XMax, 6),
-        FormatSignificant(View.YMin, 6), FormatSignificant(View.YMax, 6)};
+    std::array<std::string, 4> texts{ScaleText(View.XMin), ScaleText(View.XMax),
+                                     ScaleText(View.YMin), ScaleText(View.YMax)};
     TTransferBuffer buffer{&texts[0], &texts[1], &texts[2], &texts[3]};
     dialog->SetTransferBuffer(&buffer);
     if (GetModule()->ExecDialog(dialog) != IDOK) {
@@ -33,13 +52,31 @@ void TChildGraphWindow::CmLineOptions() {
     auto* dialog = new TDialog(this, "DIALOG_MonoProprietes");
     new TRadioButton(dialog, 101);
     new TRadioButton(dialog, 102);
-    uint16_t solid = PointsMode ? 0 : 1;
-    uint16_t points = PointsMode ? 1 : 0;
+    uint16_t solid = Options.Points ? 0 : 1;
+    uint16_t points = Options.Points ? 1 : 0;
     TTransferBuffer buffer{&solid, &points};
     dialog->SetTransferBuffer(&buffer);
     if (GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
-    PointsMode = points != 0;
+    Options.Points = points != 0;
     Invalidate(true);
+}
+
+void TChildGraphWindow::CmLegend() {
+    Options.Legend = !Options.Legend;
+    Invalidate(true);
+}
+
+void TChildGraphWindow::CmGrid() {
+    Options.Grid = !Options.Grid;
+    Invalidate(true);
+}
+
+void TChildGraphWindow::CeLegend(TCommandEnabler& enabler) {
+    enabler.SetCheck(Options.Legend);
+}
+
+void TChildGraphWindow::CeGrid(TCommandEnabler& enabler) {
+    enabler.SetCheck(Options.Grid);
 }

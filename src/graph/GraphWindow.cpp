@@ -1,9 +1,6 @@
 #include "graph/GraphWindow.h"
 
 #include <algorithm>
-#include <array>
-#include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -14,42 +11,11 @@
 #include "framework/Geometry.h"
 #include "framework/Module.h"
 #include "framework/TextCodec.h"
+#include "graph/GraphView.h"
+#include "graph/MeasuresWindow.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
-
-// 10^k for k from 0 to 308, each the double nearest to it: read from its decimal text, since
-// repeated multiplication by 10 drifts from about 1e23 on.
-const std::array<double, 309>& PowersOfTen() {
-    static const std::array<double, 309> powers = [] {
-        std::array<double, 309> table{};
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            const std::string text = "1e" + std::to_string(k);
-            std::from_chars(text.data(), text.data() + text.size(), table[k]);
-        }
-        return table;
-    }();
-    return powers;
-}
-
-// One bound widened outward to a whole decimal step.
-double WidenBound(double v, bool upper) {
-    if (v < -1.0 || v > 1.0) {
-        // p: 10 to the number of decimal digits of |trunc(v)| minus one.
-        const double magnitude = std::fabs(std::trunc(v));
-        const std::array<double, 309>& powers = PowersOfTen();
-        const auto above = std::upper_bound(powers.begin(), powers.end(), magnitude);
-        const double p = *(above - 1);
-        const double q = std::trunc(v / p);
-        const double widened = upper ? (q + 1.0) * p : (q - 1.0) * p;
-        // Beyond the largest double the step cannot be taken.
-        return std::clamp(widened, -DBL_MAX, DBL_MAX);
-    }
-    if (upper) {
-        return v > 1e-5 ? 1.0 : 0.0;
-    }
-    return v < -1e-5 ? -1.0 : 0.0;
-}
 
 // A scroll position or range: truncated toward zero, within what a scroll bar holds.
 int ScrollUnits(double v) {
@@ -58,47 +24,35 @@ int ScrollUnits(double v) {
 
 }  // namespace
 
-TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
-                                     const char* title, bool scrollBars)
-    : TMDIChild(parent, title), File(std::move(file)), HasScrollBars(scrollBars) {
+TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, TGraph graph,
+                                     bool scrollBars)
+    : TMDIChild(parent, title), Graph(std::move(graph)), HasScrollBars(scrollBars) {
     Attr.W = 300;
     Attr.H = 200;
     if (HasScrollBars) {
         HScrollBar = new TScrollBar(this, HScrollBarId, 18, 2, 120, 16, true);
         VScrollBar = new TScrollBar(this, VScrollBarId, 2, 18, 16, 120, false);
     }
+    AutoScale();
+    SubscribeToFiles();
 }
 
 TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
                                      std::size_t x, std::size_t y, bool scrollBars)
-    : TChildGraphWindow(parent, file, file->ColumnName(y).c_str(), scrollBars) {
-    XColumn = x;
-    YColumn = y;
-    XName = File->ColumnName(x);
-    YName = File->ColumnName(y);
-    View = DataExtents();
-    AutoScale();
-}
+    : TChildGraphWindow(parent, file->ColumnName(y).c_str(), OneCurveGraph(file, x, y),
+                        scrollBars) {}
 
 TChildGraphWindow::~TChildGraphWindow() = default;
 
-TView TChildGraphWindow::DataExtents() const {
-    // Empty columns give 0 to 0.
-    const TValueRange xRange = XData().Extremes();
-    const TValueRange yRange = YData().Extremes();
-    return {xRange.Min, yRange.Min, xRange.Max, yRange.Max};
-}
-
-void TChildGraphWindow::BindNames() {
-    XName = File->ColumnName(XColumn);
-    YName = File->ColumnName(YColumn);
+bool TChildGraphWindow::Shows(const TDataFile& file) const {
+    return std::ranges::any_of(Graph.Curves,
+                               [&](const TCurve& curve) { return curve.File.get() == &file; });
 }
 
 void TChildGraphWindow::FileGrew() {
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
-    View = DataExtents();
     AutoScale();
     if (fullView) {
         const TRect client = GetClientRect();
@@ -114,19 +68,43 @@ void TChildGraphWindow::FileGrew() {
         // The end of the drag paints anew; a paint now would leave its outline inverted.
         Invalidate(true);
     }
+    // The values at the cursors may have come with the new samples.
+    TMeasuresWindow::GraphChanged(*this);
 }
 
 void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
-    File = std::move(file);
-    BindNames();
+    for (TCurve& curve : Graph.Curves) {
+        curve.File = file;
+    }
+    SubscribeToFiles();
     FileGrew();
 }
 
+void TChildGraphWindow::SubscribeToFiles() {
+    std::vector<const TDataFile*> files;
+    std::vector<TFileSubscription> subscriptions;
+    for (const TCurve& curve : Graph.Curves) {
+        if (std::ranges::find(files, curve.File.get()) == files.end()) {
+            files.push_back(curve.File.get());
+            subscriptions.emplace_back(curve.File, *this);
+        }
+    }
+    Subscriptions = std::move(subscriptions);
+}
+
+void TChildGraphWindow::OnFileGrew(const TDataFile&) {
+    FileGrew();
+}
+
+void TChildGraphWindow::OnFileReloaded(const TDataFile& previous,
+                                       const std::shared_ptr<const TDataFile>& reloaded) {
+    if (Shows(previous)) {
+        SwitchFile(reloaded);
+    }
+}
+
 void TChildGraphWindow::AutoScale() {
-    View.YMax = WidenBound(View.YMax, true);
-    View.YMin = WidenBound(View.YMin, false);
-    View.XMax = WidenBound(View.XMax, true);
-    View.XMin = WidenBound(View.XMin, false);
+    View = FullViewOf(Graph.Curves);
     PrevView = FullView = View;
 }
 
@@ -157,12 +135,16 @@ void TChildGraphWindow::SyncScrollBars() {
 
 void TChildGraphWindow::SetupWindow() {
     TMDIChild::SetupWindow();
-    Caption = std::string(YName) + " / " + std::string(XName);
+    Caption = Graph.YName + " / " + Graph.XName;
     ShownCaption = DecodeText(Caption);
     SetCaption(ShownCaption);
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
     SyncScrollBars();
+}
+
+void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
+    DrawGraph(dc, Mapping(), Graph, PictureOptions(), &DrawnNames);
 }
 
 void TChildGraphWindow::EvSize(uint sizeType, const TSize& size) {
@@ -201,14 +183,23 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvMessage(WM_SIZE, &TChildGraphWindow::EvSize),
         EvCommand(CM_EDITCOPY, &TChildGraphWindow::CmCopy),
         EvCommand(CM_FILEEXPORT, &TChildGraphWindow::CmExport),
+        EvCommand(CM_FILEEXPORTDATA, &TChildGraphWindow::CmExportData),
         EvCommand(CM_FILEPRINT, &TChildGraphWindow::CmPrint),
         EvCommand(CM_FILEPRINTERSETUP, &TChildGraphWindow::CmPrinterSetup),
         EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),
         EvCommand(CM_LINEOPTIONS, &TChildGraphWindow::CmLineOptions),
+        EvCommand(CM_MEASURES, &TChildGraphWindow::CmMeasures),
+        EvCommand(CM_LEGEND, &TChildGraphWindow::CmLegend),
+        EvCommandEnable(CM_LEGEND, &TChildGraphWindow::CeLegend),
+        EvCommand(CM_GRID, &TChildGraphWindow::CmGrid),
+        EvCommandEnable(CM_GRID, &TChildGraphWindow::CeGrid),
         EvMessage(WM_LBUTTONDOWN, &TChildGraphWindow::EvLButtonDown),
         EvMessage(WM_LBUTTONUP, &TChildGraphWindow::EvLButtonUp),
         EvMessage(WM_MOUSEMOVE, &TChildGraphWindow::EvMouseMove),
         EvMessage(WM_RBUTTONDOWN, &TChildGraphWindow::EvRButtonDown),
+        EvMessage(WM_MBUTTONDOWN, &TChildGraphWindow::EvMButtonDown),
+        EvMessage(WM_MBUTTONUP, &TChildGraphWindow::EvMButtonUp),
+        EvMessage(WM_KEYDOWN, &TChildGraphWindow::EvKeyDown),
         EvChildNotifyAll(HScrollBarId, &TChildGraphWindow::HScrollNotify),
         EvChildNotifyAll(VScrollBarId, &TChildGraphWindow::VScrollNotify),
     };

@@ -1,25 +1,33 @@
 // TChildGraphWindow: the MDI child that plots one column against another, and the base of every
-// graph window: view range, automatic scaling, scale factors, scroll bars, manual scales, axes,
-// curve, line options, mouse read-out, zoom and unzoom.
+// graph window: its graph (names and curves), view range, automatic scaling, scale factors,
+// scroll bars, manual scales, line options, legend and grid, mouse read-out, zoom and unzoom,
+// measurement cursors. The picture itself is the graph layer's (GraphPicture.h).
 #pragma once
 
 #include <QString>
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
 #include "framework/PrintDialog.h"
 #include "framework/Printer.h"
+#include "graph/Curves.h"
+#include "graph/FileViews.h"
+#include "graph/GraphPicture.h"
+#include "graph/Measures.h"
 #include "graph/PlotMapping.h"
 
 class TClientDC;
 class TScrollBar;
+struct TExportChoice;
 
-class TChildGraphWindow : public TMDIChild {
+// Each window is subscribed to the files its curves show, and learns through that of their
+// changes.
+class TChildGraphWindow : public TMDIChild, public TFileView {
   public:
     enum : int { HScrollBarId = 124, VScrollBarId = 125 };
 
@@ -28,16 +36,19 @@ class TChildGraphWindow : public TMDIChild {
                       std::size_t y, bool scrollBars);
     ~TChildGraphWindow() override;
 
-    // Widens the view outward to whole decimal steps and records it as the full and the
-    // previous view.
+    // Takes the curves' full view as the view, and records it as the full and the previous view.
     void AutoScale();
-    // The extremes of the data shown, the view before AutoScale widens it.
-    virtual TView DataExtents() const;
     // The file shown has grown: a window on its full view takes the new full view, one zoomed or
     // scaled by hand keeps its view; the picture is drawn again.
     virtual void FileGrew();
-    // Shows `file`, the file shown read again whole, with the same columns; then as FileGrew.
-    void SwitchFile(std::shared_ptr<const TDataFile> file);
+    // Shows `file`, the file shown read again whole, with the same columns: every curve takes its
+    // columns from it. Then as FileGrew.
+    virtual void SwitchFile(std::shared_ptr<const TDataFile> file);
+    // What the window's subscriptions tell of the files it shows: FileGrew, and SwitchFile to a
+    // file read again.
+    void OnFileGrew(const TDataFile& file) override;
+    void OnFileReloaded(const TDataFile& previous,
+                        const std::shared_ptr<const TDataFile>& reloaded) override;
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
@@ -45,10 +56,11 @@ class TChildGraphWindow : public TMDIChild {
     TPlotMapping Mapping() const;
 
     void SetupWindow() override;
+    // The graph's picture in the current mapping (DrawGraph).
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
-    // Sets the window origin and draws the axes, graduations and the two names.
-    void DrawAxes(TDC& dc);
-    void DrawCurve(TDC& dc);
+    // The picture on a client area of `size`: the current view laid out anew for it, or at the
+    // client area's own size as Paint draws it.
+    void PaintPicture(TDC& dc, TSize size);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -58,49 +70,69 @@ class TChildGraphWindow : public TMDIChild {
     void CmExport();
     void CmPrint();
     void CmPrinterSetup();
+    void CmExportData();
     void CmScales();
     void CmLineOptions();
+    void CmMeasures();
+    void CmLegend();
+    void CmGrid();
+    void CeLegend(TCommandEnabler& enabler);
+    void CeGrid(TCommandEnabler& enabler);
     void HScrollNotify(uint code);
     void VScrollNotify(uint code);
     void EvMouseMove(uint modKeys, const TPoint& point);
     void EvLButtonDown(uint modKeys, const TPoint& point);
     void EvLButtonUp(uint modKeys, const TPoint& point);
     void EvRButtonDown(uint modKeys, const TPoint& point);
+    // The middle button places the measurement cursors: the first press A, the second B, a later
+    // one moves the nearer; a press on a cursor takes it. The cursor pressed follows the mouse
+    // until the button is released.
+    void EvMButtonDown(uint modKeys, const TPoint& point);
+    void EvMButtonUp(uint modKeys, const TPoint& point);
+    // Échap takes the cursors away.
+    void EvKeyDown(uint key, uint repeatCount, uint flags);
 
-    // Whether the window draws from `file`.
-    bool Shows(const TDataFile& file) const { return File.get() == &file; }
-    // The curve's columns.
-    const TDdoubleColl& XData() const { return File->Column(XColumn); }
-    const TDdoubleColl& YData() const { return File->Column(YColumn); }
+    // The measurement cursors, in data coordinates: they stay on their abscissas through zooms.
+    const TCursors& Cursors() const { return Options.Cursors; }
+    // Each curve's values at the cursors.
+    std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
+
+    // Whether a curve of the window draws from `file`.
+    bool Shows(const TDataFile& file) const;
+    // The first curve's columns: the one-curve window's curve.
+    const TDdoubleColl& XData() const { return Graph.Curves.front().XData(); }
+    const TDdoubleColl& YData() const { return Graph.Curves.front().YData(); }
 
   protected:
-    // The base of the multi-curve windows: the MDI child titled `title` over `file`, the flags
-    // and, when asked, the scroll bars. The derived window sets the names, columns and extents,
-    // then calls AutoScale.
-    TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, const char* title,
-                      bool scrollBars);
+    // The MDI child titled `title` showing `graph` on its full view, with the scroll bars when
+    // asked.
+    TChildGraphWindow(TMDIClient& parent, const char* title, TGraph graph, bool scrollBars);
 
-    // The state the derived windows draw from.
-    TView View;  // the view shown
-    // The file shown, kept alive by the window; the curve's columns are reached through it.
-    std::shared_ptr<const TDataFile> File;
-    std::size_t XColumn = 0;
-    // The axis labels: the column names in the file, or for several curves the window's own
-    // joined names.
-    std::string_view XName;
-    std::string_view YName;
+    // How the picture is drawn now.
+    virtual TGraphOptions PictureOptions() const { return Options; }
 
-    // Points the names the window views in its file at those of File.
-    virtual void BindNames();
+    // What the window shows: its names, and its curves, whose pens the derived windows edit.
+    TGraph Graph;
 
   private:
     template <class>
     friend struct TGraphWindowProbe;
 
+    // Offered by the next export, from any window (GraphExport.h).
+    static TExportChoice LastExport;
+
+    TView View;  // the view shown
+
+    // The cursor that follows the mouse while the middle button is down.
+    enum class TCursorDrag { None, A, B };
+
+    // One per file that a curve shows, however many curves show it.
+    std::vector<TFileSubscription> Subscriptions;
     bool HasScrollBars;
     bool Dragging = false;
-    bool PointsMode = false;
+    TCursorDrag CursorDrag = TCursorDrag::None;
     bool ZoomUndone = true;
+    TGraphOptions Options;
     std::unique_ptr<TClientDC> DragDC;
     TPoint DragStart, DragEnd;
     std::string Caption;               // the base caption, in the system's 8-bit text
@@ -111,21 +143,17 @@ class TChildGraphWindow : public TMDIChild {
     TView FullView;
     std::unique_ptr<TPrinter> Printer;  // made when the window first prints
     TPrintDialog::TData PrintData;      // this window's printer settings
-    std::size_t YColumn = 0;
     // Caption as shown, decoded once: the read-out adds to it on every mouse move.
     QString ShownCaption;
+    TDrawnNames DrawnNames;
 
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
-    // A column name as DrawAxes writes it, at most `Width` pixels wide in the application's
-    // font: decoded once, elided again only when the width changes.
-    struct TDrawnName {
-        std::string_view Source;  // the name decoded; the names never change in place
-        QString Start;            // the decoded name's first characters
-        bool Cut = false;         // the name goes on beyond Start
-        int Width = -1;
-        std::string Text;  // what is drawn: the name's own bytes when it fits
-    };
-    const std::string& DrawnName(TDrawnName& drawn, std::string_view name, int width);
-    TDrawnName DrawnXName, DrawnYName;
+    // Puts the dragged cursor at the abscissa of `point`; false when the view gives the pixel
+    // none.
+    bool MoveDraggedCursor(const TPoint& point);
+    // The picture and the read-outs of the cursors follow a change of them or of the data.
+    void CursorsChanged();
+    // Subscribes the window to the files of its curves, and to those only.
+    void SubscribeToFiles();
 };

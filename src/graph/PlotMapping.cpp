@@ -33,6 +33,15 @@ std::int64_t PictureBase(double min, double scale) {
     return corner >= -LogicalLimit / 2 && corner <= LogicalLimit / 2 ? 0 : corner;
 }
 
+// One coordinate of the window origin: the corner's coordinate less the margin, truncated toward
+// zero as a whole, then taken to the picture's base. Truncating after the base is taken off
+// instead would round the other way once the base makes the difference change sign, and put a
+// view far from zero one pixel off the place the same rule gives it.
+int OriginOf(double min, double scale, std::int64_t base, double margin) {
+    const std::int64_t corner = TruncToInt64(min * scale);
+    return SaturateToLogical(TruncToInt64(static_cast<double>(corner) - margin) - base);
+}
+
 // The data coordinate `offset` pixels from the view's lower bound `low`, at `scale` pixels per
 // data unit. Where offset / scale + low is finite it is the result, to the bit; where only the
 // quotient overflows (a view spanning most of the doubles) the sum is taken in halves. False,
@@ -79,11 +88,8 @@ TRect TPlotMapping::Inset(const TRect& client, int pixels) {
 }
 
 TPoint TPlotMapping::Origin() const {
-    // Through the picture's own mapping, so that the axes stay with the curves however far the
-    // view lies from zero.
-    const int x0 = Logical.X(ViewRange.XMin);
-    const int y0 = Logical.Y(ViewRange.YMin);
-    return {TruncToLogical(x0 - LeftMargin * Width), TruncToLogical(y0 - BottomLine * Height)};
+    return {OriginOf(ViewRange.XMin, Logical.XScale, Logical.BaseX, LeftMargin * Width),
+            OriginOf(ViewRange.YMin, Logical.YScale, Logical.BaseY, BottomLine * Height)};
 }
 
 bool TPlotMapping::ToWorld(const TPoint& p, double& x, double& y) const {

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "multigraph/MultiGraphWindow.h"
@@ -13,28 +12,12 @@ class TChildMultiPhaseGraphWindow : public TChildMultiGraphWindow {
     // Curve i is column yColumns[i] of `file` against its column xColumns[i]; the two lists are
     // of one length.
     TChildMultiPhaseGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
-                                std::vector<std::size_t> xColumns,
-                                std::vector<std::size_t> yColumns);
+                                const std::vector<std::size_t>& xColumns,
+                                const std::vector<std::size_t>& yColumns);
     ~TChildMultiPhaseGraphWindow() override;
 
     void SetupWindow() override;
-    void Paint(TDC& dc, bool erase, const TRect& rect) override;
-    TView DataExtents() const override;
     // No entries of its own: the bases' table, less their scroll-bar notifications, since this
     // window and the step window are built without scroll bars.
     const TResponseEntry* Find(const TEventKey& key) const override;
-
-  protected:
-    // Entry i is the abscissa column of curve i.
-    std::vector<std::size_t> XColumns;
-
-  protected:
-    // Both names are the window's own.
-    void BindNames() override {}
-
-  private:
-    template <class>
-    friend struct TMultiPhaseGraphProbe;
-
-    std::string OwnXName;  // XName views it
 };

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <utility>
 
 #include "framework/Application.h"
 #include "framework/Controls.h"
-#include "framework/Dc.h"
-#include "framework/Geometry.h"
 #include "framework/Module.h"
-#include "graph/NumberText.h"
 
 namespace {
 // A sample index or count as a scroll-bar value, which is an int.
@@ -22,10 +18,10 @@ int ScrollValue(std::size_t v) {
 TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent,
                                                        std::shared_ptr<const TDataFile> file,
                                                        std::size_t timeColumn,
-                                                       std::vector<std::size_t> xColumns,
-                                                       std::vector<std::size_t> yColumns)
-    : TChildMultiPhaseGraphWindow(parent, std::move(file), std::move(xColumns),
-                                  std::move(yColumns)),
+                                                       const std::vector<std::size_t>& xColumns,
+                                                       const std::vector<std::size_t>& yColumns)
+    : TChildMultiPhaseGraphWindow(parent, file, xColumns, yColumns),
+      TimeFile(std::move(file)),
       TimeColumn(timeColumn) {
     // The children are created in this order when the window is.
     StepScrollBar = new TScrollBar(this, StepScrollBarId, 34, 2, 120, 16, true);
@@ -63,30 +59,15 @@ void TChildMultiStepGraphWindow::FileGrew() {
     TChildMultiPhaseGraphWindow::FileGrew();
 }
 
-void TChildMultiStepGraphWindow::Paint(TDC& dc, bool, const TRect&) {
-    DrawAxes(dc);
-    const std::size_t k = Step;
-    if (k >= SampleCount()) {
-        return;  // a time column without values: axes only
-    }
-    const std::size_t curves = std::min({Pens.size(), XColumns.size(), YColumns.size()});
-    const TPlotMapping plot = Mapping();
-    const TLogicalMapping& mapping = plot.Picture();
-    for (std::size_t i = 0; i < curves; ++i) {
-        const TDdoubleColl& x = File->Column(XColumns[i]);
-        const TDdoubleColl& y = File->Column(YColumns[i]);
-        // A column that a short last row left without this sample has no point here.
-        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
-            continue;
-        }
-        dc.SelectObject(Pens[i]);
-        dc.MoveTo(mapping.ToLogical(0, 0));
-        dc.LineTo(mapping.ToLogical(x[k], y[k]));
-    }
-    dc.RestorePen();
-    const std::string text = "t(s) : " + FormatSignificant(TimeData()[k], 5);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    dc.TextOut(mapping.X(View.XMin) + 10, mapping.Y(View.YMax), text);
+void TChildMultiStepGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
+    TimeFile = file;
+    TChildMultiPhaseGraphWindow::SwitchFile(std::move(file));
+}
+
+TGraphOptions TChildMultiStepGraphWindow::PictureOptions() const {
+    TGraphOptions options = TChildMultiPhaseGraphWindow::PictureOptions();
+    options.Replay = TReplayFrame{&TimeData(), Step};
+    return options;
 }
 
 void TChildMultiStepGraphWindow::CmPlay() {

@@ -19,14 +19,15 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     // The pairs of columns of `file` as for the phase-plane window, replayed along its column
     // `timeColumn`.
     TChildMultiStepGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
-                               std::size_t timeColumn, std::vector<std::size_t> xColumns,
-                               std::vector<std::size_t> yColumns);
+                               std::size_t timeColumn, const std::vector<std::size_t>& xColumns,
+                               const std::vector<std::size_t>& yColumns);
     ~TChildMultiStepGraphWindow() override;
 
     void SetupWindow() override;
-    void Paint(TDC& dc, bool erase, const TRect& rect) override;
     // The replay goes on over the longer columns: the scroll bar reaches the new samples.
     void FileGrew() override;
+    // The time column is read again from `file` too.
+    void SwitchFile(std::shared_ptr<const TDataFile> file) override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Handlers.
@@ -39,7 +40,11 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     TRect ReplayRect() const;
 
     // The column the replay steps along.
-    const TDdoubleColl& TimeData() const { return File->Column(TimeColumn); }
+    const TDdoubleColl& TimeData() const { return TimeFile->Column(TimeColumn); }
+
+  protected:
+    // The picture of the sample shown: the vectors and the time instead of the whole curves.
+    TGraphOptions PictureOptions() const override;
 
   private:
     template <class>
@@ -50,6 +55,8 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     TButton* PlayButton = nullptr;  // child controls, owned as children
     TButton* StopButton = nullptr;
     TScrollBar* StepScrollBar = nullptr;
+    // The time column is column TimeColumn of TimeFile, the file of the curves.
+    std::shared_ptr<const TDataFile> TimeFile;
     std::size_t TimeColumn = 0;
 
     void SyncStepScrollBar();

@@ -1,4 +1,5 @@
-// The main menu MENU_GRAPH and the application-wide accelerator table HELPACCEL.
+// The main menu MENU_GRAPH and the application-wide accelerator tables: HELPACCEL, and
+// FILEACCEL for the file commands.
 #include <Qt>
 
 #include "framework/CommandIds.h"
@@ -8,8 +9,9 @@
 namespace {
 
 constexpr TMenuItemResource FileItems[] = {
-    {CM_FILEOPEN, "&Ouvrir..."},
-    {CM_FILEEXPORT, "&Exporter..."},
+    {CM_FILEOPEN, "&Ouvrir...\tCtrl+O"},
+    {CM_FILEEXPORT, "&Exporter...\tCtrl+E"},
+    {CM_FILEEXPORTDATA, "Exporter les &données visibles..."},
     {0, ""},
     {CM_FILEPRINT, "&Print..."},
     {CM_FILEPRINTERSETUP, "P&rinter setup..."},
@@ -34,8 +36,8 @@ constexpr TMenuItemResource GraphItems[] = {
 };
 
 constexpr TMenuItemResource OptionItems[] = {
-    {CM_SCALES, "&Echelles"},
-    {CM_LINEOPTIONS, "&Traits"},
+    {CM_SCALES, "&Echelles"},  {CM_LINEOPTIONS, "&Traits"},   {0, ""},
+    {CM_MEASURES, "&Mesures"}, {CM_LEGEND, "&Légende", true}, {CM_GRID, "&Grille", true},
 };
 
 constexpr TMenuItemResource WindowItems[] = {
@@ -69,8 +71,15 @@ constexpr TAcceleratorResource HelpAccelEntries[] = {
     {Qt::Key_F1, CM_HELPINDEX},
 };
 
+// The file commands' shortcuts, beside the help's table.
+constexpr TAcceleratorResource FileAccelEntries[] = {
+    {(Qt::CTRL | Qt::Key_O).toCombined(), CM_FILEOPEN},
+    {(Qt::CTRL | Qt::Key_E).toCombined(), CM_FILEEXPORT},
+};
+
 constexpr TAcceleratorTableResource Accelerators[] = {
     {"HELPACCEL", HelpAccelEntries},
+    {"FILEACCEL", FileAccelEntries},
 };
 
 }  // namespace

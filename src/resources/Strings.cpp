@@ -12,6 +12,8 @@ constexpr TStringResource Strings[] = {
     // "&Fichier"
     {CM_FILEOPEN, "Ouvre un fichier de données et affiche ses courbes"},
     {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
+    {CM_FILEEXPORTDATA,
+     "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},
     {CM_FILEPRINT, "Imprime le contenu de la fenêtre actuelle"},
     {CM_FILEPRINTERSETUP, "Sélectionne et reconfigure une imprimante"},
     {CM_EXIT, "Quitte le programme de tracé de courbes"},
@@ -35,6 +37,11 @@ constexpr TStringResource Strings[] = {
     // "&Options"
     {CM_SCALES, "Change les echelles des graphes de la fenêtre active"},
     {CM_LINEOPTIONS, "Change les attributs de dessin des graphes de la fenêtre active"},
+    {CM_MEASURES,
+     "Affiche les valeurs des courbes de la fenêtre active aux curseurs de mesure (bouton du "
+     "milieu)"},
+    {CM_LEGEND, "Affiche ou masque la légende des courbes de la fenêtre active"},
+    {CM_GRID, "Affiche ou masque la grille des graphes de la fenêtre active"},
     // "Fenê&tres"
     {HINT_WINDOWPOPUP, "Manipulation des fenêtres"},
     {CM_CASCADECHILDREN, "Cascade les fenêtres ouvertes"},

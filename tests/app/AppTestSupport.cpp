@@ -5,10 +5,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QTimer>
+#include <QTest>
 #include <cstdio>
 
 #include "framework/Dialog.h"
@@ -49,25 +48,6 @@ void SetArguments(const std::vector<std::string>& arguments) {
         argv.push_back(a.c_str());
     }
     TApplication::SetCommandLine(static_cast<int>(argv.size()), argv.data());
-}
-
-void RunEventsUntil(const std::function<bool()>& done) {
-    if (done()) {
-        return;
-    }
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    poll.start(1);
-    QTimer::singleShot(120'000, &loop, [&loop] {
-        ADD_FAILURE() << "the awaited state never came";
-        loop.quit();
-    });
-    loop.exec();
 }
 
 void WaitForStartup(TApplication& app) {
@@ -162,6 +142,19 @@ QStringList EntriesOf(const QComboBox& combo) {
         entries << combo.itemText(i);
     }
     return entries;
+}
+
+QWidget* FocusActiveGraph(TStartedApp& plotix) {
+    QMainWindow& window = plotix.Window();
+    window.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    TChildGraphWindow* graph = plotix.ActiveGraph();
+    EXPECT_NE(graph, nullptr);
+    if (!graph) {
+        return nullptr;
+    }
+    graph->GetHandle()->setFocus();
+    return graph->GetHandle();
 }
 
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {

@@ -113,7 +113,7 @@ TEST(FollowDelimited, AChangedFileIsReadAgainInItsDialect) {
     ASSERT_NE(file, nullptr);
     std::fputs("2;NA\n3;4\n", file);
     std::fclose(file);
-    TFileFollower& follower = *plotix.Client().Followers().back();
+    TFileFollower& follower = Probe(plotix.Files()).NewestFollower();
     follower.Check();
     RunEventsUntil([&] { return follower.Idle(); });
     const std::shared_ptr<const TDataFile> shown = Probe(*graphs[0]).File;

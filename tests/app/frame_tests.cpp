@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,8 +20,10 @@
 
 #include "AppTestSupport.h"
 #include "framework/ChooseColorDialog.h"
+#include "framework/CommandIds.h"
 #include "framework/MenuAccessible.h"
 #include "framework/PrintDialog.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -35,11 +38,16 @@ bool Enabled(TStartedApp& plotix, uint id) {
     return action && action->isEnabled();
 }
 
-// The graph-window commands: copy, export, print, printer set-up, scales, line options.
-constexpr uint GraphCommands[] = {24323, 111, 24337, 24338, 108, 107};
+// The graph-window commands: copy, export, print, printer set-up, scales, line options, the
+// visible data's export, the measurements, the legend and the grid.
+constexpr uint GraphCommands[] = {
+    CM_EDITCOPY,    CM_FILEEXPORT,     CM_FILEPRINT, CM_FILEPRINTERSETUP, CM_SCALES,
+    CM_LINEOPTIONS, CM_FILEEXPORTDATA, CM_MEASURES,  CM_LEGEND,           CM_GRID};
 // The client's own commands, the frame's quit, and the MDI window commands.
-constexpr uint ClientCommands[] = {24332, 102,   110,   103,   24341, 24342, 24343, 24344,
-                                   24345, 24346, 24361, 24362, 24364, 24365, 24310};
+constexpr uint ClientCommands[] = {
+    CM_FILEOPEN,        CM_TIMEGRAPH,    CM_TIMEGRAPHSCROLL, CM_PHASEGRAPH,    CM_HELPINDEX,
+    CM_HELPKEYBOARD,    CM_HELPCOMMANDS, CM_HELPPROCEDURES,  CM_HELPUSING,     CM_HELPABOUT,
+    CM_CASCADECHILDREN, CM_TILECHILDREN, CM_ARRANGEICONS,    CM_CLOSECHILDREN, CM_EXIT};
 
 TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
     TDataDir dir;
@@ -53,7 +61,8 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
             EXPECT_TRUE(Enabled(plotix, id)) << id;
         }
         // The multi-curve commands follow the same rule, whichever of them are built.
-        for (uint id : {104u, 11842u, 105u, 106u}) {
+        for (uint id :
+             {CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL, CM_MULTIPHASEGRAPH, CM_MULTISTEPGRAPH}) {
             EXPECT_EQ(Enabled(plotix, id), plotix.Frame().IsCommandHandled(id)) << id;
         }
     }
@@ -63,30 +72,53 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
         for (uint id : GraphCommands) {
             EXPECT_TRUE(Enabled(plotix, id)) << id;
         }
-        plotix.Command(24365);  // close all
+        plotix.Command(CM_CLOSECHILDREN);
         EXPECT_TRUE(plotix.Graphs().empty());
         for (uint id : GraphCommands) {
             EXPECT_FALSE(Enabled(plotix, id)) << id;
         }
-        EXPECT_TRUE(Enabled(plotix, 102));
+        EXPECT_TRUE(Enabled(plotix, CM_TIMEGRAPH));
     }
+}
+
+// The tool bar's buttons are enabled from the start by the window the frame shows active, and
+// follow it as windows come and go, without a menu having been opened.
+TEST(Frame, ToolButtonsFollowTheActiveWindowFromTheStart) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    ASSERT_TRUE(plotix.Window().isVisible());
+    ASSERT_NE(plotix.ActiveGraph(), nullptr);
+    const auto enabled = [&plotix](uint id) {
+        QAction* action = plotix.Frame().GetCommandAction(id);
+        return action && action->isEnabled();
+    };
+    for (uint id : {CM_SCALES, CM_LINEOPTIONS, CM_TIMEGRAPH}) {
+        EXPECT_TRUE(enabled(id)) << id;
+    }
+    for (TChildGraphWindow* graph : plotix.Graphs()) {
+        graph->GetFrame()->close();
+    }
+    ASSERT_TRUE(plotix.Graphs().empty());
+    EXPECT_FALSE(enabled(108));
+    EXPECT_FALSE(enabled(107));
+    EXPECT_TRUE(enabled(102));
 }
 
 TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
     const std::pair<uint, const char*> items[] = {
-        {24332, "Ouvre un fichier de données et affiche ses courbes"},
-        {111, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
-        {24337, "Imprime le contenu de la fenêtre actuelle"},
-        {24310, "Quitte le programme de tracé de courbes"},
-        {102, "Sélectionne et affiche une courbe en fonction du temps"},
-        {11842,
+        {CM_FILEOPEN, "Ouvre un fichier de données et affiche ses courbes"},
+        {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
+        {CM_FILEPRINT, "Imprime le contenu de la fenêtre actuelle"},
+        {CM_EXIT, "Quitte le programme de tracé de courbes"},
+        {CM_TIMEGRAPH, "Sélectionne et affiche une courbe en fonction du temps"},
+        {CM_MULTIGRAPHSCROLL,
          "Sélectionne et affiche plusieurs courbes en fonction du temps  avec possibilité de "
          "défilement"},
-        {107, "Change les attributs de dessin des graphes de la fenêtre active"},
-        {24365, "Ferme les fenêtres ouvertes"},
-        {24346, "Affiche des informations à propos du traceur de courbes"},
+        {CM_LINEOPTIONS, "Change les attributs de dessin des graphes de la fenêtre active"},
+        {CM_CLOSECHILDREN, "Ferme les fenêtres ouvertes"},
+        {CM_HELPABOUT, "Affiche des informations à propos du traceur de courbes"},
     };
     for (const auto& [id, hint] : items) {
         ASSERT_NE(plotix.Frame().GetCommandAction(id), nullptr) << id;
@@ -123,8 +155,10 @@ TEST(Frame, ToolBarHoldsTheTwelveGadgetsInOrderAtTheTop) {
     ASSERT_NE(plotix.Window().statusBar(), nullptr);
 
     constexpr uint Separator = 0;
-    const uint expected[] = {102, 110, Separator, 104,       11842, Separator,
-                             103, 105, 106,       Separator, 108,   107};
+    const uint expected[] = {CM_TIMEGRAPH,  CM_TIMEGRAPHSCROLL,  Separator,
+                             CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL, Separator,
+                             CM_PHASEGRAPH, CM_MULTIPHASEGRAPH,  CM_MULTISTEPGRAPH,
+                             Separator,     CM_SCALES,           CM_LINEOPTIONS};
     const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -145,7 +179,7 @@ TEST(Frame, PointingAtAToolButtonShowsItsHint) {
     QToolBar* bar = plotix.Window().findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plotix.Window()));
-    QWidget* button = bar->widgetForAction(plotix.Frame().GetCommandAction(103));
+    QWidget* button = bar->widgetForAction(plotix.Frame().GetCommandAction(CM_PHASEGRAPH));
     ASSERT_NE(button, nullptr);
     QTest::mouseMove(button, button->rect().center());
     EXPECT_EQ(
@@ -162,12 +196,12 @@ TEST(Frame, CascadeKeepsEveryGraphLargeAndStepsTheWindowsByOneTitleHeight) {
         const QSize size = graph->GetHandle()->size();
         return size.width() * size.height();
     };
-    plotix.Command(24362);  // tile
+    plotix.Command(CM_TILECHILDREN);
     std::vector<int> tiled;
     for (TChildGraphWindow* graph : graphs) {
         tiled.push_back(clientArea(graph));
     }
-    plotix.Command(24361);  // cascade
+    plotix.Command(CM_CASCADECHILDREN);
     const QList<QMdiSubWindow*> stack =
         plotix.Client().GetArea()->subWindowList(QMdiArea::StackingOrder);
     ASSERT_EQ(stack.size(), 4);
@@ -223,12 +257,21 @@ QStringList ButtonTexts(QDialog& dialog) {
 TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    QStringList print, colour;
+    QStringList print, colour, setup;
+    QString setupTitle;
     {
         TModalScript script({[&](QDialog& d) { print = ButtonTexts(d); }});
         TPrintDialog::TData data;
         data.OutputFileName = QString::fromStdString(dir.PathOf("page.pdf"));
         TPrintDialog(&plotix.Client(), data).Execute();
+    }
+    {
+        // "P&rinter setup...": the menu item is English, its dialog is the system's.
+        TModalScript script({[&](QDialog& d) {
+            setupTitle = d.windowTitle();
+            setup = ButtonTexts(d);
+        }});
+        plotix.Command(CM_FILEPRINTERSETUP);
     }
     {
         TModalScript script({[&](QDialog& d) { colour = ButtonTexts(d); }});
@@ -238,7 +281,10 @@ TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
     EXPECT_TRUE(print.contains(QStringLiteral("Imprimer"))) << print.join('|').toStdString();
     EXPECT_TRUE(print.contains(QStringLiteral("Annuler"))) << print.join('|').toStdString();
     EXPECT_TRUE(colour.contains(QStringLiteral("Annuler"))) << colour.join('|').toStdString();
-    for (const QStringList& texts : {print, colour}) {
+    EXPECT_EQ(setupTitle, QStringLiteral("Configuration de l'impression"));
+    EXPECT_TRUE(setup.contains(QStringLiteral("OK"))) << setup.join('|').toStdString();
+    EXPECT_TRUE(setup.contains(QStringLiteral("Annuler"))) << setup.join('|').toStdString();
+    for (const QStringList& texts : {print, colour, setup}) {
         for (const char* english : {"Print", "Cancel", "Properties", "Pick Screen Color"}) {
             EXPECT_FALSE(texts.contains(QLatin1String(english))) << english;
         }
@@ -256,10 +302,10 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
     const std::pair<uint, const char*> items[] = {
-        {24341, "Index"},
-        {11842, "Multi Graphes en fonction du temps avec ascenseurs"},
-        {106, "Multi Graphes Pas à pas"},
-        {24346, "A propos de ..."},
+        {CM_HELPINDEX, "Index"},
+        {CM_MULTIGRAPHSCROLL, "Multi Graphes en fonction du temps avec ascenseurs"},
+        {CM_MULTISTEPGRAPH, "Multi Graphes Pas à pas"},
+        {CM_HELPABOUT, "A propos de ..."},
     };
     for (const auto& [id, name] : items) {
         QAction* action = plotix.Frame().GetCommandAction(id);
@@ -278,11 +324,29 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
         EXPECT_EQ(item->role(), QAccessible::MenuItem) << id;
         EXPECT_EQ(item->parent(), list) << id;
     }
-    QAction* index = plotix.Frame().GetCommandAction(24341);
+    QAction* index = plotix.Frame().GetCommandAction(CM_HELPINDEX);
     QAccessibleInterface* item = QAccessible::queryAccessibleInterface(index);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(QAccessible::Accelerator), QStringLiteral("F1"));
     EXPECT_EQ(AccessibleName(QStringLiteral("Noir && blanc")), QStringLiteral("Noir & blanc"));
+}
+
+// The file commands' keys work wherever the focus is in the main window, as F1 does.
+TEST(Frame, CtrlOOpensAndCtrlEExportsFromAGraph) {
+    TDataDir dir;
+    TStartedApp plotix({FourColumns(dir)});
+    QWidget* graph = FocusActiveGraph(plotix);
+    ASSERT_NE(graph, nullptr);
+    const std::pair<Qt::Key, const char*> keys[] = {
+        {Qt::Key_O, "Ouvrir un fichier de données"},
+        {Qt::Key_E, "Exporter le graphe"},
+    };
+    for (const auto& [key, title] : keys) {
+        QString shown;
+        TModalScript script({[&shown](QDialog& d) { shown = d.windowTitle(); }});
+        QTest::keyClick(graph, key, Qt::ControlModifier);
+        EXPECT_EQ(shown, QString::fromUtf8(title));
+    }
 }
 
 TEST(Frame, CtrlTabMovesToTheNextGraph) {
@@ -309,10 +373,104 @@ TEST(Frame, QuitClosesTheMainWindow) {
     TStartedApp plotix({FourColumns(dir)});
     ASSERT_TRUE(plotix.Window().isVisible());
     TModalScript script;  // no question is asked
-    plotix.Command(24310);
+    plotix.Command(CM_EXIT);
     EXPECT_FALSE(plotix.Window().isVisible());
     EXPECT_TRUE(script.Boxes.empty());
     EXPECT_EQ(script.DialogsRun, 0);
+}
+
+// The window menu, filled as when it opens; null when missing.
+QMenu* WindowMenu(TStartedApp& plotix) {
+    for (QAction* a : plotix.Window().menuBar()->actions()) {
+        if (a->text() == QString::fromUtf8("Fenê&tres")) {
+            emit a->menu()->aboutToShow();
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+// The entries after the menu's own commands: the windows, and "Autres fenêtres..." past nine.
+QStringList WindowEntries(QMenu& menu) {
+    QStringList entries;
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = actions.size() - 1; i >= 0 && !actions[i]->isSeparator(); --i) {
+        entries.prepend(actions[i]->text());
+    }
+    return entries;
+}
+
+// The menu lists the first nine windows; past them "Autres fenêtres..." lists every window, the
+// active one selected, and activates the one picked. Annuler changes nothing.
+TEST(Frame, WindowMenuListsNineWindowsThenOffersTheRest) {
+    TDataDir dir;
+    std::string header = "t", row = "0";
+    for (char c = 'a'; c <= 'l'; ++c) {
+        header += std::string(" ") + c;
+        row += " 1";
+    }
+    TStartedApp plotix({dir.Write("twelve.txt", header + "\n" + row + "\n")});
+    const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 12u);
+    QMenu* menu = WindowMenu(plotix);
+    ASSERT_NE(menu, nullptr);
+    const QStringList entries = WindowEntries(*menu);
+    EXPECT_EQ(entries, (QStringList{"&1 a / t", "&2 b / t", "&3 c / t", "&4 d / t", "&5 e / t",
+                                    "&6 f / t", "&7 g / t", "&8 h / t", "&9 i / t",
+                                    QString::fromUtf8("&Autres fenêtres...")}));
+    const auto more = [menu] { menu->actions().back()->trigger(); };
+
+    enum TEnd { Ok, Annuler, DoubleClick };
+    const struct {
+        const char* What;
+        int Selected;  // the row selected as the list opens: the active window's
+        int Pick;      // the row picked, -1: none
+        TEnd End;
+        TChildGraphWindow* Active;  // afterwards
+    } cases[] = {
+        {"OK on the eleventh", 11, 10, Ok, graphs[10]},
+        {"Annuler", 10, 2, Annuler, graphs[10]},
+        {"OK as it opened", 10, -1, Ok, graphs[10]},
+        {"double click on the second", 10, 1, DoubleClick, graphs[1]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QStringList shown;
+        QString title;
+        int selected = -1;
+        TModalScript script({[&](QDialog& d) {
+            title = d.windowTitle();
+            auto* list = d.findChild<QListWidget*>();
+            ASSERT_NE(list, nullptr);
+            for (int i = 0; i < list->count(); ++i) {
+                shown << list->item(i)->text();
+            }
+            selected = list->currentRow();
+            if (c.Pick >= 0) {
+                list->setCurrentRow(c.Pick);
+            }
+            if (c.End == DoubleClick) {
+                emit list->itemActivated(list->currentItem());
+            } else if (c.End == Ok) {
+                d.accept();
+            }
+        }});
+        more();
+        EXPECT_EQ(title, QString::fromUtf8("Sélectionner une fenêtre"));
+        ASSERT_EQ(shown.size(), 12);
+        EXPECT_EQ(shown.front(), "1 a / t");
+        EXPECT_EQ(shown.back(), "12 l / t");
+        EXPECT_EQ(selected, c.Selected);
+        EXPECT_EQ(plotix.ActiveGraph(), c.Active);
+    }
+    // Nine windows: all in the menu, nothing more.
+    for (std::size_t i = 9; i < graphs.size(); ++i) {
+        graphs[i]->GetFrame()->close();
+    }
+    ASSERT_EQ(plotix.Graphs().size(), 9u);
+    const QStringList nine = WindowEntries(*WindowMenu(plotix));
+    ASSERT_EQ(nine.size(), 9);
+    EXPECT_EQ(nine.back(), "&9 i / t");
 }
 
 // A column name of a million characters: the caption keeps it whole; what Qt lays out on every
@@ -334,12 +492,7 @@ TEST(Frame, AHugeColumnNameIsKeptWholeAndShownShortened) {
     EXPECT_LE(w.GetFrame()->windowTitle().size(), 1024);
     EXPECT_TRUE(w.GetFrame()->windowTitle().contains(" / t   x="));
 
-    QMenu* windows = nullptr;
-    for (QAction* a : plotix.Window().menuBar()->actions()) {
-        if (a->text() == QString::fromUtf8("Fenê&tres")) {
-            windows = a->menu();
-        }
-    }
+    QMenu* windows = WindowMenu(plotix);
     ASSERT_NE(windows, nullptr);
     emit windows->aboutToShow();
     const QString entry = windows->actions().back()->text();

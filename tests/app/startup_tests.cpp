@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <filesystem>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include "AppTestSupport.h"
 #include "app/CommandLine.h"
 #include "resources/Resources.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -78,12 +80,16 @@ TEST(Startup, ManyColumnsOpenTheFirstColumnsGraphsOnly) {
         ASSERT_TRUE(graphs[i]->GetFrame()->isVisible()) << i;
     }
     EXPECT_EQ(plotix.ActiveGraph(), graphs.back());
+    // The status bar says what was left out, and where to find it.
+    EXPECT_EQ(plotix.Window().statusBar()->currentMessage(),
+              QStringLiteral("1 000 graphes ouverts sur 4 999 colonnes ; les autres par le menu "
+                             "Graphes"));
 
     TModalScript script({[](QDialog& d) {
         Pick(*ComboOf(d, 102), columns - 1);
         ButtonOf(d, IDOK)->click();
     }});
-    plotix.Command(102);
+    plotix.Command(CM_TIMEGRAPH);
     ASSERT_NE(plotix.ActiveGraph(), nullptr);
     EXPECT_EQ(plotix.ActiveGraph()->GetCaption(), QStringLiteral("c%1 / t").arg(columns - 1));
 }
@@ -103,9 +109,11 @@ TEST(Startup, FillsTheColumnStoreInFileOrder) {
         const auto values = client.CurrentFile()->Column(i).Values();
         EXPECT_EQ(std::vector<double>(values.begin(), values.end()), expected[i]) << i;
     }
-    // The start-up graphs read the store itself.
+    // The start-up graphs read the store itself; with every column shown, the status bar has
+    // nothing to say.
     const auto graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 2u);
+    EXPECT_EQ(plotix.Window().statusBar()->currentMessage(), QString());
     EXPECT_EQ(Probe(*graphs[1]).File, client.CurrentFile());
     EXPECT_EQ(&graphs[1]->XData(), &client.CurrentFile()->Column(0));
     EXPECT_EQ(&graphs[1]->YData(), &client.CurrentFile()->Column(2));
@@ -221,7 +229,7 @@ int RunToExit(const std::vector<std::string>& arguments, bool& mainWindowShown) 
     {
         TGraphApp app;
         QObject guard;
-        QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(kWaitDeadlineMs, &guard, [] { QCoreApplication::exit(99); });
         status = app.Run();
         mainWindowShown = app.GetMainWindow() && app.GetMainWindow()->GetMainWindow() &&
                           app.GetMainWindow()->GetMainWindow()->isVisible();

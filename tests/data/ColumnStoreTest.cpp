@@ -1,5 +1,6 @@
-// A column's summary, built value by value and by the parallel fill, against a plain walk:
-// its extremes, whether it never decreases, and the extremes of ranges.
+// A column's summary, built value by value, in runs and by the parallel fill, against a plain
+// walk: its extremes, whether it never decreases, the extremes, order and rows of ranges, and
+// the same after the last value is replaced.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -80,6 +81,26 @@ std::vector<double> SawTooth(std::size_t size, TRandom&) {
     return values;
 }
 
+// In order but for the last value, which is below all others: only that value keeps the column
+// from never decreasing.
+std::vector<double> LastBelow(std::size_t size, TRandom&) {
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        values[i] = i + 1 == size ? -5.0 : static_cast<double>(i % 1000 == 0 ? i : i + 1);
+    }
+    return values;
+}
+
+// Each block falling, each the step into the next rising: in order within blocks and never across
+// them.
+std::vector<double> FallingBlocks(std::size_t size, TRandom&) {
+    std::vector<double> values(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        values[i] = static_cast<double>(i / kBlock * 2 * kBlock) - static_cast<double>(i % kBlock);
+    }
+    return values;
+}
+
 // A slow wave held to a few levels, as a simulation prints it: rising, falling and flat runs
 // turning anywhere, through zeros of both signs.
 std::vector<double> Wave(std::size_t size, TRandom& random) {
@@ -105,7 +126,19 @@ const TColumnShape kColumnShapes[] = {
     {"SpikeGroups", 17 * kGroup + 1, Spikes},
     {"FallingGroups", 3 * kGroup + 5, Falling},
     {"SawTooth", 2 * kGroup + kStretch / 2, SawTooth},
+    {"FallingBlocks", 2 * kGroup + 3 * kBlock + 5, FallingBlocks},
     {"Waves", 6 * kGroup + 300, Wave},
+    // The last value at each kind of place in the summary; 600,000 values lie in mapped memory,
+    // grown by remapping.
+    {"LastBelowOfTwo", 2, LastBelow},
+    {"LastBelowOfAStretch", kStretch, LastBelow},
+    {"LastBelowStartingAStretch", kStretch + 1, LastBelow},
+    {"LastBelowOfABlock", kBlock, LastBelow},
+    {"LastBelowOfAGroup", kGroup, LastBelow},
+    {"LastBelowStartingAGroup", kGroup + 1, LastBelow},
+    {"LastBelowOfTwoGroups", 2 * kGroup, LastBelow},
+    {"LastBelowOfFourGroups", 4 * kGroup, LastBelow},
+    {"LastBelowMapped", 600'000, LastBelow},
 };
 
 // The parallel fill's calls, on cuts at random places, some of them a few values apart.
@@ -122,7 +155,6 @@ TDdoubleColl Filled(const std::vector<double>& values, TRandom& random) {
         cuts.push_back(cut);
     }
     std::sort(cuts.begin(), cuts.end());
-    bool sorted = true;
     // Out of order, as the workers finish.
     std::vector<std::size_t> order(cuts.size() - 1);
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -130,9 +162,22 @@ TDdoubleColl Filled(const std::vector<double>& values, TRandom& random) {
     }
     std::shuffle(order.begin(), order.end(), random);
     for (const std::size_t i : order) {
-        sorted = column.SummariseFill(cuts[i], cuts[i + 1]) && sorted;
+        column.SummariseFill(cuts[i], cuts[i + 1]);
     }
-    column.FinishFill(sorted);
+    column.FinishFill();
+    return column;
+}
+
+// Runs of random lengths, as a follower appends them: a few values, or up to a few blocks.
+TDdoubleColl Appended(const std::vector<double>& values, TRandom& random) {
+    TDdoubleColl column;
+    for (std::size_t at = 0; at < values.size();) {
+        const std::size_t length =
+            std::min(values.size() - at,
+                     1 + (Pick(random, 2) == 0 ? Pick(random, 4) : Pick(random, 3 * kBlock)));
+        column.Append(std::span<const double>(values).subspan(at, length));
+        at += length;
+    }
     return column;
 }
 
@@ -142,6 +187,20 @@ TDdoubleColl Added(const std::vector<double>& values) {
         column.Add(v);
     }
     return column;
+}
+
+// The table's column made in each way the program builds one.
+struct TBuilt {
+    std::string How;
+    TDdoubleColl Column;
+};
+
+std::vector<TBuilt> EveryWay(const std::vector<double>& values, TRandom& random) {
+    std::vector<TBuilt> built;
+    built.push_back({"added", Added(values)});
+    built.push_back({"filled", Filled(values, random)});
+    built.push_back({"appended in runs", Appended(values, random)});
+    return built;
 }
 
 class ColumnSummary : public testing::TestWithParam<TColumnShape> {};
@@ -177,19 +236,18 @@ std::vector<std::pair<std::size_t, std::size_t>> Ranges(std::size_t n, TRandom& 
 TEST_P(ColumnSummary, EqualsAPlainWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
     const auto ranges = Ranges(values.size(), random);
-    for (const TDdoubleColl* column : {&added, &filled}) {
-        SCOPED_TRACE(column == &added ? "added" : "filled");
-        ASSERT_TRUE(SummaryAgrees(*column));
+    for (const auto& [how, column] : built) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(SummaryAgrees(column));
         for (const auto& [first, last] : ranges) {
             const TValueRange want =
                 PlainExtremes(std::span<const double>(values).subspan(first, last - first));
             // Fetching ahead reads within the summary and changes nothing.
-            column->PrefetchSummary(first, last);
-            column->Prefetch(first, last);
-            const TValueRange got = column->RangeExtremes(first, last);
+            column.PrefetchSummary(first, last);
+            column.Prefetch(first, last);
+            const TValueRange got = column.RangeExtremes(first, last);
             ASSERT_TRUE(got == want) << "[" << first << ", " << last << "): " << got.Min << ", "
                                      << got.Max << ", expected " << want.Min << ", " << want.Max;
         }
@@ -201,8 +259,7 @@ TEST_P(ColumnSummary, EqualsAPlainWalk) {
 TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         const double other = values[first + Pick(random, last - first)];
         const double lo = std::min(other, values[last - 1]);
@@ -212,10 +269,9 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
         while (want > first && inRun(values[want - 1])) {
             --want;
         }
-        for (const TDdoubleColl* column : {&added, &filled}) {
-            ASSERT_EQ(column->TrailingRun(first, last, inRun), want)
-                << (column == &added ? "added" : "filled") << " [" << first << ", " << last
-                << ") in [" << lo << ", " << hi << "]";
+        for (const auto& [how, column] : built) {
+            ASSERT_EQ(column.TrailingRun(first, last, inRun), want)
+                << how << " [" << first << ", " << last << ") in [" << lo << ", " << hi << "]";
         }
     }
 }
@@ -225,18 +281,98 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
 TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
-    const TDdoubleColl added = Added(values);
-    const TDdoubleColl filled = Filled(values, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
     const bool columnInOrder = PlainInOrder(values);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         const bool inOrder =
             PlainInOrder(std::span<const double>(values).subspan(first, last - first));
-        for (const TDdoubleColl* column : {&added, &filled}) {
-            const bool known = column->KnownInOrder(first, last);
-            const std::string where = std::string(column == &added ? "added" : "filled") + " [" +
-                                      std::to_string(first) + ", " + std::to_string(last) + ")";
+        for (const auto& [how, column] : built) {
+            const bool known = column.KnownInOrder(first, last);
+            const std::string where =
+                how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
             ASSERT_TRUE(!known || inOrder) << where;
             ASSERT_TRUE(known || !columnInOrder) << where;
+        }
+    }
+}
+
+// A range's rows under maps that put about 40 rows across it, rising and falling: those of all
+// its values and of the last exactly, and those before the last row's run wherever they reach
+// past the rows between the first value's and the last's. Ranges as long as a pixel column's
+// get: up to a few groups.
+TEST_P(ColumnSummary, RowsAgreeWithAPlainWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
+    for (const auto& [first, last] : Ranges(values.size(), random)) {
+        if (last - first > 3 * kGroup) {
+            continue;
+        }
+        const TValueRange extremes =
+            PlainExtremes(std::span<const double>(values).subspan(first, last - first));
+        const double width = extremes.Max - extremes.Min;
+        const double scale =
+            (width > 0 && std::isfinite(width) ? 40 / width : 1) * (Pick(random, 2) == 0 ? 1 : -1);
+        const auto row = [&](double v) {
+            return static_cast<int>(std::clamp(std::trunc(v * scale), -1e9, 1e9));
+        };
+        TRangeRows want{row(values[first]), row(values[first]), row(values[last - 1]), 0, 0};
+        std::size_t tail = last - 1;
+        while (tail > first && row(values[tail - 1]) == want.Last) {
+            --tail;
+        }
+        want.BeforeLo = want.BeforeHi = tail == first ? want.Last : row(values[first]);
+        for (std::size_t i = first; i < last; ++i) {
+            const int r = row(values[i]);
+            want.Lo = std::min(want.Lo, r);
+            want.Hi = std::max(want.Hi, r);
+            if (i < tail) {
+                want.BeforeLo = std::min(want.BeforeLo, r);
+                want.BeforeHi = std::max(want.BeforeHi, r);
+            }
+        }
+        // A row strictly between the first value's and the last's counts as the first's.
+        const int firstRow = row(values[first]);
+        const auto outside = [&](int r) {
+            return r > std::min(firstRow, want.Last) && r < std::max(firstRow, want.Last) ? firstRow
+                                                                                          : r;
+        };
+        for (const auto& [how, column] : built) {
+            const TRangeRows got = column.Rows(first, last, row);
+            const std::string where =
+                how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
+            ASSERT_EQ(got.Lo, want.Lo) << where;
+            ASSERT_EQ(got.Hi, want.Hi) << where;
+            ASSERT_EQ(got.Last, want.Last) << where;
+            ASSERT_TRUE(got.BeforeLo <= firstRow && firstRow <= got.BeforeHi) << where;
+            ASSERT_EQ(outside(got.BeforeLo), outside(want.BeforeLo)) << where;
+            ASSERT_EQ(outside(got.BeforeHi), outside(want.BeforeHi)) << where;
+        }
+    }
+}
+
+// The last value replaced, twice, then a value added and replaced: the summary agrees with a
+// plain walk each time, at every kind of place the last value can take.
+TEST_P(ColumnSummary, ReplacingTheLastValueKeepsTheSummaryExact) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const std::size_t size = values.size();
+    for (const auto& [how, made] : EveryWay(values, random)) {
+        for (const double last : {-1e9, 1e9, 0.0, -0.0, 3.0}) {
+            SCOPED_TRACE(how + ", replaced by " + std::to_string(last));
+            TDdoubleColl column = made;
+            column.ReplaceLast(last);
+            ASSERT_TRUE(SummaryAgrees(column));
+            column.ReplaceLast(1e12);
+            ASSERT_TRUE(SummaryAgrees(column));
+            column.Add(0.5);
+            column.ReplaceLast(2e12);
+            ASSERT_TRUE(SummaryAgrees(column));
+            const TDdoubleColl copy = column;
+            ASSERT_EQ(copy.GetItemsInContainer(), size + 1);
+            EXPECT_EQ(copy[size], 2e12);
+            EXPECT_EQ(copy[size - 1], 1e12);
+            EXPECT_TRUE(std::equal(values.begin(), values.end() - 1, copy.Values().begin()));
         }
     }
 }

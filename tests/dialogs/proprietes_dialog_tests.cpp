@@ -6,6 +6,8 @@
 #include <QStyleOptionComboBox>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "dialogs/ProprietesDialog.h"
@@ -14,7 +16,7 @@
 
 namespace {
 
-// A painting window with its own pen array, as the multi-curve windows hold theirs.
+// A painting window with its own pens, as the multi-curve windows' curves hold theirs.
 struct TPenWindow {
     TTestClient Client;
     TMDIChild* Window;
@@ -45,7 +47,11 @@ struct TPenWindow {
     int Run(
         std::function<void(QDialog&)> user,
         std::function<void(QColorDialog&)> colorUser = [](QColorDialog&) {}) {
-        TProprietesDialog dialog(Window, "DIALOG_PROPRIETES", Names, Pens);
+        std::vector<TPen*> pens;
+        for (TPen& pen : Pens) {
+            pens.push_back(&pen);
+        }
+        TProprietesDialog dialog(Window, "DIALOG_PROPRIETES", Names, std::move(pens));
         return RunWith(dialog, [&](QDialog& d) {
             if (auto* color = qobject_cast<QColorDialog*>(&d)) {
                 colorUser(*color);

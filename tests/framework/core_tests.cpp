@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,15 +17,25 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <new>
+#include <set>
+#include <span>
+#include <string_view>
 
+#include "EventWaits.h"
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
+#include "framework/CommandIds.h"
 #include "framework/Controls.h"
 #include "framework/Dc.h"
 #include "framework/Dialog.h"
+#include "framework/FileReplace.h"
 #include "framework/Frame.h"
 #include "framework/Modal.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -41,6 +54,17 @@ class TProbe : public TMDIChild {
     void CmButton() { Seen.push_back("button"); }
     void EvTimer(uint id) { Seen.push_back("timer " + std::to_string(id)); }
     void EvSize(uint sizeType, const TSize&) { SizeTypes.push_back(sizeType); }
+    void EvKeyDown(uint key, uint repeatCount, uint flags) {
+        Seen.push_back("key " + std::to_string(key) + " " + std::to_string(repeatCount) + " " +
+                       std::to_string(flags));
+    }
+    void EvMButtonDown(uint modKeys, const TPoint& p) {
+        Seen.push_back("middle down " + std::to_string(modKeys) + " " + std::to_string(p.x) + " " +
+                       std::to_string(p.y));
+    }
+    void EvMButtonUp(uint, const TPoint&) { Seen.push_back("middle up"); }
+    bool Checked = false;
+    void CeLegend(TCommandEnabler& enabler) { enabler.SetCheck(Checked); }
     bool CanClose() override { return MayClose; }
     void Paint(TDC& dc, bool, const TRect& rect) override {
         ++Paints;
@@ -50,9 +74,15 @@ class TProbe : public TMDIChild {
 
     const TResponseEntry* Find(const TEventKey& key) const override {
         static const TResponseTable table{
-            EvCommand(108, &TProbe::CmScales),   EvChildNotifyAll(124, &TProbe::Notified),
-            EvCommand(121, &TProbe::CmButton),   EvMessage(WM_TIMER, &TProbe::EvTimer),
+            EvCommand(CM_SCALES, &TProbe::CmScales),
+            EvChildNotifyAll(124, &TProbe::Notified),
+            EvCommand(121, &TProbe::CmButton),
+            EvMessage(WM_TIMER, &TProbe::EvTimer),
             EvMessage(WM_SIZE, &TProbe::EvSize),
+            EvMessage(WM_KEYDOWN, &TProbe::EvKeyDown),
+            EvMessage(WM_MBUTTONDOWN, &TProbe::EvMButtonDown),
+            EvMessage(WM_MBUTTONUP, &TProbe::EvMButtonUp),
+            EvCommandEnable(CM_LEGEND, &TProbe::CeLegend),
         };
         if (const TResponseEntry* e = table.Find(key)) {
             return e;
@@ -67,7 +97,7 @@ class TDerivedProbe : public TProbe {
     using TProbe::TProbe;
     void CmOwn() { Seen.push_back("derived 108"); }
     const TResponseEntry* Find(const TEventKey& key) const override {
-        static const TResponseTable table{EvCommand(108, &TDerivedProbe::CmOwn)};
+        static const TResponseTable table{EvCommand(CM_SCALES, &TDerivedProbe::CmOwn)};
         if (const TResponseEntry* e = table.Find(key)) {
             return e;
         }
@@ -79,7 +109,7 @@ TEST(ResponseTables, DerivedEntriesComeFirstAndTheBaseTableAnswersTheRest) {
     TTestClient client;
     auto* probe = new TDerivedProbe(*client, "p");
     probe->Create();
-    EXPECT_TRUE(probe->Dispatch(TEventKey::Command(108)));
+    EXPECT_TRUE(probe->Dispatch(TEventKey::Command(CM_SCALES)));
     EXPECT_TRUE(probe->Dispatch(TEventKey::Notify(124, SB_PAGEDOWN)));
     EXPECT_FALSE(probe->Dispatch(TEventKey::Command(999)));
     // A click of a button without a notification entry arrives as the button's command.
@@ -124,9 +154,9 @@ struct TFrameFixture {
 
 TEST(Commands, GoToTheActiveChildThenTheClientAndShowDisabledWhenNobodyHandlesThem) {
     TFrameFixture f;
-    QAction* scales = f.Frame->GetCommandAction(108);
-    QAction* cascade = f.Frame->GetCommandAction(24361);
-    QAction* open = f.Frame->GetCommandAction(24332);
+    QAction* scales = f.Frame->GetCommandAction(CM_SCALES);
+    QAction* cascade = f.Frame->GetCommandAction(CM_CASCADECHILDREN);
+    QAction* open = f.Frame->GetCommandAction(CM_FILEOPEN);
     ASSERT_TRUE(scales && cascade && open);
     EXPECT_FALSE(scales->isEnabled());
     EXPECT_TRUE(cascade->isEnabled());
@@ -146,11 +176,79 @@ TEST(Commands, GoToTheActiveChildThenTheClientAndShowDisabledWhenNobodyHandlesTh
     EXPECT_FALSE(scales->isEnabled());
 }
 
+// Échap and the middle button reach the window's table as WM_KEYDOWN and WM_MBUTTONDOWN/UP;
+// other keys, which no window knows, go on to the widgets around it.
+TEST(Messages, EscapeAndTheMiddleButtonReachTheWindow) {
+    TTestClient client;
+    auto* probe = new TProbe(*client, "p");
+    probe->Create();
+    QWidget* widget = probe->GetHandle();
+    QTest::keyClick(widget, Qt::Key_Escape);
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(widget, &repeated);
+    QKeyEvent other(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(widget, &other);
+    EXPECT_FALSE(other.isAccepted());
+    QTest::mouseClick(widget, Qt::MiddleButton, Qt::ShiftModifier, QPoint(7, 9));
+    EXPECT_EQ(probe->Seen, (std::vector<std::string>{"key 27 1 0", "key 27 1 16384",
+                                                     "middle down 20 7 9", "middle up"}));
+}
+
+// An activated child takes the keyboard, as an MDI child has the focus: Échap pressed in the
+// frame reaches the active graph.
+TEST(Messages, TheActiveChildHasTheKeyboard) {
+    TFrameFixture f;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.Frame->GetMainWindow()));
+    f.Frame->GetMainWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Frame->GetMainWindow()));
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 2; ++i) {
+        probes.push_back(new TProbe(*f.Client, "p"));
+        probes.back()->Create();
+    }
+    f.Client->ActivateChild(probes[0]);
+    EXPECT_EQ(QApplication::focusWidget(), probes[0]->GetHandle());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(probes[0]->Seen, std::vector<std::string>{"key 27 1 0"});
+    EXPECT_TRUE(probes[1]->Seen.empty());
+}
+
+// A check item shows what the active window's table says of it; unchecked when no window
+// says, and once the window has gone.
+TEST(Commands, CheckMarksFollowTheActiveWindow) {
+    TFrameFixture f;
+    QAction* legend = f.Frame->GetCommandAction(CM_LEGEND);
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isCheckable());
+    EXPECT_FALSE(f.Frame->GetCommandAction(CM_SCALES)->isCheckable());
+    std::vector<TProbe*> probes;
+    for (int i = 0; i < 2; ++i) {
+        probes.push_back(new TProbe(*f.Client, "p"));
+        probes.back()->Create();
+    }
+    probes[0]->Checked = true;
+    const auto shown = [&] {
+        f.Frame->UpdateCommandEnabling();
+        return legend->isChecked();
+    };
+    f.Client->ActivateChild(probes[0]);
+    EXPECT_TRUE(shown());
+    f.Client->ActivateChild(probes[1]);
+    EXPECT_FALSE(shown());
+    f.Client->ActivateChild(probes[0]);
+    EXPECT_TRUE(shown());
+    probes[0]->GetFrame()->close();
+    probes[1]->GetFrame()->close();
+    TTestClient::Flush();
+    EXPECT_FALSE(shown());
+    EXPECT_FALSE(f.Frame->IsCommandChecked(CM_LEGEND));
+}
+
 TEST(Commands, PopupTitlesAndItemsCarryTheirHints) {
     TFrameFixture f;
-    EXPECT_EQ(f.Frame->GetCommandAction(108)->statusTip(),
+    EXPECT_EQ(f.Frame->GetCommandAction(CM_SCALES)->statusTip(),
               "Change les echelles des graphes de la fenêtre active");
-    EXPECT_EQ(f.Frame->GetCommandAction(24332)->statusTip(),
+    EXPECT_EQ(f.Frame->GetCommandAction(CM_FILEOPEN)->statusTip(),
               "Ouvre un fichier de données et affiche ses courbes");
 }
 
@@ -262,11 +360,7 @@ TEST(Timers, DeliverTheirIdToTheWindow) {
     auto* probe = new TProbe(*client, "p");
     probe->Create();
     ASSERT_TRUE(probe->SetTimer(1, 10));
-    QElapsedTimer clock;
-    clock.start();
-    while (probe->Seen.empty() && clock.elapsed() < 5000) {
-        QTest::qWait(5);
-    }
+    RunEventsUntil([probe] { return !probe->Seen.empty(); });
     EXPECT_TRUE(probe->KillTimer(1));
     EXPECT_FALSE(probe->KillTimer(1));
     ASSERT_FALSE(probe->Seen.empty());
@@ -347,6 +441,71 @@ TEST(Dialogs, TemplatesAreLaidOutInDialogUnitsAndTransferTheirData) {
     EXPECT_EQ(text, "-4.5");
 }
 
+// A control that needs more width takes the free room beside it first, moving nothing; past it,
+// the controls to its right move right together and the dialog grows; a box around it widens
+// with it. Nothing ever covers another control.
+TEST(Dialogs, AWiderControlTakesFreeRoomThenMakesRoom) {
+    struct TCase {
+        const char* Dialog;
+        int Control;    // the control that widens
+        int Neighbour;  // a control to its right, or around it
+        int Width;      // pixels asked for, beyond the template's, in dialog units
+        bool NeighbourMoves;
+    };
+    const TCase cases[] = {
+        {"DIALOG_CARTESIEN", 102, IDOK, 20, false},
+        {"DIALOG_CARTESIEN", 102, IDOK, 200, true},
+        {"DIALOG_PHASE", 101, 102, 40, true},
+        {"DIALOG_MONOPROPRIETES", 101, 103, 60, true},
+    };
+    TTestClient client;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Dialog << " by " << c.Width);
+        auto* dialog = new TDialog(&*client, c.Dialog);
+        const TScopedModalHook hook([&](QDialog& d) {
+            QWidget* control = dialog->GetTemplateControl(c.Control);
+            QWidget* neighbour = dialog->GetTemplateControl(c.Neighbour);
+            const QRect before = neighbour->geometry();
+            const int dialogWidth = d.width();
+            const QList<QWidget*> all = d.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            std::vector<QRect> others;
+            for (const QWidget* w : all) {
+                others.push_back(w->geometry());
+            }
+            const int width = control->width() + dialog->MapDialogRect(0, 0, c.Width, 0).width();
+            TDialog::WidenControl(*control, width);
+            EXPECT_EQ(control->width(), width);
+            const bool box = before.contains(control->geometry().topLeft());
+            if (box) {
+                EXPECT_TRUE(neighbour->geometry().contains(control->geometry()));
+            } else {
+                EXPECT_LT(control->geometry().right(), neighbour->geometry().left());
+            }
+            EXPECT_EQ(neighbour->geometry() != before, c.NeighbourMoves);
+            EXPECT_EQ(d.width() > dialogWidth, c.NeighbourMoves);
+            // Whatever moved, moved by the same step: the layout to the right keeps its shape.
+            std::set<int> steps;
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                const QRect now = all[i]->geometry();
+                EXPECT_EQ(now.top(), others[std::size_t(i)].top());
+                if (all[i] != control && now.left() != others[std::size_t(i)].left()) {
+                    steps.insert(now.left() - others[std::size_t(i)].left());
+                }
+                for (qsizetype j = 0; j < i; ++j) {
+                    const bool nested =
+                        all[j]->geometry().contains(now) || now.contains(all[j]->geometry());
+                    EXPECT_TRUE(nested || !now.intersects(all[j]->geometry()))
+                        << all[i]->metaObject()->className() << " over "
+                        << all[j]->metaObject()->className();
+                }
+            }
+            EXPECT_LE(steps.size(), 1u);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        client->GetModule()->ExecDialog(dialog);
+    }
+}
+
 TEST(Dialogs, MissingTemplateFailsWithoutShowingAnything) {
     TTestClient client;
     bool shown = false;
@@ -383,3 +542,51 @@ TEST(MessageBoxes, WrapANameWithNoBlanksInsideTheScreenAndShowTheirTextUnchanged
 }
 
 }  // namespace
+
+namespace {
+
+std::span<const std::uint8_t> Bytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+QByteArray Content(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+}  // namespace
+
+// A content handed over in pieces lands whole under the name; a producer that throws, or a
+// place that cannot be written, leaves the file as it was and nothing beside it.
+TEST(Files, AContentInPiecesReplacesTheFileWholeOrNotAtAll) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("out.csv");
+    const std::string name = QFile::encodeName(path).toStdString();
+    ASSERT_EQ(ReplaceFile(name, Bytes("before")), 0);
+
+    bool refused = false;
+    EXPECT_EQ(ReplaceFileWith(name,
+                              [&](const TByteSink& sink) {
+                                  refused =
+                                      !sink(Bytes("a,b\n")) || !sink({}) || !sink(Bytes("1,2\n"));
+                              }),
+              0);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Content(path), QByteArray("a,b\n1,2\n"));
+
+    EXPECT_THROW(ReplaceFileWith(name,
+                                 [](const TByteSink& sink) {
+                                     sink(Bytes("half"));
+                                     throw std::bad_alloc();
+                                 }),
+                 std::bad_alloc);
+    EXPECT_EQ(Content(path), QByteArray("a,b\n1,2\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"out.csv"});
+
+    int pieces = 0;
+    EXPECT_EQ(ReplaceFileWith(QFile::encodeName(dir.filePath("gone/out.csv")).toStdString(),
+                              [&](const TByteSink&) { ++pieces; }),
+              ENOENT);
+    EXPECT_EQ(pieces, 0) << "nothing is made for a file that cannot be opened";
+}

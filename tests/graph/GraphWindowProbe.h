@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "data/DataFile.h"
 #include "framework/PrintDialog.h"
+#include "graph/Curves.h"
+#include "graph/GraphExport.h"
 #include "graph/GraphWindow.h"
 #include "graph/PlotMapping.h"
 
@@ -22,11 +24,16 @@ using TLike = std::conditional_t<std::is_const_v<W>, const T, T>;
 // W: TChildGraphWindow, const or not.
 template <class W>
 struct TGraphWindowProbe {
+    // What the next export offers, from any window; set by tests to start from the program's
+    // first export.
+    static TExportChoice& LastExport() { return TChildGraphWindow::LastExport; }
+
     explicit TGraphWindowProbe(W& w)
         : View(w.View),
-          PointsMode(w.PointsMode),
-          XName(w.XName),
-          YName(w.YName),
+          PointsMode(w.Options.Points),
+          XName(w.Graph.XName),
+          YName(w.Graph.YName),
+          Curves(w.Graph.Curves),
           Scales(w.Scales),
           PrevView(w.PrevView),
           FullView(w.FullView),
@@ -38,16 +45,18 @@ struct TGraphWindowProbe {
           ZoomUndone(w.ZoomUndone),
           Caption(w.Caption),
           PrintData(w.PrintData),
-          File(w.File),
-          XColumn(w.XColumn) {}
+          File(w.Graph.Curves.front().File),
+          XColumn(w.Graph.Curves.front().XColumn) {}
 
     // Set by tests to draw or scroll a chosen view, or in points.
     TLike<W, TView>& View;
     TLike<W, bool>& PointsMode;
     // Set by the benchmark of huge names once the window shows: the MDI frame's title would take
     // minutes to elide such a caption.
-    TLike<W, std::string_view>& XName;
-    TLike<W, std::string_view>& YName;
+    TLike<W, std::string>& XName;
+    TLike<W, std::string>& YName;
+    // Set by tests to draw edited pens.
+    TLike<W, std::vector<TCurve>>& Curves;
 
     const TPlotScales& Scales;
     const TView& PrevView;
@@ -60,6 +69,7 @@ struct TGraphWindowProbe {
     const bool& ZoomUndone;
     const std::string& Caption;
     const TPrintDialog::TData& PrintData;
+    // The first curve's: the file every curve of the window shows today, and its abscissa.
     const std::shared_ptr<const TDataFile>& File;
     const std::size_t& XColumn;
 };

@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "ExportUser.h"
 #include "GraphTestSupport.h"
 #include "ImageChecks.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "WmfReader.h"
 #include "framework/Application.h"
+#include "framework/CommandIds.h"
 #include "graph/GraphExport.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
-
-constexpr uint CM_EXPORT = 111;
-constexpr uint CM_COPY = 24323;
 
 class TTestApp : public TApplication {
   public:
@@ -47,63 +47,13 @@ void ExpectNear(const QRect& got, const QRect& expected, int slack) {
     EXPECT_NEAR(got.bottom(), expected.bottom(), slack);
 }
 
-// What the user does in the save dialog: `filter` chosen when given, `path` typed; and what
-// the dialogs showed. Message boxes are logged and answered with `replace` for the question.
-struct TExportUser {
-    QString Path;
-    QString Filter;
-    bool Replace = true;
-    std::function<void()> BeforeAccept;
-
-    struct TSeen {
-        QString Title, Directory, File;
-        QStringList Filters;
-        bool Native = true;
-    };
-    std::optional<TSeen> Dialog;
-    struct TBox {
-        QString Text, Title;
-    };
-    std::vector<TBox> Boxes;
-};
-
-class TExportHook : public TScopedModalHook {
-  public:
-    explicit TExportHook(TExportUser& user)
-        : TScopedModalHook([&user](QDialog& d) {
-              if (auto* box = qobject_cast<QMessageBox*>(&d)) {
-                  // As read: without the zero-width marks where a long name may wrap.
-                  user.Boxes.push_back({box->text().remove(QChar(0x200B)), box->windowTitle()});
-                  QAbstractButton* answer =
-                      box->button(user.Replace ? QMessageBox::Yes : QMessageBox::No);
-                  if (answer) {
-                      answer->click();
-                  } else {
-                      box->accept();
-                  }
-              } else if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
-                  const QStringList files = dialog->selectedFiles();
-                  user.Dialog = TExportUser::TSeen{
-                      dialog->windowTitle(), dialog->directory().absolutePath(),
-                      files.isEmpty() ? QString() : QFileInfo(files[0]).fileName(),
-                      dialog->nameFilters(), !dialog->testOption(QFileDialog::DontUseNativeDialog)};
-                  if (!user.Filter.isEmpty()) {
-                      dialog->selectNameFilter(user.Filter);
-                  }
-                  dialog->selectFile(user.Path);
-                  if (user.BeforeAccept) {
-                      user.BeforeAccept();
-                  }
-                  // The dialog's own accept, which checks the name as the OK button does.
-                  static_cast<QDialog*>(dialog)->accept();
-              }
-          }) {}
-};
-
 struct Export : ::testing::Test {
     TTestApp App;
     TScratchDir Dir;
     TGraphFixture Graph;
+
+    // Each test is a run of the program of its own: nothing chosen by an earlier export.
+    Export() { TGraphWindowProbe<TChildGraphWindow>::LastExport() = {}; }
 
     TChildGraphWindow& Open() {
         return Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}), false, 300, 200);
@@ -122,8 +72,17 @@ struct Export : ::testing::Test {
     TExportUser Run(TChildGraphWindow& w, const QString& path) { return Run(w, Choosing(path)); }
     TExportUser Run(TChildGraphWindow& w, TExportUser user) {
         TExportHook hook(user);
-        w.Dispatch(TEventKey::Command(CM_EXPORT));
+        w.Dispatch(TEventKey::Command(CM_FILEEXPORT));
         return user;
+    }
+    // Exports to `path`, answering No to the question whether to replace it, which must be
+    // asked.
+    void RefuseToReplace(TChildGraphWindow& w, const QString& path) {
+        TExportUser choice = Choosing(path);
+        choice.Replace = false;
+        const TExportUser user = Run(w, choice);
+        ASSERT_EQ(user.Boxes.size(), 1u);
+        EXPECT_EQ(user.Boxes[0].Text, ReplaceQuestion(path));
     }
 };
 
@@ -159,13 +118,55 @@ TEST_F(Export, TheDialogIsFrenchNotNativeAndStartsFromTheColumnName) {
         << "a column name is one file name";
     EXPECT_TRUE(user.Boxes.empty());
 
-    // The next export, from any window, starts where the last one wrote.
+    // The next export, from any window, starts where the last one wrote, in its type.
     ASSERT_TRUE(QDir(Dir.Path("")).mkdir("sub"));
     Run(*w, Dir.Path("sub/b.svg"));
     user = Run(Open(), Dir.Path("c.png"));
     ASSERT_TRUE(user.Dialog);
     EXPECT_EQ(user.Dialog->Directory, QFileInfo(Dir.Path("sub")).absoluteFilePath());
-    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.png"));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.svg"));
+}
+
+// The dialog asks for the picture's size under its type: at first the window's client size,
+// then, from any window, the size and type last chosen; the size sets the scale it shows, and
+// the picture is written at it.
+TEST_F(Export, TheSizeIsAskedAndRememberedWithTheType) {
+    TChildGraphWindow& w = Open();
+    TExportUser choice = Choosing(Dir.Path("a.svg"));
+    choice.Size = QSize(1280, 960);
+    TExportUser user = Run(w, choice);
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Size, QSize(300, 200));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Images PNG (*.png)"));
+    EXPECT_EQ(user.Dialog->Scale, QString::fromUtf8("pixels, textes et traits à l'échelle 2"));
+    EXPECT_TRUE(user.Boxes.empty());
+    QSvgRenderer svg(Dir.Path("a.svg"));
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 1280, 960));
+
+    // A size typed in a dialog then cancelled is not kept.
+    TExportUser cancelled = Choosing(Dir.Path("none.png"));
+    cancelled.Size = QSize(50, 60);
+    cancelled.Cancel = true;
+    Run(w, cancelled);
+    EXPECT_FALSE(QFileInfo::exists(Dir.Path("none.png")));
+
+    TChildGraphWindow& other = Graph.Open(Column({0, 1}), Column({2, 3}), false, 410, 250);
+    user = Run(other, Choosing(Dir.Path("b.png")));
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Size, QSize(1280, 960));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Dessins SVG (*.svg)"));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.svg"));
+    EXPECT_EQ(QImage(Dir.Path("b.png")).size(), QSize(1280, 960));
+
+    choice = Choosing(Dir.Path("c.pdf"));
+    choice.Size = QSize(700, 10000);
+    user = Run(other, choice);
+    EXPECT_EQ(user.Dialog->Size, QSize(1280, 960));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Images PNG (*.png)"));
+    EXPECT_EQ(user.Dialog->Scale, QString::fromUtf8("pixels, textes et traits à l'échelle 1,09"));
+    user = Run(w, Choosing(Dir.Path("d.png")));
+    EXPECT_EQ(user.Dialog->Size, QSize(700, 10000));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Documents PDF (*.pdf)"));
 }
 
 TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
@@ -193,7 +194,7 @@ TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
 
     // WMF: the copy's own file, byte for byte.
     Run(w, Dir.Path("courbe.wmf"));
-    w.Dispatch(TEventKey::Command(CM_COPY));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const QByteArray wmf = FileContent(Dir.Path("courbe.wmf"));
     EXPECT_EQ(wmf, FileContent(Dir.Path("z$$$$$.WMF")));
     std::string error;
@@ -227,6 +228,32 @@ TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(words.contains('v') && words.contains('t')) << words.toStdString();
+}
+
+// At another size the picture is the one the window would show at that size, in the view it
+// shows now; beyond 640 x 480 that picture is of the size over the scale, drawn larger.
+TEST_F(Export, AnotherSizeDrawsTheViewShownAsAWindowOfThatSize) {
+    TChildGraphWindow& w = Open();
+    Probe(w).View = {0.5, 0.5, 3.5, 3.5};
+    w.UpdateScales(300, 200);
+    TExportUser choice = Choosing(Dir.Path("autre.png"));
+    choice.Size = QSize(500, 350);
+    Run(w, choice);
+    choice = Choosing(Dir.Path("grand.wmf"));
+    choice.Size = QSize(1280, 960);
+    Run(w, choice);
+
+    TTestClient::SetClientSize(w, 500, 350);
+    w.UpdateScales(500, 350);
+    EXPECT_EQ(QImage(Dir.Path("autre.png")).convertToFormat(QImage::Format_RGB32), Screen(w));
+    TTestClient::SetClientSize(w, 640, 480);
+    w.UpdateScales(640, 480);
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
+    const QByteArray copy = FileContent(Dir.Path("z$$$$$.WMF"));
+    const QByteArray large = FileContent(Dir.Path("grand.wmf"));
+    ASSERT_EQ(large.size(), copy.size());
+    EXPECT_EQ(large.mid(22), copy.mid(22)) << "the records of the 640 x 480 window";
+    EXPECT_EQ(large.mid(14, 2), QByteArray("\x30\x00", 2)) << "48 units to the inch";
 }
 
 TEST_F(Export, ANameWithoutExtensionTakesTheChosenFiltersExtension) {
@@ -271,24 +298,31 @@ TEST_F(Export, AFileThatCannotBeWrittenIsReported) {
 TEST_F(Export, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     TChildGraphWindow& w = Open();
     const QString path = Dir.Path("courbe.png");
-    {
-        QFile previous(path);
-        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-        previous.write("previous");
-    }
-    TExportUser choice = Choosing(path);
-    choice.Replace = false;
-    TExportUser user = Run(w, choice);
-    ASSERT_EQ(user.Boxes.size(), 1u);
-    EXPECT_EQ(user.Boxes[0].Text,
-              QStringLiteral("Le fichier ") + path +
-                  QString::fromUtf8(" existe déjà. Voulez-vous le remplacer ?"));
+    WritePrevious(path);
+    RefuseToReplace(w, path);
     EXPECT_EQ(FileContent(path), QByteArray("previous"));
 
-    user = Run(w, path);
+    const TExportUser user = Run(w, path);
     EXPECT_EQ(user.Boxes.size(), 1u);
     EXPECT_EQ(QImage(path).convertToFormat(QImage::Format_RGB32), Screen(w));
     EXPECT_EQ(Dir.Entries(), QStringList{"courbe.png"}) << "nothing left beside it";
+}
+
+// A link that leads nowhere is a name taken all the same: it is asked about like a file, and
+// replaced itself, never written through.
+TEST_F(Export, ADanglingLinkIsReplacedOnlyWhenTheUserAgrees) {
+    TChildGraphWindow& w = Open();
+    const QString path = Dir.Path("courbe.svg");
+    const QString missing = Dir.Path("missing.svg");
+    ASSERT_TRUE(QFile::link(missing, path));
+    RefuseToReplace(w, path);
+    EXPECT_EQ(QFileInfo(path).symLinkTarget(), missing) << "the link stays as it was";
+
+    const TExportUser user = Run(w, path);
+    EXPECT_EQ(user.Boxes.size(), 1u);
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_TRUE(QSvgRenderer(path).isValid());
+    EXPECT_EQ(Dir.Entries(), QStringList{"courbe.svg"}) << "nothing made at the link's target";
 }
 
 TEST(ExportNames, TheExtensionGivesTheFormatInAnyCase) {

@@ -2,6 +2,8 @@
 // tests do not lay out this way.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "graph/PlotMapping.h"
@@ -55,6 +57,55 @@ TEST(PlotMapping, KeptScalesPlaceTheScrolledView) {
     ASSERT_TRUE(mapping.ToWorld({64, 160}, x, y));
     EXPECT_EQ(x, 220);
     EXPECT_EQ(y, 140);
+}
+
+// The client pixel of a value by the rule every picture follows: the value times its scale
+// truncated toward zero, less the window origin, itself the corner's truncated coordinate less
+// the margin, truncated toward zero. Worked in 64 bits, where every number of these views is
+// exact.
+int RulePixel(double value, double min, double scale, double margin, double pixels = 0) {
+    const auto trunc = [](double v) { return static_cast<std::int64_t>(std::trunc(v)); };
+    const std::int64_t origin = trunc(static_cast<double>(trunc(min * scale)) - margin);
+    return static_cast<int>(trunc(value * scale + pixels) - origin);
+}
+
+// Near zero and far from it, on either side, the corner, the graduations, the label and tick
+// offsets and the samples land where the rule puts them. The client size is a new window's, so
+// that 18 % of its width falls between two pixels.
+TEST(PlotMapping, ViewsNearAndFarFromZeroFollowTheTruncationRule) {
+    constexpr int W = 292, H = 172;
+    const TView views[] = {
+        {0, 0, 4, 4},
+        {1e7, 0, 1e7 + 4, 4},
+        {1e9, 0, 1e9 + 4, 4},
+        {0, -100000004, 4, -100000000},
+        {-1e9 - 4, 1e7, -1e9, 1e7 + 4},
+        {1e9, -100000004, 1e9 + 4, -100000000},
+    };
+    for (const TView& view : views) {
+        SCOPED_TRACE(testing::Message()
+                     << view.XMin << ".." << view.XMax << " x " << view.YMin << ".." << view.YMax);
+        const TPlotMapping mapping(view, W, H);
+        const TPlotScales scales = mapping.Scales();
+        const TPoint origin = mapping.Origin();
+        const TLogicalMapping& map = mapping.Picture();
+        for (int i = 0; i <= 16; ++i) {
+            const double x = view.XMin + (view.XMax - view.XMin) * i / 16;
+            const double y = view.YMin + (view.YMax - view.YMin) * i / 16;
+            EXPECT_EQ(map.X(x) - origin.x, RulePixel(x, view.XMin, scales.X, 0.18 * W)) << i;
+            EXPECT_EQ(map.Y(y) - origin.y, RulePixel(y, view.YMin, scales.Y, 0.85 * H)) << i;
+            EXPECT_EQ(map.X(x, -6) - origin.x, RulePixel(x, view.XMin, scales.X, 0.18 * W, -6));
+            EXPECT_EQ(map.Y(y, -8) - origin.y, RulePixel(y, view.YMin, scales.Y, 0.85 * H, -8));
+        }
+    }
+    // 18 % of 292 is 52.56: the corner's column is 52 at zero, where the origin is truncated up,
+    // and 53 far on the positive side, where it is truncated down.
+    const auto cornerColumn = [](const TView& view) {
+        const TPlotMapping mapping(view, W, H);
+        return mapping.Picture().X(view.XMin) - mapping.Origin().x;
+    };
+    EXPECT_EQ(cornerColumn({0, 0, 4, 4}), 52);
+    EXPECT_EQ(cornerColumn({1e7, 0, 1e7 + 4, 4}), 53);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -177,8 +178,8 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     w.CmScales();
     EXPECT_EQ(shown[0], "0");
     EXPECT_EQ(shown[1], "4");
-    // The whole six-digit text, not cut to nine characters.
-    EXPECT_EQ(shown[2], "-1.23457e-05");
+    // Nine characters at most: the six-digit text, twelve long, is rounded to three digits.
+    EXPECT_EQ(shown[2], "-1.23e-05");
     EXPECT_EQ(shown[3], "1");
     EXPECT_DOUBLE_EQ(Probe(w).View.XMin, -25);
     EXPECT_DOUBLE_EQ(Probe(w).View.XMax, 7);
@@ -188,6 +189,40 @@ TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     // Manual scales leave the zoom memory and the full view alone.
     EXPECT_TRUE(Probe(w).ZoomUndone);
     EXPECT_EQ(Probe(w).FullView, (TView{0, -1, 4, 1}));
+}
+
+// The fields hold nine characters: a bound whose six-digit text is longer shows with as many
+// fewer digits as make it fit, and typing stops at the ninth character.
+TEST(Graph, ScaleFieldsHoldNineCharacters) {
+    const std::pair<double, const char*> bounds[] = {
+        {123456, "123456"},        {-0.000123457, "-0.000123"}, {0.00012345678, "0.0001235"},
+        {-123456789, "-1.23e+08"}, {1.5e300, "1.5e+300"},       {-1.23456e-300, "-1.2e-300"},
+        {-4.9e-324, "-4.9e-324"},  {-HUGE_VAL, "-inf"},
+    };
+    TGraphFixture f;
+    auto& w = f.Open(Column({1.5, 3.7}), Column({1.5, 3.7}));
+    for (const auto& [bound, text] : bounds) {
+        SCOPED_TRACE(text);
+        Probe(w).View.XMin = bound;
+        QString shown;
+        int limit = 0;
+        TScopedModalHook hook([&](QDialog& d) {
+            shown = Edit(d, 101)->text();
+            limit = Edit(d, 104)->maxLength();
+            Press(d, IDCANCEL);
+        });
+        w.CmScales();
+        EXPECT_EQ(shown, text);
+        EXPECT_EQ(limit, 9);
+    }
+    TScopedModalHook hook([&](QDialog& d) {
+        Edit(d, 102)->clear();
+        Edit(d, 102)->setFocus();
+        QTest::keyClicks(Edit(d, 102), "1234567890123");
+        Press(d, IDOK);
+    });
+    w.CmScales();
+    EXPECT_EQ(Probe(w).View.XMax, 123456789);
 }
 
 // The scales' fields read as atof reads them in the C locale; strtod, the same reading, judges.

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -260,17 +261,30 @@ TFarPicture PaintTwoUnitsFrom(double start) {
     return picture;
 }
 
+// The window origin is the corner's coordinate less 18 % of the width (51.84 pixels here),
+// truncated toward zero: at zero and on the negative side it goes up to 51 pixels, on the
+// positive side down to 52. A view far on the positive side is therefore the view at zero one
+// column to the right, as the same rule puts it when nothing is saturated.
 TEST(Paint, ViewsFarFromZeroDrawAsTheSameViewAtZero) {
     const TFarPicture atZero = PaintTwoUnitsFrom(0);
     ASSERT_GT(atZero.CurvePixels.size(), 200u);
     // The axes' corner at 18 % and 85 % of the client area, their ends two thirds further.
     ASSERT_EQ(atZero.Axes, (Lines{"243 170", "51 170", "51 37"}));
-    for (const double start : {1e7, -1e7, 1e9, 1e11}) {
+    const Lines shiftedAxes = {"244 170", "52 170", "52 37"};
+    std::vector<QPoint> shiftedCurve;
+    for (const QPoint& p : atZero.CurvePixels) {
+        shiftedCurve.emplace_back(p.x() + 1, p.y());
+    }
+    std::sort(shiftedCurve.begin(), shiftedCurve.end(), [](const QPoint& a, const QPoint& b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    for (const double start : {1e7, -1e7, 1e9, -1e9, 1e11}) {
         SCOPED_TRACE(start);
         const TFarPicture far = PaintTwoUnitsFrom(start);
-        EXPECT_EQ(far.Axes, atZero.Axes);
-        EXPECT_TRUE(far.CurvePixels == atZero.CurvePixels)
-            << far.CurvePixels.size() << " curve pixels instead of " << atZero.CurvePixels.size();
+        EXPECT_EQ(far.Axes, start > 0 ? shiftedAxes : atZero.Axes);
+        const std::vector<QPoint>& curve = start > 0 ? shiftedCurve : atZero.CurvePixels;
+        EXPECT_TRUE(far.CurvePixels == curve)
+            << far.CurvePixels.size() << " curve pixels instead of " << curve.size();
     }
 }
 

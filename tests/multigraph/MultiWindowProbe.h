@@ -8,6 +8,7 @@
 
 #include "GraphWindowProbe.h"
 #include "framework/Dc.h"
+#include "graph/Curves.h"
 #include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiPhaseGraphWindow.h"
 #include "multigraph/MultiStepGraphWindow.h"
@@ -15,29 +16,49 @@
 class TButton;
 class TScrollBar;
 
+// The pens of a window's curves, as an array: entry i is curve i's pen.
+template <class C>
+struct TCurvePens {
+    C& Curves;  // std::vector<TCurve>, const or not
+    auto& operator[](std::size_t i) const { return Curves[i].Pen; }
+    std::size_t size() const { return Curves.size(); }
+};
+
+// One column of each curve: `of` is &TCurve::XColumn or &TCurve::YColumn.
+inline std::vector<std::size_t> CurveColumns(const std::vector<TCurve>& curves,
+                                             std::size_t TCurve::*of) {
+    std::vector<std::size_t> columns;
+    for (const TCurve& curve : curves) {
+        columns.push_back(curve.*of);
+    }
+    return columns;
+}
+
 // W: TChildMultiGraphWindow, const or not.
 template <class W>
 struct TMultiGraphProbe : TGraphWindowProbe<TLike<W, TChildGraphWindow>> {
     explicit TMultiGraphProbe(W& w)
         : TGraphWindowProbe<TLike<W, TChildGraphWindow>>(w),
-          Pens(w.Pens),
-          YColumns(w.YColumns),
-          CurveCount(w.CurveCount) {}
+          Pens{this->Curves},
+          YColumns(CurveColumns(this->Curves, &TCurve::YColumn)),
+          CurveCount(static_cast<int>(this->Curves.size())) {}
 
     // Set by tests to draw or copy edited pens.
-    TLike<W, std::vector<TPen>>& Pens;
+    TCurvePens<TLike<W, std::vector<TCurve>>> Pens;
 
-    const std::vector<std::size_t>& YColumns;
-    const int& CurveCount;
+    // As the probe was made.
+    const std::vector<std::size_t> YColumns;
+    const int CurveCount;
 };
 
 // W: TChildMultiPhaseGraphWindow, const or not.
 template <class W>
 struct TMultiPhaseGraphProbe : TMultiGraphProbe<TLike<W, TChildMultiGraphWindow>> {
     explicit TMultiPhaseGraphProbe(W& w)
-        : TMultiGraphProbe<TLike<W, TChildMultiGraphWindow>>(w), XColumns(w.XColumns) {}
+        : TMultiGraphProbe<TLike<W, TChildMultiGraphWindow>>(w),
+          XColumns(CurveColumns(this->Curves, &TCurve::XColumn)) {}
 
-    const std::vector<std::size_t>& XColumns;
+    const std::vector<std::size_t> XColumns;
 };
 
 // W: TChildMultiStepGraphWindow, const or not.

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QSvgRenderer>
 #include <QTextBlock>
@@ -226,6 +227,41 @@ TEST(resources, HelpIndexLinksToEverySection) {
             EXPECT_TRUE(linked.contains(anchor)) << anchor.toStdString();
         }
     }
+}
+
+// Every section of the index page can be reached from its contents: a section is linked from
+// the contents, or lies inside a section that is; a heading without an anchor has every
+// subsection linked.
+TEST(resources, HelpContentsReachEverySection) {
+    InitProgramResources();
+    QFile file(":/help/index.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    const qsizetype start = html.indexOf("Sommaire :");
+    const qsizetype end = html.indexOf("<h2", start);
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start);
+    std::set<QString> contents;
+    const QRegularExpression link(R"re(<a href="#([^"]+)")re");
+    for (const auto& m : link.globalMatch(html.mid(start, end - start))) {
+        contents.insert(m.captured(1));
+    }
+    const QRegularExpression heading(R"re(<h([23])>(?:<a name="([^"]+)">)?([^<]*))re");
+    bool sectionLinked = false;  // the section the current subsections belong to
+    int sections = 0;
+    for (const auto& m : heading.globalMatch(html.mid(end))) {
+        const QString name = m.captured(2);
+        SCOPED_TRACE(m.captured(3).toStdString());
+        ++sections;
+        if (m.captured(1) == "2") {
+            sectionLinked = contents.contains(name);
+            EXPECT_TRUE(sectionLinked || name.isEmpty()) << "no entry for " << name.toStdString();
+        } else {
+            EXPECT_TRUE(sectionLinked || contents.contains(name))
+                << "no way to " << name.toStdString();
+        }
+    }
+    EXPECT_GT(sections, 20);
 }
 
 }  // namespace

@@ -145,6 +145,10 @@ TEST(resources, TextsThatAreEasyToMistype) {
         {24364, false, "Réarrange les fenêtres reduites"},
         {24323, false, "Copie le contenu de la fenêtre actuelle dans le presse papier"},
         {24345, false, "Renseigne sur la manière d'utiliser l'aide"},
+        {131, true, "Exporter les &données visibles..."},
+        {133, true, "&Légende"},
+        {131, false, "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},
+        {133, false, "Affiche ou masque la légende des courbes de la fenêtre active"},
     };
     for (const Case& c : cases) {
         if (c.IsMenuItem) {
@@ -159,21 +163,57 @@ TEST(resources, TextsThatAreEasyToMistype) {
     }
 }
 
-TEST(resources, HelpAcceleratorIsF1AsTheMenuShowsIt) {
-    const auto tables = ProgramResources().Accelerators;
-    ASSERT_EQ(tables.size(), 1u);
-    EXPECT_STREQ(tables[0].Name, "HELPACCEL");
-    ASSERT_EQ(tables[0].Entries.size(), 1u);
-    EXPECT_EQ(tables[0].Entries[0].Key, int(Qt::Key_F1));
-    EXPECT_EQ(tables[0].Entries[0].Command, 24341u);
-
-    const TMenuItemResource* item = FindItem(24341);
-    ASSERT_NE(item, nullptr);
+// The key a menu item shows after its tab, or an empty text.
+QString ShownKey(uint32_t command) {
+    const TMenuItemResource* item = FindItem(command);
+    if (!item) {
+        return QString();
+    }
     const std::string_view text(item->Text);
     const auto tab = text.find('\t');
-    ASSERT_NE(tab, std::string_view::npos);
-    EXPECT_EQ(QString::fromUtf8(text.substr(tab + 1)),
-              QKeySequence(tables[0].Entries[0].Key).toString(QKeySequence::PortableText));
+    return tab == std::string_view::npos ? QString() : QString::fromUtf8(text.substr(tab + 1));
+}
+
+TEST(resources, HelpAcceleratorIsF1AsTheMenuShowsIt) {
+    const auto tables = ProgramResources().Accelerators;
+    const auto help = std::find_if(tables.begin(), tables.end(), [](const auto& t) {
+        return std::string_view(t.Name) == "HELPACCEL";
+    });
+    ASSERT_NE(help, tables.end());
+    ASSERT_EQ(help->Entries.size(), 1u);
+    EXPECT_EQ(help->Entries[0].Key, int(Qt::Key_F1));
+    EXPECT_EQ(help->Entries[0].Command, 24341u);
+    EXPECT_EQ(ShownKey(24341),
+              QKeySequence(help->Entries[0].Key).toString(QKeySequence::PortableText));
+}
+
+// Every shortcut is shown by its menu item, each key sends one command, and an item shows no
+// key that nothing sends.
+TEST(resources, EveryShortcutIsTheKeyItsMenuItemShows) {
+    const std::pair<uint32_t, const char*> expected[] = {
+        {24341, "F1"}, {24332, "Ctrl+O"}, {111, "Ctrl+E"}};
+    std::set<int> keys;
+    std::set<uint32_t> commands;
+    for (const auto& table : ProgramResources().Accelerators) {
+        for (const auto& entry : table.Entries) {
+            EXPECT_TRUE(keys.insert(entry.Key).second) << table.Name << " " << entry.Command;
+            commands.insert(entry.Command);
+            EXPECT_EQ(ShownKey(entry.Command),
+                      QKeySequence(entry.Key).toString(QKeySequence::PortableText))
+                << entry.Command;
+        }
+    }
+    for (const auto& [command, key] : expected) {
+        EXPECT_EQ(ShownKey(command), QString::fromUtf8(key)) << command;
+        EXPECT_TRUE(commands.count(command)) << command;
+    }
+    for (const auto& popup : GraphMenu().Popups) {
+        for (const auto& item : popup.Items) {
+            if (!ShownKey(item.Command).isEmpty()) {
+                EXPECT_TRUE(commands.count(item.Command)) << item.Command;
+            }
+        }
+    }
 }
 
 TEST(resources, ToolBarGlyphsAreTheNineGraphAndOptionCommands) {

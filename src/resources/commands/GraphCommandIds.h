@@ -16,3 +16,12 @@ inline constexpr unsigned int HINT_GRAPHPOPUP = CM_TIMEGRAPH - 1;
 
 // "&Exporter..." in "&Fichier": the active graph window's picture written to an image file.
 inline constexpr unsigned int CM_FILEEXPORT = 111;
+// "Exporter les &données visibles..." in "&Fichier": the samples of the active graph window's
+// visible abscissa range written to a CSV file.
+inline constexpr unsigned int CM_FILEEXPORTDATA = 131;
+
+// In "&Options": the window of the measurements at the cursors, and the check items of the
+// active graph window's legend and grid.
+inline constexpr unsigned int CM_MEASURES = 132;
+inline constexpr unsigned int CM_LEGEND = 133;
+inline constexpr unsigned int CM_GRID = 134;

@@ -1,0 +1,214 @@
+// The summary of a column's values, which the windows read instead of walking every value.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "data/ColumnMemory.h"
+
+// The smallest and the largest value of some values; both 0 when there are none.
+struct TValueRange {
+    double Min = 0.0;
+    double Max = 0.0;
+    friend bool operator==(const TValueRange&, const TValueRange&) = default;
+};
+
+// The extremes of a column, whether it never decreases, and the extremes and order of any range
+// of it, for the values it was given.
+//
+// It holds the extremes of every run of kBlock values, of every run of kGroup values, and of every
+// power-of-two span of whole groups, so that any range costs at most two partial blocks, two
+// partial groups of blocks and two spans; and, inside each block, where the extremes of every
+// stretch of kStretch values lie, so that a partial block costs at most two partial stretches of
+// values and the two values of each whole stretch; and whether each stretch and each block is in
+// order: 0.4 % of the column.
+//
+// It keeps no values: building and every query are handed them, the same values each time, and
+// only read them. Its levels are arrays of plain data, as the values are.
+class TValueSummary {
+  public:
+    static constexpr std::size_t kStretch = 128;
+    static constexpr std::size_t kBlock = 8 * kStretch;
+    static constexpr std::size_t kGroup = 32 * kBlock;
+
+    // ---- Building: values are appended to the column, then the summary takes in the new end.
+
+    // How many values the summary covers.
+    std::size_t Size() const { return Count; }
+    // Takes in the values [Size(), last) of `values`, which were appended since the last call.
+    void Summarise(const double* values, std::size_t last);
+    // Forgets the values from `count` on, and those before it back to a block's start, which the
+    // next Summarise takes in again: the column's values from count on may then change. Costs at
+    // most a group's worth of blocks, whatever the column's length.
+    void Rewind(std::size_t count);
+    // Summarise's work on whole blocks, done ahead of it on several threads: Reserve sizes the
+    // summary for `count` values, once; then SummariseBlocks may run at once on disjoint ranges
+    // [first, last) of the values [Size(), count), each reading only its own range's values,
+    // for the blocks wholly inside it (and the last, short block when last == count); then
+    // Summarise(values, count) takes in the rest, every value written by then.
+    void Reserve(std::size_t count);
+    void SummariseBlocks(const double* values, std::size_t count, std::size_t first,
+                         std::size_t last);
+
+    // ---- Queries, over the values [0, Size()).
+
+    // The smallest and largest value.
+    TValueRange Extremes() const { return Whole; }
+    // Whether every value is at least the one before it; true for fewer than two values.
+    bool NonDecreasing() const { return Decrease == kNone; }
+    // The smallest and largest value of the values [first, last); needs first < last <= size.
+    TValueRange RangeExtremes(const double* values, std::size_t first, std::size_t last) const;
+    // The start of the run of values at the end of [first, last) that `inRun` holds for: the
+    // smallest i in [first, last] for which it holds for every value of [i, last). `inRun` must
+    // hold for every value between two values it holds for: a whole stretch or block is then in
+    // the run exactly when its extremes are.
+    template <class InRun>
+    std::size_t TrailingRun(const double* values, std::size_t first, std::size_t last,
+                            InRun inRun) const;
+    // True only when the values [first, last) never decrease or never increase, as the summary
+    // shows without reading a value (the order of the stretches at the ends, a byte for each
+    // block between): false for some ranges in order whose first stretch, counted from the
+    // value before it, is not. Needs first < last <= size.
+    bool KnownInOrder(std::size_t first, std::size_t last) const;
+    // Start fetching into the cache what RangeExtremes, KnownInOrder and TrailingRun read for
+    // the values [first, last), clipped to the column, so that a caller who knows its next
+    // ranges early waits less on memory once it asks; they change no result. PrefetchSummary
+    // fetches the summary's entries for the range; Prefetch the values these entries point at,
+    // reading the entries, so it is best called once they have arrived. A range KnownInOrder
+    // holds for needs no trailing run, so Prefetch leaves out what that would read.
+    void PrefetchSummary(std::size_t first, std::size_t last) const;
+    void Prefetch(const double* values, std::size_t first, std::size_t last) const;
+
+  private:
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    static constexpr std::size_t kBlocksPerGroup = kGroup / kBlock;
+
+    // The positions, within a stretch, of its first smallest and first largest value, and whether
+    // its values never decrease (Rising) or never increase (Falling), counting from the value
+    // before it when that one is in the same block: a row of stretches of one block that all rise
+    // (or all fall) is then in order throughout, its extremes at its ends.
+    struct TStretch {
+        std::uint8_t Min : 7 = 0;
+        std::uint8_t Rising : 1 = 1;
+        std::uint8_t Max : 7 = 0;
+        std::uint8_t Falling : 1 = 1;
+    };
+    static_assert(kStretch <= 128, "positions in a stretch fit seven bits");
+    static_assert(sizeof(TStretch) == 2, "a stretch costs two bytes");
+
+    // Whether a block's values never decrease (Rising) or never increase (Falling), and whether
+    // its first value is at least (EntryRising) or at most (EntryFalling) the one before it,
+    // both for the first block: ranges over many blocks are known in order from these alone.
+    struct TBlockOrder {
+        std::uint8_t Rising : 1 = 1;
+        std::uint8_t Falling : 1 = 1;
+        std::uint8_t EntryRising : 1 = 1;
+        std::uint8_t EntryFalling : 1 = 1;
+    };
+    static_assert(sizeof(TBlockOrder) == 1, "a block's order costs a byte");
+
+    // The three steps of taking in the values [from, end) of block `block`, from its first value
+    // or from where the summary ends. SummariseBlock reads only the block's values: its stretches,
+    // extremes and order. JoinBlock reads the value before the block: the step into it, and where
+    // the column first decreases. RaiseBlock adds the block to its group, the spans and the
+    // column's extremes.
+    void SummariseBlock(const double* values, std::size_t block, std::size_t from, std::size_t end);
+    void JoinBlock(const double* values, std::size_t block, std::size_t from, std::size_t end);
+    void RaiseBlock(std::size_t block, bool started, std::size_t end);
+    TStretch SummariseStretch(const double* values, std::size_t stretch, std::size_t from,
+                              std::size_t end) const;
+    void AddSpans();
+
+    std::size_t OrderedFrom(std::size_t first, std::size_t last) const;
+    // The orders the stretches show for the values [first, last) within one block.
+    struct TOrder {
+        bool Rising;
+        bool Falling;
+    };
+    TOrder StretchOrder(std::size_t first, std::size_t last) const;
+    TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
+    TValueRange WholeStretch(const double* values, std::size_t stretch) const {
+        const double* const start = values + stretch * kStretch;
+        return {start[Stretches[stretch].Min], start[Stretches[stretch].Max]};
+    }
+    TValueRange StretchExtremes(const double* values, std::size_t first, std::size_t last) const;
+
+    std::size_t Count = 0;
+    TValueRange Whole;
+    // The first value below the one before it, if any.
+    std::size_t Decrease = kNone;
+    TColumnArray<TStretch> Stretches;  // entry i: values [i * kStretch, (i + 1) * kStretch)
+    TColumnArray<TValueRange> Blocks;  // entry i: values [i * kBlock, (i + 1) * kBlock)
+    TColumnArray<TBlockOrder> Orders;  // entry i: block i, as Blocks
+    TColumnArray<TValueRange> Groups;  // entry i: values [i * kGroup, (i + 1) * kGroup)
+    // Spans[k - 1][i]: the whole groups [i, i + 2^k), for k >= 1; entries are added as groups
+    // complete, so the last, growing group is in none.
+    std::vector<TColumnArray<TValueRange>> Spans;
+};
+
+template <class InRun>
+std::size_t TValueSummary::TrailingRun(const double* values, std::size_t first, std::size_t last,
+                                       InRun inRun) const {
+    const auto inside = [&](const TValueRange& range) {
+        return inRun(range.Min) && inRun(range.Max);
+    };
+    // A whole block or stretch in the run puts in it every value of it still ahead; values in
+    // order are in the run from some point on, found by halves; a stretch that is neither is
+    // walked value by value, an equal neighbour needing no test.
+    std::size_t i = last;
+    while (i > first) {
+        const std::size_t block = (i - 1) / kBlock;
+        const std::size_t stretch = (i - 1) / kStretch;
+        if (inside(Blocks[block])) {
+            i = std::max(first, block * kBlock);
+            continue;
+        }
+        if (const std::size_t from = OrderedFrom(first, i); from < i) {
+            // The first values of the stretches between, fetched with the ends, tell in which
+            // stretch the run starts; then that stretch's values, fetched together, where.
+            const std::size_t lowest = from / kStretch + 1;
+            const std::size_t highest = i > 1 ? (i - 2) / kStretch : 0;  // starts below i - 1
+            for (std::size_t s = lowest; s <= highest; ++s) {
+                __builtin_prefetch(values + s * kStretch);
+            }
+            if (!inRun(values[i - 1])) {
+                return i;
+            }
+            if (inRun(values[from])) {
+                i = from;
+                continue;
+            }
+            std::size_t out = from;  // not in the run
+            std::size_t in = i - 1;  // in the run, with every value after it
+            for (std::size_t s = highest; s >= lowest; --s) {
+                if (!inRun(values[s * kStretch])) {
+                    out = s * kStretch;
+                    break;
+                }
+                in = s * kStretch;
+            }
+            for (std::size_t at = out; at < in; at += 64 / sizeof(double)) {
+                __builtin_prefetch(values + at);
+            }
+            while (in - out > 1) {
+                const std::size_t mid = out + (in - out) / 2;
+                (inRun(values[mid]) ? in : out) = mid;
+            }
+            return in;
+        }
+        if (inside(WholeStretch(values, stretch))) {
+            i = std::max(first, stretch * kStretch);
+            continue;
+        }
+        const std::size_t stop = std::max(first, stretch * kStretch);
+        for (; i > stop; --i) {
+            if (!(i < last && values[i - 1] == values[i]) && !inRun(values[i - 1])) {
+                return i;
+            }
+        }
+    }
+    return i;
+}

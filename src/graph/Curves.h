@@ -1,0 +1,42 @@
+// What a graph shows, apart from where and how large: its curves, each a pair of columns of a
+// loaded file drawn with a pen, and the two axis names. Windows, copies, prints and exports all
+// draw from it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
+#include "framework/Dc.h"
+
+// Column YColumn of File against its column XColumn, in Pen. The curve keeps its file alive.
+struct TCurve {
+    std::shared_ptr<const TDataFile> File;
+    std::size_t XColumn = 0;
+    std::size_t YColumn = 0;
+    TPen Pen;
+
+    // Reached again at every use: a column's values may move as its file grows.
+    const TDdoubleColl& XData() const { return File->Column(XColumn); }
+    const TDdoubleColl& YData() const { return File->Column(YColumn); }
+};
+
+struct TGraph {
+    // The names at the end of the x axis and above the y axis, in the system's 8-bit text.
+    std::string XName;
+    std::string YName;
+    // In drawing order: a later curve covers an earlier one.
+    std::vector<TCurve> Curves;
+};
+
+// The one-curve graph of column `y` of `file` against its column `x`: the two column names, and
+// the curve in blue.
+TGraph OneCurveGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x, std::size_t y);
+
+// The names of the curves in a legend and in the measurements, in curve order: each ordinate's
+// column name, then " / " and its abscissa's when the curves do not all share one abscissa
+// column of one file.
+std::vector<std::string> CurveNames(const TGraph& graph);

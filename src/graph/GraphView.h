@@ -1,0 +1,14 @@
+// The view a graph opens on: the extremes of its curves, widened outward to whole decimal steps.
+// It needs no window, so that a picture can be drawn on its full view anywhere.
+#pragma once
+
+#include <span>
+
+#include "graph/Curves.h"
+#include "graph/PlotMapping.h"
+
+// The full view of the curves: the smallest and the largest abscissa and ordinate over every
+// value, from the columns' summaries, each widened outward to a whole decimal step (beyond 1 in
+// magnitude to the next multiple of the power of ten below it, within 1 to -1, 0 or 1). Empty
+// columns add nothing; an axis with no value at all spans 0 to 0.
+TView FullViewOf(std::span<const TCurve> curves);
