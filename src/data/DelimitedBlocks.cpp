@@ -46,8 +46,9 @@ struct TStateScan {
 
 struct TRecordScan {
     std::array<TStateScan, kStates> States;
-    std::uint64_t LineFeeds = 0;    // before any Ctrl-Z
+    std::uint64_t LineFeeds = 0;    // before any Ctrl-Z, or before the NUL
     std::size_t EndOfFile = kNone;  // the block's first Ctrl-Z
+    bool HasNul = false;            // a NUL before it: nothing else is scanned
 };
 
 struct TRecordPlan {
@@ -119,6 +120,7 @@ class TDelimitedLoader {
     std::uint64_t LastRecord = 0;
     std::uint64_t LastRecordLine = 0;
     std::uint64_t FooterLine = 0;
+    std::uint64_t NulLine = 0;  // the line of the first NUL, if any
     std::vector<double*> Targets;
     std::vector<TDdoubleColl*> Columns;
     std::vector<std::size_t> DateColumns;                           // of the reading
@@ -157,6 +159,9 @@ TLoadResult TDelimitedLoader::Load() {
         return Failed();
     }
     Rows = PlanBlocks();
+    if (NulLine != 0) {
+        return NulRefusal(NulLine);
+    }
     if (!CheckFooter(Rows)) {
         return Failed();
     }
@@ -370,6 +375,15 @@ void TDelimitedLoader::ScanOne(std::size_t block, TScratch& scratch) {
         Passes.LowerHorizon(block + 1);
     }
     const std::string_view own = bytes.substr(0, length);
+    // Nothing after a NUL counts: the blocks after this one are not needed.
+    if (const void* nul = std::memchr(own.data(), '\0', own.size())) {
+        scan.HasNul = true;
+        scan.LineFeeds = CountLineFeeds(
+            own.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - own.data())));
+        Passes.LowerHorizon(block + 1);
+        Done += end - begin;
+        return;
+    }
     scan.LineFeeds = CountLineFeeds(own);
     std::array<TStateScan, kStates>& states = scan.States;
     states[InRecord] = Walk(bytes, length, begin, InRecord);
@@ -400,7 +414,8 @@ void TDelimitedLoader::ScanOne(std::size_t block, TScratch& scratch) {
     Done += end - begin;
 }
 
-// Walks the scans in order: each block starts in the state the one before it ended in.
+// Walks the scans in order: each block starts in the state the one before it ended in. A NUL
+// ends the walk, as a Ctrl-Z does, but refuses the file.
 std::uint64_t TDelimitedLoader::PlanBlocks() {
     std::uint64_t rows = 0;
     std::uint64_t line = Layout.BodyLine;
@@ -413,6 +428,10 @@ std::uint64_t TDelimitedLoader::PlanBlocks() {
         const TStateScan& taken = scan.States[state];
         Plans.push_back({state, rows, line});
         rows += taken.Rows;
+        if (scan.HasNul) {
+            NulLine = line + scan.LineFeeds;
+            break;
+        }
         if (taken.LastRow != kNone) {
             LastRecord = BlockRange(block).first + taken.LastRow;
         }

@@ -53,6 +53,11 @@ std::uint64_t TextEnd(std::string_view bytes) {
                : static_cast<std::uint64_t>(static_cast<const char*>(end) - bytes.data());
 }
 
+// What the readers say of a NUL, as detail.
+std::string NulDetail(std::uint64_t line) {
+    return "line " + std::to_string(line) + ": a NUL byte, which no text holds";
+}
+
 }  // namespace
 
 void TColumnTally::Merge(const TColumnTally& later) {
@@ -456,6 +461,20 @@ TRecordStatus ReadRecords(const TDelimitedLayout& layout, TRecordCursor& cursor,
     return TRecordStatus::Ok;
 }
 
+std::optional<TLoadResult> NulRefusal(std::string_view text) {
+    const void* nul = std::memchr(text.data(), '\0', text.size());
+    if (nul == nullptr) {
+        return std::nullopt;
+    }
+    return NulRefusal(
+        1 + CountLineFeeds(text.substr(
+                0, static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()))));
+}
+
+TLoadResult NulRefusal(std::uint64_t line) {
+    return {TLoadStatus::BadFormat, {}, NulDetail(line)};
+}
+
 TSniffResult SniffSource(const TByteSource& source, const TDialectChoice& forced) {
     const std::uint64_t size = source.Size();
     std::string sample;
@@ -473,6 +492,12 @@ TSniffResult SniffSource(const TByteSource& source, const TDialectChoice& forced
             std::memmove(sample.data() + had, bytes.data(), bytes.size());
         }
         sample.resize(had + bytes.size());
+        const std::string_view text = std::string_view(sample).substr(0, TextEnd(sample));
+        if (const std::optional<TLoadResult> nul = NulRefusal(text)) {
+            TSniffResult refused;
+            refused.Reason = nul->Detail;
+            return refused;
+        }
         const bool whole = sample.size() >= size;
         const bool more = !whole && want < kMaxSniffBytes;
         TSniffResult result = SniffLayout(sample, whole, forced, more);
@@ -497,6 +522,9 @@ void FinishReading(TFileReading& reading, const std::vector<TColumnTally>& talli
 }
 
 TLoadResult ReadDelimitedSequential(std::string_view bytes, const TDialectChoice& forced) {
+    if (std::optional<TLoadResult> nul = NulRefusal(bytes.substr(0, TextEnd(bytes)))) {
+        return std::move(*nul);
+    }
     const TSniffResult sniff = SniffSource(TMemorySource(bytes), forced);
     if (sniff.Status != TSniffStatus::Found) {
         return {TLoadStatus::BadFormat, {}, sniff.Reason};

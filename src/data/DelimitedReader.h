@@ -119,7 +119,15 @@ TRecordStatus ReadRecords(const TDelimitedLayout& layout, TRecordCursor& cursor,
                           std::string_view bytes, bool atEnd, TRowSink& sink,
                           std::vector<TColumnTally>& tallies, TRefusedField& refused);
 
-// The sniffer's sample of a file: kSniffBytes at first, more while it asks for more.
+// No text holds a NUL byte: a file that does before any Ctrl-Z, such as one grown by a sparse
+// extension, is no delimited text either, and its reading stops at the first one it sees.
+// `text`: bytes of the file from its start, before any Ctrl-Z; nothing when they hold no NUL.
+std::optional<TLoadResult> NulRefusal(std::string_view text);
+// The refusal of a NUL on line `line`.
+TLoadResult NulRefusal(std::uint64_t line);
+
+// The sniffer's sample of a file: kSniffBytes at first, more while it asks for more. A sample
+// holding a NUL is no table.
 TSniffResult SniffSource(const TByteSource& source, const TDialectChoice& forced);
 
 // Completes a reading of `rows` rows with the tallies and the footer line found.

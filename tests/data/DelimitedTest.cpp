@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LoaderTesting.h"
+#include "data/DelimitedBlocks.h"
 #include "data/DelimitedReader.h"
 #include "data/LoaderTuning.h"
 
@@ -519,6 +520,70 @@ TEST(DelimitedForced, TheUsersDialectIsTheOneRead) {
             EXPECT_TRUE(SameValues(result.Store.Columns[j], c.Values[j])) << "column " << j;
         }
         ExpectEveryReaderAgrees(c.Text, result, c.Forced);
+    }
+}
+
+// No text holds a NUL: a file holding one before any Ctrl-Z is no table either. Sniffed, the
+// original format's refusal stands; forced, the refusal says where the first one is.
+TEST(DelimitedNul, RefusesTheFileOnEveryReader) {
+    // Past the sniffer's sample, for the parallel reader to find in its blocks.
+    std::string rows = "t;x\n";
+    while (rows.size() < kSniffBytes + 1000) {
+        rows += "1;2\n";
+    }
+    const std::string lines = std::to_string(std::count(rows.begin(), rows.end(), '\n') + 1);
+    const TDialectChoice semicolon{';', {}, {}};
+    const struct {
+        const char* Name;
+        std::string Text;
+        TDialectChoice Forced;
+        std::string Detail;  // empty: read
+    } cases[] = {
+        {"in a row", "t;x\n0;1\n1;2\0\n2;3\n"s, {}, "line 2: \"0;1\" is not a number"},
+        {"before the names", "Appareil\0\nt;x\n0;1\n"s, {}, "line 2: \"t;x\" is not a number"},
+        {"forced, in a row", "t;x\n0;1\n1;2\0\n"s, semicolon,
+         "line 3: a NUL byte, which no text holds"},
+        {"forced, in a column of words", "t;x;note\n0;1;a\0b\n"s, semicolon,
+         "line 2: a NUL byte, which no text holds"},
+        {"forced, past the sample", rows + "\0\0\0"s, semicolon,
+         "line " + lines + ": a NUL byte, which no text holds"},
+        {"forced, after a Ctrl-Z", "t;x\n0;1\n\x1A\0\0"s, semicolon, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TLoadResult result = ReadDataTextSequential(c.Text, c.Forced);
+        if (c.Detail.empty()) {
+            EXPECT_EQ(result.Status, TLoadStatus::Ok) << result.Detail;
+        } else {
+            EXPECT_EQ(result.Status, TLoadStatus::BadFormat);
+            EXPECT_EQ(result.Detail, c.Detail);
+            EXPECT_FALSE(result.Refused);
+        }
+        ExpectEveryReaderAgrees(c.Text, result, c.Forced);
+    }
+}
+
+// A file grown by a sparse extension is refused after a few blocks past its text, whatever its
+// size: the NUL in the sniffer's sample, or in the first block of the body holding one.
+TEST(DelimitedNul, StopsAtTheFirstBlockHoldingOne) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    constexpr unsigned kThreads = 4;
+    constexpr std::uint64_t kSize = std::uint64_t{4} << 30;
+    std::string rows = "t,x\n";
+    while (rows.size() < 5 * kBlock) {
+        rows += "1,2\n";
+    }
+    for (const std::string& text : {std::string("t,x\n0,1\n"), rows}) {
+        SCOPED_TRACE(text.size());
+        const std::uint64_t textBlocks = text.size() / kBlock + 1;
+        // The sample; the text's blocks and each worker's first past it.
+        const std::uint64_t budget = kSniffBytes + (textBlocks + kThreads) * kBlock;
+        const TSparseSource source(text, kSize, budget);
+        const TLoadResult result =
+            ReadDelimitedBlocks(source, {kThreads, {}, {',', {}, {}}}, kBlock);
+        EXPECT_EQ(result.Status, TLoadStatus::BadFormat);
+        EXPECT_EQ(result.Detail, NulRefusal(std::count(text.begin(), text.end(), '\n') + 1).Detail);
+        EXPECT_LE(source.BytesRead, budget);
     }
 }
 
