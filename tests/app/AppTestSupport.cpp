@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
@@ -56,6 +57,9 @@ void WaitForStartup(TApplication& app) {
 
 TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
     : Module(ProgramResources()) {
+    // The pointer is the process's, left wherever an earlier test put it: kept off the new
+    // frame, it shows no tool button's hint in the status bar that the test would read.
+    QCursor::setPos(-10000, -10000);
     TModule::SetDefault(&Module);
     SetArguments(arguments);
     Application = std::make_unique<TTestGraphApp>();
