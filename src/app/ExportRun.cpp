@@ -38,19 +38,20 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
-        result = LoadColumnFile(path);
+        result = ReadDataFile(path);
     } catch (const std::bad_alloc&) {
         Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
-        Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
+        Report(ReadErrorCaption(), LoadFailureText(result.Status, result.Refused, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(stderr, "%s\n", result.Detail.c_str());
         }
         return nullptr;
     }
-    return std::make_shared<const TDataFile>(path, std::move(result.Store));
+    return std::make_shared<const TDataFile>(path, std::move(result.Store),
+                                             std::move(result.Reading));
 }
 
 // How the request draws its pictures: with the legend and the grid when asked.

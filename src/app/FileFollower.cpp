@@ -59,8 +59,12 @@ TFileTrouble TroubleOf(const TLoadReport& report, const TSeen& seen) {
 
 }  // namespace
 
-TFileFollower::TFileFollower(std::string path, TFollowState state, TListener listener)
-    : Path(std::move(path)), State(std::move(state)), Listener(std::move(listener)) {
+TFileFollower::TFileFollower(std::string path, TFollowState state, TListener listener,
+                             TDialectChoice dialect)
+    : Path(std::move(path)),
+      Dialect(std::move(dialect)),
+      State(std::move(state)),
+      Listener(std::move(listener)) {
     const TSeen seen = Look(Path);
     SeenExists = seen.Exists;
     SeenSize = seen.Size;
@@ -167,8 +171,10 @@ void TFileFollower::OnRead(TWorkerTask<TStep>::TOutcome& outcome) {
 
 void TFileFollower::StartReload() {
     Again = false;
-    Reload = std::make_unique<TLoadTask>(Path, DecodeText(Path),
-                                         [this](TLoadReport& report) { OnReloaded(report); });
+    // Read again as it was read first, in the dialect the command line may have forced.
+    Reload = std::make_unique<TLoadTask>(
+        Path, DecodeText(Path), [this](TLoadReport& report) { OnReloaded(report); },
+        std::chrono::milliseconds(500), DialectLoader(Dialect));
 }
 
 void TFileFollower::OnReloaded(TLoadReport& report) {

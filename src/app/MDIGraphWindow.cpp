@@ -14,6 +14,7 @@
 #include "app/CommandLine.h"
 #include "app/LoadMessages.h"
 #include "app/LoadProgress.h"
+#include "app/ReadArguments.h"
 #include "framework/Application.h"
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
@@ -87,12 +88,19 @@ void TMDIGraphWindow::SetupWindow() {
         ActivationWatch = QObject::connect(area, &QMdiArea::subWindowActivated, area,
                                            [this] { FilesShownChanged(); });
     }
-    const std::vector<std::string>& commandLine = TApplication::CommandLine();
+    std::vector<std::string> commandLine = TApplication::CommandLine();
     if (const std::optional<std::vector<std::string>> files = FilesToOpen(commandLine)) {
         SetFrameCaption(EmptyMainWindowCaption());
         for (const std::string& path : *files) {
             OpenFile(path);
         }
+        return;
+    }
+    TDialectChoice dialect;
+    std::string error;
+    if (!TakeReadOptions(commandLine, dialect, error)) {
+        MessageBox(QString::fromStdString(error), CallErrorCaption(), MB_OK | MB_ICONHAND);
+        EndStartup();
         return;
     }
     if (commandLine.size() != 2) {
@@ -107,8 +115,9 @@ void TMDIGraphWindow::SetupWindow() {
     if (TApplication* app = TApplication::Current()) {
         app->HoldStartup();
     }
-    Files.Open(path,
-               [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); });
+    Files.Open(
+        path, [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); },
+        dialect);
 }
 
 void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
@@ -118,6 +127,7 @@ void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const s
         EndStartup();
         return;
     }
+    ShowIgnoredColumns(*opened.File);
     OpenStartupGraphs(opened.File);
     if (TApplication* app = TApplication::Current()) {
         app->ReleaseStartup();
@@ -134,7 +144,8 @@ void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
         MessageBox(OutOfMemoryReadingText(fileName), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         return;
     }
-    MessageBox(LoadFailureText(opened.Status, fileName), ReadErrorCaption(), MB_OK | MB_ICONHAND);
+    MessageBox(LoadFailureText(opened.Status, opened.Refused, fileName), ReadErrorCaption(),
+               MB_OK | MB_ICONHAND);
     // Why the file was refused, for the user who started the program from a terminal.
     if (!opened.Detail.empty()) {
         std::fprintf(stderr, "%s\n", opened.Detail.c_str());
@@ -283,6 +294,12 @@ bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, st
 void TMDIGraphWindow::EndStartup() {
     if (TApplication* app = TApplication::Current()) {
         app->EndStartup(1);
+    }
+}
+
+void TMDIGraphWindow::ShowIgnoredColumns(const TDataFile& file) {
+    if (const QString ignored = IgnoredColumnsText(file.Reading()); !ignored.isEmpty()) {
+        ShowStatus(ignored);
     }
 }
 

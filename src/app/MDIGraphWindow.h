@@ -35,10 +35,11 @@ class TMDIGraphWindow : public TMDIClient {
     explicit TMDIGraphWindow(TOpenFiles& files);
     ~TMDIGraphWindow() override;
 
-    // Start-up: checks the command line, sets the frame's caption and has the data file opened;
-    // once it is, opens one graph per column after the first and lets the frame show. Errors end
-    // the start-up with status 1. Started with --open, the frame shows at once, empty, and each
-    // file given opens in turn as "Ouvrir..." opens it.
+    // Start-up: checks the command line, sets the frame's caption and has the data file opened,
+    // read as the command line's reading options say; once it is, opens one graph per column
+    // after the first and lets the frame show. Errors end the start-up with status 1. Started
+    // with --open, the frame shows at once, empty, and each file given opens in turn as
+    // "Ouvrir..." opens it.
     void SetupWindow() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -112,6 +113,8 @@ class TMDIGraphWindow : public TMDIClient {
     // graphs when none does.
     void BringForward(const std::shared_ptr<const TDataFile>& file);
     void SetFrameCaption(const QString& caption);
+    // Names in the status bar the columns of words `file` was read without, if any.
+    void ShowIgnoredColumns(const TDataFile& file);
     // Files dropped anywhere on the main window open in turn.
     void AcceptDroppedFiles();
     void ShowStatus(const QString& text);

@@ -13,8 +13,8 @@ TOpenFiles::TOpenFiles() = default;
 
 TOpenFiles::~TOpenFiles() = default;
 
-void TOpenFiles::Open(std::string path, TOnOpened onOpened) {
-    Requests.push_back({std::move(path), std::move(onOpened)});
+void TOpenFiles::Open(std::string path, TOnOpened onOpened, TDialectChoice dialect) {
+    Requests.push_back({std::move(path), std::move(onOpened), std::move(dialect)});
     StartNextOpen();
 }
 
@@ -39,8 +39,10 @@ void TOpenFiles::StartNextOpen() {
             continue;
         }
         Underway = std::move(request);
-        Loading = std::make_unique<TLoadTask>(Underway.Path, DecodeText(Underway.Path),
-                                              [this](TLoadReport& report) { OnLoaded(report); });
+        Loading = std::make_unique<TLoadTask>(
+            Underway.Path, DecodeText(Underway.Path),
+            [this](TLoadReport& report) { OnLoaded(report); }, std::chrono::milliseconds(500),
+            DialectLoader(Underway.Dialect));
     }
 }
 
@@ -85,24 +87,27 @@ void TOpenFiles::OnLoaded(TLoadReport& report) {
     opened.Status = report.Result.Status;
     opened.OutOfMemory = report.OutOfMemory;
     opened.Detail = std::move(report.Result.Detail);
+    opened.Refused = std::move(report.Result.Refused);
     if (opened.Status == TLoadStatus::Ok) {
-        opened.File =
-            Install(request.Path, std::move(report.Result.Store), std::move(report.State));
+        opened.File = Install(request.Path, std::move(report.Result.Store), std::move(report.State),
+                              std::move(report.Result.Reading));
     }
     request.OnOpened(opened);
     StartNextOpen();
 }
 
 std::shared_ptr<const TDataFile> TOpenFiles::Install(const std::string& path, TColumnStore store,
-                                                     TFollowState state) {
+                                                     TFollowState state, TFileReading reading) {
     std::erase_if(Entries, [](const std::unique_ptr<TEntry>& entry) {
         return entry->File.expired() && entry->Follower->Idle();
     });
-    NewestFile = std::make_shared<TDataFile>(path, std::move(store));
+    const TDialectChoice dialect = reading.Forced;
+    NewestFile = std::make_shared<TDataFile>(path, std::move(store), std::move(reading));
     auto entry = std::make_unique<TEntry>();
     entry->Path = path;
     entry->File = NewestFile;
-    entry->Follower = std::make_unique<TFileFollower>(path, std::move(state), ListenerOf(*entry));
+    entry->Follower =
+        std::make_unique<TFileFollower>(path, std::move(state), ListenerOf(*entry), dialect);
     Entries.push_back(std::move(entry));
     return NewestFile;
 }
@@ -129,7 +134,8 @@ void TOpenFiles::Reloaded(TEntry& entry, TLoadReport& report) {
     if (!previous) {
         return;  // nobody shows the file any more: the new data would have nobody to go to
     }
-    const auto reloaded = std::make_shared<TDataFile>(entry.Path, std::move(report.Result.Store));
+    const auto reloaded = std::make_shared<TDataFile>(entry.Path, std::move(report.Result.Store),
+                                                      std::move(report.Result.Reading));
     entry.File = reloaded;
     std::erase_if(entry.Earlier, [](const auto& earlier) { return earlier.expired(); });
     entry.Earlier.push_back(previous);

@@ -114,6 +114,7 @@ void TMDIGraphWindow::OnOpened(const TOpenFiles::TOpened& opened, const std::str
     if (opened.AlreadyOpen) {
         BringForward(opened.File);
     } else {
+        ShowIgnoredColumns(*opened.File);
         OpenStartupGraphs(opened.File);
     }
 }

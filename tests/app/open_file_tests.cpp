@@ -99,7 +99,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         std::string Path;
         QString Text;
     };
-    const std::string bad = dir.Write("bad.txt", "t a\n0 x\n");
+    const std::string bad = dir.Write("bad.txt", "t a\n0 1.2.3\n");
     const std::string missing = dir.PathOf("missing.txt");
     const TCase cases[] = {
         {"refused", bad,
