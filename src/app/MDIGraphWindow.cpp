@@ -59,6 +59,7 @@ TMDIGraphWindow::~TMDIGraphWindow() {
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvCommand(CM_FILEOPEN, &TMDIGraphWindow::CmFileOpen),
+        EvCommand(CM_FILEINFO, &TMDIGraphWindow::CmFileInfo),
         EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
         EvCommand(CM_HELPKEYBOARD, &TMDIGraphWindow::CmHelpKeyboard),
         EvCommand(CM_HELPCOMMANDS, &TMDIGraphWindow::CmHelpCommands),
@@ -73,6 +74,10 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
         EvCommand(CM_MULTIPHASEGRAPH, &TMDIGraphWindow::CmMultiPhaseGraph),
         EvCommand(CM_MULTISTEPGRAPH, &TMDIGraphWindow::CmMultiStepGraph),
     };
+    // The file information is of the active graph window's file: without one, nobody handles it.
+    if (key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEINFO && !GraphActive()) {
+        return TMDIClient::Find(key);
+    }
     if (const TResponseEntry* e = table.Find(key)) {
         return e;
     }

@@ -57,6 +57,9 @@ class TMDIGraphWindow : public TMDIClient {
 
     // Commands.
     void CmFileOpen();
+    // How the active graph window's file was read, in a dialog that may read it again with other
+    // options: handled only while a graph window is active.
+    void CmFileInfo();
     void CmTimeGraph();
     void CmTimeGraphScroll();
     void CmPhaseGraph();
@@ -97,6 +100,7 @@ class TMDIGraphWindow : public TMDIClient {
     QString FrameCaption;
     QMetaObject::Connection ActivationWatch;
 
+    bool GraphActive() const;
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     // Says why `path` could not be opened; nothing when the user stopped the load.

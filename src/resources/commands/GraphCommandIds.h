@@ -26,6 +26,10 @@ inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
 
+// "&Informations sur le fichier..." in "&Fichier": how the active graph window's file was read,
+// and reading it again with other options.
+inline constexpr unsigned int CM_FILEINFO = 11841;
+
 // "&Suivre la fin" in "&Options": the check item of a graph window against time whose view
 // slides to the newest samples as its file grows.
 inline constexpr unsigned int CM_FOLLOWEND = 135;
