@@ -25,14 +25,18 @@ class TPlotMapping {
     // the width from the left and 85 % of the height from the top, spanning two thirds of each.
     TPlotMapping(const TView& view, int width, int height);
     // The same place with scales fixed earlier: a scrolled view keeps the scales of the view it
-    // was scrolled from.
-    TPlotMapping(const TView& view, int width, int height, TPlotScales scales);
+    // was scrolled from. A `leftRoom` wider than the left margin widens the margin to it, up to
+    // half the plot's width, and the plot narrows by as much, its right edge staying: windows that
+    // line up their plots ask for the room of the widest of their labels.
+    TPlotMapping(const TView& view, int width, int height, TPlotScales scales, int leftRoom = 0);
 
     // `client` less the left margin's share of its width and height, and `pixels` more, on
     // every side.
     static TRect Inset(const TRect& client, int pixels);
 
     const TView& View() const { return ViewRange; }
+    // The scales the picture is drawn at: those given, the x scale narrowed with the plot where
+    // the left margin was widened.
     TPlotScales Scales() const { return {Logical.XScale, Logical.YScale}; }
     // How the picture turns data into logical coordinates.
     const TLogicalMapping& Picture() const { return Logical; }
@@ -40,7 +44,7 @@ class TPlotMapping {
     // The window origin that puts the view's lower left corner at its place in the client area.
     TPoint Origin() const;
     // The plot's width in whole pixels.
-    int PlotWidth() const { return static_cast<int>(double(Width) * 2 / 3); }
+    int PlotWidth() const;
 
     // Data coordinates of a client pixel, always finite: a pixel beyond the range of doubles
     // reads as the largest double of its sign. False when the view gives the pixel no
@@ -51,5 +55,6 @@ class TPlotMapping {
     TView ViewRange;
     int Width;
     int Height;
+    double Left;  // the left margin: from the client's left edge to the view's lower left corner
     TLogicalMapping Logical;
 };
