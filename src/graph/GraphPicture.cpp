@@ -64,6 +64,9 @@ struct TPlotCorners {
     int InwardY() const { return Y1 < Y0 ? -1 : 1; }
 };
 
+// The y graduation labels end this many pixels left of the y axis, where their ticks start.
+constexpr int YLabelGap = 6;
+
 // The light grey of the grid.
 const TColor GridColor(192, 192, 192);
 
@@ -272,7 +275,7 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
 
     const double dy = Quarter(view.YMin, view.YMax);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    const int tickLeft = map.X(view.XMin, -6);
+    const int tickLeft = map.X(view.XMin, -YLabelGap);
     for (int i = 0; i <= 4; ++i) {
         const double v = Graduation(view.YMin, view.YMax, dy, i);
         if (!std::isfinite(v)) {
@@ -293,6 +296,20 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
     dc.TextOut(x1 + 1, y0 - 8, drawn.X(xName, nameWidth));
     dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
     dc.TextOut(x0, y1 - 8, drawn.Y(yName, nameWidth));
+}
+
+int YLabelRoom(const TView& view) {
+    const QFontMetricsF metrics(QGuiApplication::font());
+    const double dy = Quarter(view.YMin, view.YMax);
+    double widest = 0;
+    for (int i = 0; i <= 4; ++i) {
+        const double v = Graduation(view.YMin, view.YMax, dy, i);
+        if (std::isfinite(v)) {
+            widest = std::max(
+                widest, metrics.horizontalAdvance(QString::fromStdString(FormatSignificant(v, 6))));
+        }
+    }
+    return YLabelGap + static_cast<int>(std::ceil(widest)) + 2;
 }
 
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
