@@ -42,17 +42,39 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const T
     : TChildGraphWindow(parent, file->ColumnName(y).c_str(), OneCurveGraph(file, x, y),
                         scrollBars) {}
 
-TChildGraphWindow::~TChildGraphWindow() = default;
+TChildGraphWindow::~TChildGraphWindow() {
+    if (TTimeAxisLink* link = Link()) {
+        link->Leaving(*this);
+    }
+}
 
 bool TChildGraphWindow::Shows(const TDataFile& file) const {
     return std::ranges::any_of(Graph.Curves,
                                [&](const TCurve& curve) { return curve.File.get() == &file; });
 }
 
+namespace {
+// `view` with each axis that spans its range in `full` spanning its range in `grown` instead.
+TView GrownView(TView view, const TView& full, const TView& grown) {
+    if (view.XMin == full.XMin && view.XMax == full.XMax) {
+        view.XMin = grown.XMin;
+        view.XMax = grown.XMax;
+    }
+    if (view.YMin == full.YMin && view.YMax == full.YMax) {
+        view.YMin = grown.YMin;
+        view.YMax = grown.YMax;
+    }
+    return view;
+}
+}  // namespace
+
 void TChildGraphWindow::FileGrew() {
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
+    const TView full = FullView;
+    const TTimeAxisLink* link = Link();
+    const bool linked = link && link->Links(*this) && !Dragging;
     AutoScale();
     if (fullView) {
         const TRect client = GetClientRect();
@@ -62,12 +84,21 @@ void TChildGraphWindow::FileGrew() {
         // the user put them, also under a zoom rectangle being dragged.
         View = kept;
         PrevView = previous;
+        const TView grown = GrownView(kept, full, FullView);
+        if (linked && grown != kept) {
+            // Linked, each axis on its full range takes the new one: the graphs against time of
+            // a file share their full abscissa range, so their abscissas stay one.
+            View = grown;
+            const TRect client = GetClientRect();
+            UpdateScales(client.Width(), client.Height());
+        }
     }
     SyncScrollBars();
     if (!Dragging) {
         // The end of the drag paints anew; a paint now would leave its outline inverted.
         Invalidate(true);
     }
+    TellLink(TAbscissaChange::None);
     // The values at the cursors may have come with the new samples.
     TMeasuresWindow::GraphChanged(*this);
 }
@@ -114,7 +145,7 @@ void TChildGraphWindow::UpdateScales(int width, int height) {
 
 TPlotMapping TChildGraphWindow::Mapping() const {
     const TRect client = GetClientRect();
-    return {View, client.Width(), client.Height(), Scales};
+    return {View, client.Width(), client.Height(), Scales, LeftRoom};
 }
 
 void TChildGraphWindow::SyncScrollBars() {
@@ -141,9 +172,14 @@ void TChildGraphWindow::SetupWindow() {
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
     SyncScrollBars();
+    if (TTimeAxisLink* link = Link()) {
+        link->Joined(*this);
+    }
 }
 
 void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
+    TTimeAxisLink* link = Link();
+    LeftRoom = link ? link->LeftRoom(*this) : 0;
     DrawGraph(dc, Mapping(), Graph, PictureOptions(), &DrawnNames);
 }
 
@@ -171,11 +207,13 @@ void Scroll(double fullMin, int position, double& min, double& max) {
 void TChildGraphWindow::HScrollNotify(uint) {
     Scroll(FullView.XMin, HScrollBar->GetPosition(), View.XMin, View.XMax);
     Invalidate(true);
+    TellLink(TAbscissaChange::Scroll);
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
     Scroll(FullView.YMin, VScrollBar->GetPosition(), View.YMin, View.YMax);
     Invalidate(true);
+    TellLink(TAbscissaChange::None);
 }
 
 const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
