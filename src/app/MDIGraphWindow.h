@@ -15,6 +15,7 @@
 #include "app/OpenFileSet.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
+#include "graph/TimeAxisLink.h"
 
 // The column names of `file`, none without a file.
 inline std::span<const std::string> ColumnNamesOf(const std::shared_ptr<const TDataFile>& file) {
@@ -60,6 +61,8 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpProcedures();
     void CmHelpUsing();
     void CmAbout();
+    void CmLinkTimeAxes();
+    void CeLinkTimeAxes(TCommandEnabler& enabler);
 
     // The current file, the newest opened, none until one is loaded, shared read-only, as the
     // windows that show it share it. The Graphes commands offer its columns.
@@ -74,6 +77,8 @@ class TMDIGraphWindow : public TMDIClient {
 
   private:
     TOpenFiles& Files;
+    // "Lier les axes du temps", over this client's windows.
+    TTimeAxisLink TimeAxes{*this};
 
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);

@@ -25,3 +25,7 @@ inline constexpr unsigned int CM_FILEEXPORTDATA = 131;
 inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
+
+// "&Lier les axes du temps" in "Fenê&tres": a check item of the client, the graphs against time
+// of a file sharing their abscissa range and their plots' left margin.
+inline constexpr unsigned int CM_LINKTIMEAXES = 140;
