@@ -26,25 +26,32 @@ void Report(const QString& caption, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
 }
 
+// The size and scale of the pictures: --scale, or the one their size gives.
+TPictureSize PictureSizeOf(const TExportRequest& request) {
+    return {request.Width, request.Height,
+            request.Scale.value_or(DefaultPictureScale(request.Width, request.Height))};
+}
+
 // The data file, loaded as at start-up but without a progress window; nothing, with the
 // message written, when it cannot be.
 std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
-        result = LoadColumnFile(path);
+        result = ReadDataFile(path);
     } catch (const std::bad_alloc&) {
         Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
-        Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
+        Report(ReadErrorCaption(), LoadFailureText(result.Status, result.Refused, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(stderr, "%s\n", result.Detail.c_str());
         }
         return nullptr;
     }
-    return std::make_shared<const TDataFile>(path, std::move(result.Store));
+    return std::make_shared<const TDataFile>(path, std::move(result.Store),
+                                             std::move(result.Reading));
 }
 
 // How the request draws its pictures: with the legend and the grid when asked.
@@ -71,7 +78,7 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite(files)) {
         return 1;
     }
-    const TSize size{request.Width, request.Height};
+    const TPictureSize size = PictureSizeOf(request);
     for (std::size_t i = 1; i < columnNames.size(); ++i) {
         if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format,
                                                     PictureOptions(request)))) {
@@ -100,9 +107,8 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite({request.Output})) {
         return 1;
     }
-    const QByteArray picture =
-        PictureBytes(MultiCurveGraph(file, 0, curves), {request.Width, request.Height}, format,
-                     PictureOptions(request));
+    const QByteArray picture = PictureBytes(
+        MultiCurveGraph(file, 0, curves), PictureSizeOf(request), format, PictureOptions(request));
     return written.Add(request.Output, picture) && written.Commit() ? 0 : 1;
 }
 

@@ -26,6 +26,10 @@ inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
 
+// "&Suivre la fin" in "&Options": the check item of a graph window against time whose view
+// slides to the newest samples as its file grows.
+inline constexpr unsigned int CM_FOLLOWEND = 135;
+
 // "&Lier les axes du temps" in "Fenê&tres": a check item of the client, the graphs against time
 // of a file sharing their abscissa range and their plots' left margin.
 inline constexpr unsigned int CM_LINKTIMEAXES = 140;
