@@ -6,11 +6,19 @@
 #include "graph/GraphWindow.h"
 
 const TDataFile* TChildGraphWindow::TimeFile() const {
-    const TDataFile* file = Graph.Curves.empty() ? nullptr : Graph.Curves.front().File.get();
-    const bool againstTime = std::ranges::all_of(Graph.Curves, [file](const TCurve& curve) {
-        return curve.XColumn == 0 && curve.File.get() == file;
+    if (Graph.Curves.empty() || !AgainstTime()) {
+        return nullptr;
+    }
+    // One file, its curves shifted alike: their abscissas are one time.
+    const TCurve& front = Graph.Curves.front();
+    const bool oneTime = std::ranges::all_of(Graph.Curves, [&front](const TCurve& curve) {
+        return curve.File == front.File && curve.XOffset == front.XOffset;
     });
-    return againstTime ? file : nullptr;
+    return oneTime ? front.File.get() : nullptr;
+}
+
+double TChildGraphWindow::TimeOffset() const {
+    return Graph.Curves.empty() ? 0 : Graph.Curves.front().XOffset;
 }
 
 void TChildGraphWindow::FollowAbscissa(const TView& leader, TAbscissaChange change) {

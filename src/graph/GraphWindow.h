@@ -121,12 +121,16 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     const TDdoubleColl& XData() const { return Graph.Curves.front().XData(); }
     const TDdoubleColl& YData() const { return Graph.Curves.front().YData(); }
 
-    // The file whose time, its column 0, is the abscissa of every curve: the window is then a
-    // graph against time of that file. Null for a phase plane or a window over several files.
+    // The file whose time, its column 0, is the abscissa of every curve, every curve shifted by
+    // one offset: the window is then a graph against time of that file. Null for a phase plane,
+    // a window over several files, or one whose curves of the file are shifted unlike.
     const TDataFile* TimeFile() const;
+    // The shift of the abscissas from the file's time in a graph against time (TimeFile).
+    double TimeOffset() const;
     const TView& ViewShown() const { return View; }
-    // Another graph against time of the file changed its abscissa range to that of `leader` by
-    // `change`: this one does the same on its own abscissa, its ordinates staying, and repaints.
+    // Another graph against time of the file changed its abscissa range by `change`, to that of
+    // `leader` once shifted to this window's offset: this one does the same on its own abscissa,
+    // its ordinates staying, and repaints.
     void FollowAbscissa(const TView& leader, TAbscissaChange change);
     // The least left margin the picture was last drawn with (TTimeAxisLink::LeftRoom).
     int DrawnLeftRoom() const { return LeftRoom; }

@@ -1,6 +1,7 @@
 #include "graph/TimeAxisLink.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "framework/Mdi.h"
@@ -13,6 +14,19 @@ namespace {
 std::unordered_map<const TWindow*, TTimeAxisLink*>& Registry() {
     static std::unordered_map<const TWindow*, TTimeAxisLink*> links;
     return links;
+}
+
+// `follower` takes the abscissa range of `leader` by `change`, on the same instants of their
+// file: each shifts the file's time by its own offset. A range that would not be finite there is
+// not taken.
+void Follow(TChildGraphWindow& follower, const TChildGraphWindow& leader, TAbscissaChange change) {
+    TView view = leader.ViewShown();
+    const double shift = follower.TimeOffset() - leader.TimeOffset();
+    view.XMin += shift;
+    view.XMax += shift;
+    if (std::isfinite(view.XMin) && std::isfinite(view.XMax)) {
+        follower.FollowAbscissa(view, change);
+    }
 }
 
 }  // namespace
@@ -62,7 +76,7 @@ void TTimeAxisLink::SetOn(bool on) {
         }
         const auto [leader, isLeader] = leaders.try_emplace(file, graph);
         if (On && !isLeader) {
-            graph->FollowAbscissa(leader->second->ViewShown(), TAbscissaChange::Range);
+            Follow(*graph, *leader->second, TAbscissaChange::Range);
         }
         graph->RepaintLinked();
     }
@@ -75,7 +89,7 @@ void TTimeAxisLink::Joined(TChildGraphWindow& window) {
     Rooms.clear();
     for (const TChildGraphWindow* other : GraphsOf(*window.TimeFile())) {
         if (other != &window) {
-            window.FollowAbscissa(other->ViewShown(), TAbscissaChange::Range);
+            Follow(window, *other, TAbscissaChange::Range);
             return;
         }
     }
@@ -106,7 +120,7 @@ void TTimeAxisLink::ViewChanged(const TChildGraphWindow& window, TAbscissaChange
     }
     for (TChildGraphWindow* other : GraphsOf(*window.TimeFile())) {
         if (other != &window) {
-            other->FollowAbscissa(window.ViewShown(), change);
+            Follow(*other, window, change);
         }
     }
 }

@@ -329,13 +329,40 @@ TEST(LinkedTimeAxes, LinkedPlotsLineUpOnTheMarginOfTheWidestLabel) {
     }
 }
 
-// A graph against time: every curve's abscissa is column 0 of one file.
+// A graph whose curves are shifted in time shows the same instants of its file as the others:
+// its range is theirs shifted by its offset, whichever window leads.
+TEST(LinkedTimeAxes, AShiftedGraphFollowsOnTheSameInstantsOfItsFile) {
+    TLinkedFixture f;
+    TChildGraphWindow& plain = f.Open(f.File, 0, 1);
+    TChildGraphWindow& shifted = f.Open(f.File, 0, 2);
+    for (TCurve& curve : Probe(shifted).Curves) {
+        curve.XOffset = 10;
+    }
+    shifted.AutoScale();
+    f.Link.SetOn(true);
+    const auto inPlainTime = [&shifted] {
+        return TRange{Abscissa(shifted).Min - 10, Abscissa(shifted).Max - 10};
+    };
+
+    Drag(plain, {104, 40}, {204, 150});
+    EXPECT_EQ(Abscissa(shifted), (TRange{Abscissa(plain).Min + 10, Abscissa(plain).Max + 10}));
+    Drag(shifted, {60, 60}, {240, 120});
+    EXPECT_EQ(Abscissa(plain), inPlainTime());
+    plain.EvRButtonDown(0, {});
+    EXPECT_EQ(Abscissa(plain), inPlainTime());
+    shifted.EvRButtonDown(0, {});
+    ASSERT_EQ(Probe(shifted).View, Probe(shifted).FullView);
+    EXPECT_EQ(Abscissa(plain), inPlainTime());
+}
+
+// A graph against time: every curve's abscissa is column 0 of one file, shifted by one offset.
 TEST(LinkedTimeAxes, AGraphAgainstTimeHasColumnZeroOfOneFileForEveryAbscissa) {
     TLinkedFixture f;
     TChildGraphWindow& w = f.Open(f.File, 0, 1);
     const TCurve time{f.File, 0, 2, TColor(0, 0, 255)};
     const TCurve phase{f.File, 3, 2, TColor(0, 0, 255)};
     const TCurve other{f.Other, 0, 1, TColor(0, 0, 255)};
+    const TCurve shifted{f.File, 0, 1, TColor(0, 0, 255), 2.5};
     struct TCase {
         const char* What;
         std::vector<TCurve> Curves;
@@ -347,6 +374,8 @@ TEST(LinkedTimeAxes, AGraphAgainstTimeHasColumnZeroOfOneFileForEveryAbscissa) {
         {"a phase plane", {phase}, nullptr},
         {"against time, then a phase curve", {time, phase}, nullptr},
         {"against the times of two files", {time, other}, nullptr},
+        {"against time, shifted alike", {shifted, shifted}, f.File.get()},
+        {"against time, shifted unlike", {time, shifted}, nullptr},
         {"no curve", {}, nullptr},
     };
     for (const TCase& c : cases) {
