@@ -80,6 +80,7 @@ void TChildGraphWindow::CmFollowEnd() {
         SlideToEnd(FullView);
         SyncScrollBars();
         Invalidate(true);
+        TellLink(TAbscissaChange::Range);
     }
 }
 

@@ -91,6 +91,7 @@ void TChildGraphWindow::FileGrew() {
     const TTimeAxisLink* link = Link();
     const bool linked = link && link->Links(*this) && !Dragging;
     AutoScale();
+    TAbscissaChange change = TAbscissaChange::None;
     if (fullView && !FollowEnd) {
         const TRect client = GetClientRect();
         UpdateScales(client.Width(), client.Height());
@@ -102,6 +103,8 @@ void TChildGraphWindow::FileGrew() {
         PrevView = previous == oldFull ? FullView : previous;
         if (FollowEnd && !Dragging) {
             SlideToEnd(oldFull);
+            // Linked, the others of the file slide with it.
+            change = TAbscissaChange::Range;
         } else if (const TView grown = GrownView(kept, oldFull, FullView);
                    linked && grown != kept) {
             // Linked, each axis on its full range takes the new one: the graphs against time of
@@ -116,7 +119,7 @@ void TChildGraphWindow::FileGrew() {
         // The end of the drag paints anew; a paint now would leave its outline inverted.
         Invalidate(true);
     }
-    TellLink(TAbscissaChange::None);
+    TellLink(change);
     // The values at the cursors may have come with the new samples.
     TMeasuresWindow::GraphChanged(*this);
 }

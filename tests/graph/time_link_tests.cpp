@@ -355,6 +355,28 @@ TEST(LinkedTimeAxes, AShiftedGraphFollowsOnTheSameInstantsOfItsFile) {
     EXPECT_EQ(Abscissa(plain), inPlainTime());
 }
 
+// A graph following the end slides the others of its file with it, when switched on and as the
+// file grows.
+TEST(LinkedTimeAxes, FollowingTheEndSlidesTheOthers) {
+    TLinkedFixture f;
+    TChildGraphWindow& leader = f.Open(f.File, 0, 1);
+    TChildGraphWindow& other = f.Open(f.File, 0, 2);
+    f.Link.SetOn(true);
+    Drag(other, {104, 40}, {204, 150});
+    const TRange zoomed = Abscissa(leader);
+
+    leader.CmFollowEnd();
+    ASSERT_NE(Abscissa(leader), zoomed);
+    EXPECT_EQ(Abscissa(other), Abscissa(leader));
+
+    TFollowChunk chunk;
+    chunk.Values = {{5, 6, 7}, {1, 0, 1}, {40, -50, 60}, {0, 0, 0}};
+    f.File->Append(chunk);
+    NotifyFileGrew(*f.File);
+    EXPECT_EQ(Abscissa(leader).Max, 7);
+    EXPECT_EQ(Abscissa(other), Abscissa(leader));
+}
+
 // A graph against time: every curve's abscissa is column 0 of one file, shifted by one offset.
 TEST(LinkedTimeAxes, AGraphAgainstTimeHasColumnZeroOfOneFileForEveryAbscissa) {
     TLinkedFixture f;
