@@ -27,37 +27,45 @@ class TSortedCurve {
         TColumnSweep columns(
             Xs, Ys, N, [this](double x) { return Mapping.X(x); },
             [this](double y) { return Mapping.Y(y); }, Clip.left, std::int64_t(Clip.right) - 1);
-        bool previousInside = false;  // whether the point before is inside the clip box
+        bool previousInside = false;  // whether the point before is present and inside
         decltype(columns)::TRun column;
         while (columns.Next(column)) {
             const int x = int(column.Key);
             const TRangeRows& rows = column.Rows;
-            if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
+            if (rows.Broken) {
+                Walk(x, column.First, column.Last, previousInside);
+            } else if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
                 Column(x, column.First, rows, previousInside);
                 previousInside = true;
             } else if (rows.Hi < Clip.top || rows.Lo >= Clip.bottom) {
                 Line.End();
                 previousInside = false;
             } else {
-                // Partly inside: the pairs that stay inside, one by one.
-                for (std::size_t i = column.First; i < column.Last; ++i) {
-                    const TPoint p{x, Y(i)};
-                    const bool inside = p.y >= Clip.top && p.y < Clip.bottom;
-                    if (!inside) {
-                        Line.End();
-                    } else if (previousInside) {
-                        Line.Next(p);
-                    } else {
-                        Line.Start(p);
-                    }
-                    previousInside = inside;
-                }
+                Walk(x, column.First, column.Last, previousInside);
             }
         }
         Line.End();
     }
 
   private:
+    // Partly inside, or with missing values: the pairs of present points that stay inside, one
+    // by one.
+    void Walk(int x, std::size_t first, std::size_t last, bool& previousInside) {
+        for (std::size_t i = first; i < last; ++i) {
+            const double y = Ys[i];
+            const TPoint p{x, Mapping.Y(y)};
+            const bool inside = y == y && p.y >= Clip.top && p.y < Clip.bottom;
+            if (!inside) {
+                Line.End();
+            } else if (previousInside) {
+                Line.Next(p);
+            } else {
+                Line.Start(p);
+            }
+            previousInside = inside;
+        }
+    }
+
     int Y(std::size_t i) const { return Mapping.Y(Ys[i]); }
 
     // A column whose points, from `first` on, all lie inside the clip box: every pair in it is
@@ -91,7 +99,8 @@ class TSortedCurve {
 void DrawClippedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const TDdoubleColl& ys,
                       const TLogicalMapping& mapping, bool points) {
     const std::size_t n = std::min(xs.GetItemsInContainer(), ys.GetItemsInContainer());
-    // The mapping is monotone for finite values, which are all the loader gives.
+    // The mapping is monotone for finite values, which are all the loader gives; an abscissa
+    // with a missing value is not in order, and is walked.
     const bool sorted = n >= 2 && xs.IsNonDecreasing() && mapping.XScale > 0 &&
                         std::isfinite(mapping.XScale) && IsFinite(xs) && IsFinite(ys) &&
                         std::isfinite(mapping.YScale);
@@ -109,16 +118,18 @@ void DrawClippedPairs(TDC& dc, const TRect& clip, std::span<const double> xs,
         return;
     }
     auto point = [&](std::size_t i) { return mapping.ToLogical(xs[i], ys[i]); };
+    // A missing value is no point: the pairs on either side of it are left out.
+    auto present = [&](std::size_t i) { return xs[i] == xs[i] && ys[i] == ys[i]; };
     TCurvePolyline line(dc, !points && dc.CanJoinLines());
     // Pixels go out in batches, without an allocation per paint or per point.
     std::array<TPoint, 1024> pixels;
     std::size_t count = 0;
     bool chain = false;  // whether the pair before was drawn
     TPoint a = point(0);
-    bool aInside = clip.Contains(a);
+    bool aInside = present(0) && clip.Contains(a);
     for (std::size_t i = 1; i < n; ++i) {
         const TPoint b = point(i);
-        const bool bInside = clip.Contains(b);
+        const bool bInside = present(i) && clip.Contains(b);
         if (aInside && bInside) {
             if (points) {
                 pixels[count++] = a;

@@ -9,8 +9,9 @@
 #include "framework/Geometry.h"
 
 // Draws the polyline through the points (xs[i], ys[i]) mapped to logical coordinates, leaving out
-// whole every pair with an end outside `clip`; the pairs stop at the shorter column. In points mode
-// the first point of each kept pair is set in black instead.
+// whole every pair with an end outside `clip` or missing (a NaN, which so breaks the curve); the
+// pairs stop at the shorter column. In points mode the first point of each kept pair is set in
+// black instead.
 //
 // A curve whose abscissa never decreases, drawn in lines that may be joined, costs in proportion
 // to the pixel columns it crosses rather than to its points: each column's run is joined from

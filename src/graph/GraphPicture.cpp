@@ -188,7 +188,8 @@ void DrawCurves(TDC& dc, const TPlotMapping& mapping, const TGraph& graph, bool 
 }
 
 // Each curve's vector from the data origin to its point at the frame's sample, whatever the clip
-// box, then the time there at the top of the y axis. A time column without that sample leaves
+// box, none where a value of that point is missing; then the time there at the top of the y
+// axis. A time column without that sample leaves
 // the axes alone.
 void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
                      const TReplayFrame& frame) {
@@ -200,8 +201,10 @@ void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
     for (const TCurve& curve : graph.Curves) {
         const TDdoubleColl& x = curve.XData();
         const TDdoubleColl& y = curve.YData();
-        // A column that a short last row left without this sample has no point here.
-        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
+        // A column that a short last row left without this sample has no point here, nor has
+        // a sample with a missing value.
+        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer() || std::isnan(x[k]) ||
+            std::isnan(y[k])) {
             continue;
         }
         dc.SelectObject(curve.Pen);
@@ -209,7 +212,10 @@ void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
         dc.LineTo(map.ToLogical(x[k], y[k]));
     }
     dc.RestorePen();
-    const std::string text = "t(s) : " + FormatSignificant((*frame.Time)[k], 5);
+    // A missing time is left blank.
+    const double time = (*frame.Time)[k];
+    const std::string text =
+        "t(s) : " + (std::isnan(time) ? std::string() : FormatSignificant(time, 5));
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(map.X(mapping.View().XMin) + 10, map.Y(mapping.View().YMax), text);
 }

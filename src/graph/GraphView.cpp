@@ -42,11 +42,11 @@ double WidenBound(double v, bool upper) {
     return v < -1e-5 ? -1.0 : 0.0;
 }
 
-// The extremes of the columns that have values, or 0 to 0.
+// The extremes of the columns that have values present, or 0 to 0.
 class TRangeUnion {
   public:
     void Add(const TDdoubleColl& column) {
-        if (column.GetItemsInContainer() == 0) {
+        if (column.MissingCount() == column.GetItemsInContainer()) {
             return;
         }
         const TValueRange range = column.Extremes();

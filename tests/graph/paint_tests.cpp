@@ -23,6 +23,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 // Paints the window on a recording of its client area (or of `clip`, standing for the part of
 // the client area a partial repaint covers).
 Lines Record(TChildGraphWindow& w, TRect clip = {}) {
@@ -132,6 +134,26 @@ TEST(Paint, CurveFollowsTheSegmentRules) {
          {0, 1, 2, 3},
          false,
          {"move 0 0", "line 50 -33"}},
+        {"a missing ordinate breaks the line: no segment joins across it",
+         {0, 1, 2, 3, 4},
+         {0, 1, kNaN, 3, 4},
+         false,
+         {"move 0 0", "line 50 -33", "move 150 -100", "line 200 -133"}},
+        {"a missing abscissa breaks it too",
+         {0, 1, kNaN, 3, 4},
+         {0, 1, 2, 3, 4},
+         false,
+         {"move 0 0", "line 50 -33", "move 150 -100", "line 200 -133"}},
+        {"missing values at both ends and side by side",
+         {0, 1, 2, 3, 4, 4},
+         {kNaN, 1, kNaN, kNaN, 4, kNaN},
+         false,
+         {}},
+        {"points: a pair with a missing end is not kept",
+         {0, 1, 2, 3, 4},
+         {0, kNaN, 2, 3, kNaN},
+         true,
+         {"pixel 100 -66"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -415,6 +437,12 @@ std::function<double(std::size_t)> Noise(unsigned seed, std::size_t count, doubl
     return [values](std::size_t i) { return (*values)[i]; };
 }
 
+// `values` with NaN where `missing` holds.
+std::function<double(std::size_t)> Holed(std::function<double(std::size_t)> values,
+                                         std::function<bool(std::size_t)> missing) {
+    return [values, missing](std::size_t i) { return missing(i) ? kNaN : values(i); };
+}
+
 std::vector<TSortedCase> SortedCases() {
     const auto index = [](std::size_t i) { return double(i); };
     return {
@@ -534,6 +562,51 @@ std::vector<TSortedCase> SortedCases() {
          {0.01, 1, 70000, 1000000},
          {-70000, 0},
          {}},
+        // Missing values: at stretch and block edges, alone and in runs, a whole block of
+        // them, and columns with none between columns with some.
+        {"missing values at stretch and block edges, many points per column",
+         100000,
+         index,
+         Holed(RandomWalk(10, 100000, 1),
+               [](std::size_t i) {
+                   return i % 128 == 0 || i % 1024 == 1023 || (i >= 5120 && i < 6144) ||
+                          (i > 40000 && i < 40300 && i % 7 != 0);
+               }),
+         800,
+         600,
+         {0.008, -0.9, 0, -300},
+         {},
+         {}},
+        {"missing values, few points per column",
+         20000,
+         index,
+         Holed(Noise(11, 20000, -50, 50),
+               [](std::size_t i) { return i % 1024 == 0 || i % 997 == 5 || i / 128 == 40; }),
+         640,
+         120,
+         {0.05, 1, 0, -60},
+         {},
+         {}},
+        {"missing values in a partial repaint",
+         100000,
+         index,
+         Holed([walk = RandomWalk(12, 100000, 0.2)](
+                   std::size_t i) { return 250 * std::sin(double(i) * 1e-4) + walk(i); },
+               [](std::size_t i) { return i % 3000 < 2 || i % 1024 == 1; }),
+         800,
+         600,
+         {0.008, -0.9, 0, -300},
+         {},
+         {100, 50, 300, 250}},
+        {"more missing than present",
+         60000,
+         index,
+         Holed(RandomWalk(13, 60000, 1), [](std::size_t i) { return i % 10 < 6 || i % 97 == 0; }),
+         300,
+         300,
+         {0.005, -1, 0, -20},
+         {0, -280},
+         {}},
     };
 }
 
@@ -574,13 +647,15 @@ TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
         const auto summary = [&](TDC& dc) {
             DrawClippedCurve(dc, dc.GetClipBox(), x, y, c.Mapping);
         };
-        // The rule itself: each pair whose ends both lie in the clip box, a line of its own.
+        // The rule itself: each pair whose ends are both present and lie in the clip box, a
+        // line of its own.
         const auto everyPair = [&](TDC& dc) {
             const TRect clip = dc.GetClipBox();
             for (std::size_t i = 0; i + 1 < c.Count; ++i) {
                 const TPoint a = c.Mapping.ToLogical(x[i], y[i]);
                 const TPoint b = c.Mapping.ToLogical(x[i + 1], y[i + 1]);
-                if (clip.Contains(a) && clip.Contains(b)) {
+                if (!std::isnan(y[i]) && !std::isnan(y[i + 1]) && clip.Contains(a) &&
+                    clip.Contains(b)) {
                     dc.MoveTo(a);
                     dc.LineTo(b);
                 }
