@@ -87,20 +87,32 @@ TValueRange Scan(const double* first, const double* last) {
 }
 
 // The sums of the values of [first, last) that are present and within +-kSummed, and how many
-// are missing. Each is taken less the first of them, K, so that a large mean costs the squares
-// no precision: eight lanes sum the differences d and their squares, compensated (Kahan); the
-// lanes and K are then put together twice as precisely as a double.
+// are missing. Each value is taken less the first of them, K, so that a large mean costs the
+// squares no precision; eight lanes sum the differences d and their squares, and the lanes and
+// K are put together twice as precisely as a double. K times the differences' sum enters the sum
+// of squares, but also the square of the sum, so that what their rounding costs a deviation is
+// in proportion to the spread of the values about K, not to K.
 struct TBlockScan {
     TValueSums Sums;
     std::size_t Missing = 0;
 };
 
-TBlockScan SumValues(const double* first, const double* last) {
+// Which values a scan must leave out: none (a missing one then makes the sums NaN), the missing
+// ones, or those beyond the bounds too.
+enum class TSummed { Every, Present, Bounded };
+
+template <TSummed Which>
+TBlockScan ScanSums(const double* first, const double* last) {
     using TMask = long long __attribute__((vector_size(2 * sizeof(long long))));
     constexpr double limit = TValueSummary::kSummed;
+    const auto summed = [](double v) {
+        return Which == TSummed::Every     ? true
+               : Which == TSummed::Present ? v == v
+                                           : std::fabs(v) <= limit;
+    };
     TBlockScan scan;
     const double* start = first;
-    for (; start < last && !(std::fabs(*start) <= limit); ++start) {
+    for (; start < last && !summed(*start); ++start) {
         scan.Missing += *start != *start;
     }
     if (start == last) {
@@ -108,7 +120,7 @@ TBlockScan SumValues(const double* first, const double* last) {
     }
     const double k = *start;
     const TPair shift{k, k};
-    TPair sum[kPairs] = {}, lost[kPairs] = {}, squares[kPairs] = {}, squaresLost[kPairs] = {};
+    TPair sum[kPairs] = {}, squares[kPairs] = {};
     TMask missing[kPairs] = {}, kept[kPairs] = {};
     const std::size_t count = static_cast<std::size_t>(last - start);
     const std::size_t whole = count / kLanes * kLanes;
@@ -116,32 +128,33 @@ TBlockScan SumValues(const double* first, const double* last) {
         TPair v[kPairs];
         std::memcpy(v, start + i, sizeof v);
         for (std::size_t j = 0; j < kPairs; ++j) {
-            const TMask keep = (v[j] <= limit) & (v[j] >= -limit);
-            const TPair d = keep ? v[j] - shift : TPair{};
-            const TPair y = d - lost[j];
-            const TPair t = sum[j] + y;
-            lost[j] = (t - sum[j]) - y;
-            sum[j] = t;
-            const TPair ySquare = d * d - squaresLost[j];
-            const TPair tSquare = squares[j] + ySquare;
-            squaresLost[j] = (tSquare - squares[j]) - ySquare;
-            squares[j] = tSquare;
-            missing[j] -= v[j] != v[j];
-            kept[j] -= keep;
+            if constexpr (Which == TSummed::Every) {
+                const TPair d = v[j] - shift;
+                sum[j] += d;
+                squares[j] += d * d;
+            } else {
+                const TMask keep =
+                    Which == TSummed::Present ? v[j] == v[j] : (v[j] <= limit) & (v[j] >= -limit);
+                const TPair d = keep ? v[j] - shift : TPair{};
+                sum[j] += d;
+                squares[j] += d * d;
+                kept[j] -= keep;
+                missing[j] -= v[j] != v[j];
+            }
         }
     }
     TCompensated differences, square;
-    std::size_t n = 0;
+    std::size_t n = Which == TSummed::Every ? whole : 0;
     for (std::size_t j = 0; j < kPairs; ++j) {
         for (int lane = 0; lane < 2; ++lane) {
-            differences = differences + TCompensated{sum[j][lane], -lost[j][lane]};
-            square = square + TCompensated{squares[j][lane], -squaresLost[j][lane]};
+            differences = differences + TCompensated{sum[j][lane], 0};
+            square = square + TCompensated{squares[j][lane], 0};
             n += static_cast<std::size_t>(kept[j][lane]);
             scan.Missing += static_cast<std::size_t>(missing[j][lane]);
         }
     }
     for (const double* p = start + whole; p < last; ++p) {
-        if (std::fabs(*p) <= limit) {
+        if (summed(*p)) {
             const double d = *p - k;
             differences = differences + TCompensated{d, 0};
             square = square + TCompensated::TwoProduct(d, d);
@@ -155,6 +168,18 @@ TBlockScan SumValues(const double* first, const double* last) {
     scan.Sums = {n, differences + times,
                  square + TCompensated{2 * k, 0} * differences + times * TCompensated{k, 0}};
     return scan;
+}
+
+// `bounded`: every present value is known to be within the sums' bounds. Most values are all
+// present, and are summed without a test, then again, leaving out the missing ones, when the
+// sums show one.
+TBlockScan SumValues(const double* first, const double* last, bool bounded) {
+    if (!bounded) {
+        return ScanSums<TSummed::Bounded>(first, last);
+    }
+    const TBlockScan every = ScanSums<TSummed::Every>(first, last);
+    return every.Sums.Squares.Hi == every.Sums.Squares.Hi ? every
+                                                          : ScanSums<TSummed::Present>(first, last);
 }
 
 }  // namespace
@@ -315,8 +340,10 @@ void TValueSummary::SummariseBlock(const double* values, std::size_t block, std:
     order.Falling = falling;
     order.Summarised = 1;
     // A block taken in from its start holds its own sums; one taken in further holds those of
-    // the blocks up to it already, and the new values add to them.
-    const TBlockScan scan = SumValues(values + from, values + end);
+    // the blocks up to it already, and the new values add to them. Its extremes tell whether
+    // each value must be held against the sums' bounds.
+    const bool bounded = range.Empty() || (range.Min >= -kSummed && range.Max <= kSummed);
+    const TBlockScan scan = SumValues(values + from, values + end, bounded);
     TBlockSums& sums = Sums[block];
     if (from == start) {
         sums = {scan.Sums.Sum, scan.Sums.Squares};
@@ -665,11 +692,11 @@ TValueSums TValueSummary::RangeSums(const double* values, std::size_t first,
     const std::size_t b0 = (first + kBlock - 1) / kBlock;
     const std::size_t b1 = last / kBlock;
     if (b0 >= b1) {
-        return SumValues(values + first, values + last).Sums;
+        return SumValues(values + first, values + last, true).Sums;
     }
-    const TValueSums head = SumValues(values + first, values + b0 * kBlock).Sums;
+    const TValueSums head = SumValues(values + first, values + b0 * kBlock, true).Sums;
     const TValueSums whole = BlockSums(b0, b1);
-    const TValueSums tail = SumValues(values + b1 * kBlock, values + last).Sums;
+    const TValueSums tail = SumValues(values + b1 * kBlock, values + last, true).Sums;
     return {head.Count + whole.Count + tail.Count, head.Sum + whole.Sum + tail.Sum,
             head.Squares + whole.Squares + tail.Squares};
 }
