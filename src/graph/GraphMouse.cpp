@@ -72,6 +72,7 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     SyncScrollBars();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
@@ -88,4 +89,5 @@ void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
     const TRect client = GetClientRect();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }

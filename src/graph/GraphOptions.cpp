@@ -46,6 +46,7 @@ void TChildGraphWindow::CmScales() {
     const TRect client = GetClientRect();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::CmLineOptions() {

@@ -13,6 +13,7 @@
 #include "framework/TextCodec.h"
 #include "graph/GraphView.h"
 #include "graph/MeasuresWindow.h"
+#include "graph/StatisticsWindow.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -69,6 +70,11 @@ void TChildGraphWindow::FileGrew() {
     }
     // The values at the cursors may have come with the new samples.
     TMeasuresWindow::GraphChanged(*this);
+    ViewChanged();
+}
+
+void TChildGraphWindow::ViewChanged() {
+    TStatisticsWindow::GraphChanged(*this);
 }
 
 void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
@@ -146,6 +152,7 @@ void Scroll(double fullMin, int position, double& min, double& max) {
 void TChildGraphWindow::HScrollNotify(uint) {
     Scroll(FullView.XMin, HScrollBar->GetPosition(), View.XMin, View.XMax);
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
@@ -164,6 +171,7 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),
         EvCommand(CM_LINEOPTIONS, &TChildGraphWindow::CmLineOptions),
         EvCommand(CM_MEASURES, &TChildGraphWindow::CmMeasures),
+        EvCommand(CM_STATISTICS, &TChildGraphWindow::CmStatistics),
         EvCommand(CM_LEGEND, &TChildGraphWindow::CmLegend),
         EvCommandEnable(CM_LEGEND, &TChildGraphWindow::CeLegend),
         EvCommand(CM_GRID, &TChildGraphWindow::CmGrid),

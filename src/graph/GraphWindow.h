@@ -19,6 +19,7 @@
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
+#include "graph/Statistics.h"
 
 class TClientDC;
 class TScrollBar;
@@ -62,6 +63,7 @@ class TChildGraphWindow : public TMDIChild {
     void CmScales();
     void CmLineOptions();
     void CmMeasures();
+    void CmStatistics();
     void CmLegend();
     void CmGrid();
     void CeLegend(TCommandEnabler& enabler);
@@ -84,6 +86,10 @@ class TChildGraphWindow : public TMDIChild {
     const TCursors& Cursors() const { return Options.Cursors; }
     // Each curve's values at the cursors.
     std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
+    // Each curve's statistics over its samples in `range`.
+    std::vector<TCurveStatistics> Statistics(const TAbscissaRange& range) const {
+        return CurveStatistics(Graph, range);
+    }
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -137,4 +143,6 @@ class TChildGraphWindow : public TMDIChild {
     bool MoveDraggedCursor(const TPoint& point);
     // The picture and the read-outs of the cursors follow a change of them or of the data.
     void CursorsChanged();
+    // The view, the cursors or the data changed: the statistics follow.
+    void ViewChanged();
 };

@@ -25,3 +25,5 @@ inline constexpr unsigned int CM_FILEEXPORTDATA = 131;
 inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
+// In "&Options": the window of the statistics of the view (or between the cursors).
+inline constexpr unsigned int CM_STATISTICS = 135;
