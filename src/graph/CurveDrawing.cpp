@@ -19,20 +19,28 @@ bool IsFinite(const TDdoubleColl& column) {
 class TSortedCurve {
   public:
     TSortedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const TDdoubleColl& ys,
-                 const TLogicalMapping& mapping, std::size_t n)
+                 const TPictureMapping& mapping, std::size_t n)
         : Clip(clip), Xs(xs), Ys(ys), Mapping(mapping), N(n), Line(dc, true) {}
 
     void Draw() {
-        // Points left or right of the clip box are in no drawn pair.
+        // Points left or right of the clip box are in no drawn pair; on a logarithmic abscissa
+        // neither are those at or below zero, which come first.
+        const std::span<const double> xs = Xs.Values().first(N);
+        const std::size_t placed =
+            Mapping.Log.X ? std::upper_bound(xs.begin(), xs.end(), 0.0) - xs.begin() : 0;
         TColumnSweep columns(
             Xs, Ys, N, [this](double x) { return Mapping.X(x); },
-            [this](double y) { return Mapping.Y(y); }, Clip.left, std::int64_t(Clip.right) - 1);
-        bool previousInside = false;  // whether the point before is present and inside
+            [this](double y) { return Mapping.Y(y); }, Clip.left, std::int64_t(Clip.right) - 1,
+            placed);
+        // On a logarithmic ordinate, values at or below zero break the curve as missing ones do.
+        const bool unplaced = Mapping.Log.Y && !(Ys.Extremes().Min > 0);
+        bool previousInside = false;  // whether the point before is placed and inside
         decltype(columns)::TRun column;
         while (columns.Next(column)) {
             const int x = int(column.Key);
             const TRangeRows& rows = column.Rows;
-            if (rows.Broken) {
+            if (rows.Broken ||
+                (unplaced && !(Ys.RangeExtremes(column.First, column.Last).Min > 0))) {
                 Walk(x, column.First, column.Last, previousInside);
             } else if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
                 Column(x, column.First, rows, previousInside);
@@ -48,13 +56,13 @@ class TSortedCurve {
     }
 
   private:
-    // Partly inside, or with missing values: the pairs of present points that stay inside, one
-    // by one.
+    // Partly inside, or with values that have no place: the pairs of placed points that stay
+    // inside, one by one.
     void Walk(int x, std::size_t first, std::size_t last, bool& previousInside) {
         for (std::size_t i = first; i < last; ++i) {
             const double y = Ys[i];
             const TPoint p{x, Mapping.Y(y)};
-            const bool inside = y == y && p.y >= Clip.top && p.y < Clip.bottom;
+            const bool inside = Mapping.PlacedY(y) && p.y >= Clip.top && p.y < Clip.bottom;
             if (!inside) {
                 Line.End();
             } else if (previousInside) {
@@ -89,7 +97,7 @@ class TSortedCurve {
     const TRect& Clip;
     const TDdoubleColl& Xs;
     const TDdoubleColl& Ys;
-    const TLogicalMapping& Mapping;
+    const TPictureMapping& Mapping;
     const std::size_t N;
     TCurvePolyline Line;
 };
@@ -97,13 +105,14 @@ class TSortedCurve {
 }  // namespace
 
 void DrawClippedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const TDdoubleColl& ys,
-                      const TLogicalMapping& mapping, bool points) {
+                      const TPictureMapping& mapping, bool points) {
     const std::size_t n = std::min(xs.GetItemsInContainer(), ys.GetItemsInContainer());
     // The mapping is monotone for finite values, which are all the loader gives; an abscissa
     // with a missing value is not in order, and is walked.
-    const bool sorted = n >= 2 && xs.IsNonDecreasing() && mapping.XScale > 0 &&
-                        std::isfinite(mapping.XScale) && IsFinite(xs) && IsFinite(ys) &&
-                        std::isfinite(mapping.YScale);
+    const TLogicalMapping& linear = mapping.Logical;
+    const bool sorted = n >= 2 && xs.IsNonDecreasing() && linear.XScale > 0 &&
+                        std::isfinite(linear.XScale) && IsFinite(xs) && IsFinite(ys) &&
+                        std::isfinite(linear.YScale);
     if (points || !sorted || !dc.CanJoinLines() || clip.IsEmpty()) {
         DrawClippedPairs(dc, clip, xs.Values(), ys.Values(), mapping, points);
         return;
@@ -112,14 +121,15 @@ void DrawClippedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const 
 }
 
 void DrawClippedPairs(TDC& dc, const TRect& clip, std::span<const double> xs,
-                      std::span<const double> ys, const TLogicalMapping& mapping, bool points) {
+                      std::span<const double> ys, const TPictureMapping& mapping, bool points) {
     const std::size_t n = std::min(xs.size(), ys.size());
     if (n < 2) {
         return;
     }
     auto point = [&](std::size_t i) { return mapping.ToLogical(xs[i], ys[i]); };
-    // A missing value is no point: the pairs on either side of it are left out.
-    auto present = [&](std::size_t i) { return xs[i] == xs[i] && ys[i] == ys[i]; };
+    // A missing value is no point, nor is one at or below zero on a logarithmic axis: the pairs
+    // on either side of it are left out.
+    auto present = [&](std::size_t i) { return mapping.PlacedX(xs[i]) && mapping.PlacedY(ys[i]); };
     TCurvePolyline line(dc, !points && dc.CanJoinLines());
     // Pixels go out in batches, without an allocation per paint or per point.
     std::array<TPoint, 1024> pixels;

@@ -1,36 +1,19 @@
 #include "graph/GraphView.h"
 
 #include <algorithm>
-#include <array>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
-#include <string>
+
+#include "graph/Decades.h"
 
 namespace {
-
-// 10^k for k from 0 to 308, each the double nearest to it: read from its decimal text, since
-// repeated multiplication by 10 drifts from about 1e23 on.
-const std::array<double, 309>& PowersOfTen() {
-    static const std::array<double, 309> powers = [] {
-        std::array<double, 309> table{};
-        for (std::size_t k = 0; k < table.size(); ++k) {
-            const std::string text = "1e" + std::to_string(k);
-            std::from_chars(text.data(), text.data() + text.size(), table[k]);
-        }
-        return table;
-    }();
-    return powers;
-}
 
 // One bound widened outward to a whole decimal step.
 double WidenBound(double v, bool upper) {
     if (v < -1.0 || v > 1.0) {
         // p: 10 to the number of decimal digits of |trunc(v)| minus one.
         const double magnitude = std::fabs(std::trunc(v));
-        const std::array<double, 309>& powers = PowersOfTen();
-        const auto above = std::upper_bound(powers.begin(), powers.end(), magnitude);
-        const double p = *(above - 1);
+        const double p = PowerOfTen(DecadeAtOrBelow(magnitude));
         const double q = std::trunc(v / p);
         const double widened = upper ? (q + 1.0) * p : (q - 1.0) * p;
         // Beyond the largest double the step cannot be taken.
@@ -61,23 +44,73 @@ class TRangeUnion {
     bool Any = false;
 };
 
-// The extremes of the data shown, before they are widened.
-TView DataExtents(std::span<const TCurve> curves) {
-    TRangeUnion x;
-    TRangeUnion y;
-    for (const TCurve& curve : curves) {
-        x.Add(curve.XData());
-        y.Add(curve.YData());
+// The extremes of the positive values of the columns, if any.
+class TPositiveUnion {
+  public:
+    void Add(const TDdoubleColl& column) {
+        const TValueRange range = column.Extremes();
+        if (!(range.Max > 0)) {
+            return;
+        }
+        const double lowest = range.Min > 0 ? range.Min : column.SmallestAbove(0);
+        Union = Any ? TValueRange{std::min(Union.Min, lowest), std::max(Union.Max, range.Max)}
+                    : TValueRange{lowest, range.Max};
+        Any = true;
     }
-    return {x.Range().Min, y.Range().Min, x.Range().Max, y.Range().Max};
+
+    // Rounded out to whole decades; one decade each way more when they are the same one, and
+    // 1 to 10 without a positive value.
+    void Widen(double& low, double& high) const {
+        if (!Any) {
+            low = 1;
+            high = 10;
+            return;
+        }
+        int below = DecadeAtOrBelow(Union.Min);
+        int above = DecadeAtOrAbove(Union.Max);
+        if (below == above) {
+            below = std::max(kLowestDecade, below - 1);
+            above = std::min(kHighestDecade, above + 1);
+        }
+        // Beyond the decades of the doubles, the data's own bound.
+        low = std::min(PowerOfTen(below), Union.Min);
+        high = PowerOfTen(above) >= Union.Max ? PowerOfTen(above) : DBL_MAX;
+    }
+
+  private:
+    TValueRange Union;
+    bool Any = false;
+};
+
+// One axis of the full view: the extremes of `data` over the curves, widened.
+template <class Data>
+void FullAxis(std::span<const TCurve> curves, Data data, bool logarithmic, double& low,
+              double& high) {
+    if (logarithmic) {
+        TPositiveUnion positive;
+        for (const TCurve& curve : curves) {
+            positive.Add(data(curve));
+        }
+        positive.Widen(low, high);
+        return;
+    }
+    TRangeUnion range;
+    for (const TCurve& curve : curves) {
+        range.Add(data(curve));
+    }
+    low = WidenBound(range.Range().Min, false);
+    high = WidenBound(range.Range().Max, true);
 }
 
 }  // namespace
 
-TView FullViewOf(std::span<const TCurve> curves) {
-    const TView extents = DataExtents(curves);
-    return {.XMin = WidenBound(extents.XMin, false),
-            .YMin = WidenBound(extents.YMin, false),
-            .XMax = WidenBound(extents.XMax, true),
-            .YMax = WidenBound(extents.YMax, true)};
+TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic) {
+    TView view;
+    FullAxis(
+        curves, [](const TCurve& c) -> const TDdoubleColl& { return c.XData(); }, logarithmic.X,
+        view.XMin, view.XMax);
+    FullAxis(
+        curves, [](const TCurve& c) -> const TDdoubleColl& { return c.YData(); }, logarithmic.Y,
+        view.YMin, view.YMax);
+    return view;
 }

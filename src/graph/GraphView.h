@@ -11,5 +11,6 @@
 // value present, from the columns' summaries, each widened outward to a whole decimal step
 // (beyond 1 in magnitude to the next multiple of the power of ten below it, within 1 to -1, 0 or
 // 1). Missing values and columns without a value present add nothing; an axis with no value at
-// all spans 0 to 0.
-TView FullViewOf(std::span<const TCurve> curves);
+// all spans 0 to 0. A logarithmic axis spans its positive values instead, rounded out to whole
+// decades (two decades about a single power of ten), or 1 to 10 without one.
+TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic = {});

@@ -113,6 +113,8 @@ class TChildGraphWindow : public TMDIChild {
     friend struct TGraphWindowProbe;
 
     TView View;  // the view shown
+    // The axes shown logarithmic: the view's bounds on them are positive.
+    TLogAxes Logarithmic;
 
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };

@@ -63,6 +63,7 @@ TEST(DialogLayout, LongColumnNamesNeverPutAControlOverAnother) {
     const TCase cases[] = {
         {"DIALOG_CARTESIEN", 102},  {"DIALOG_PHASE", 103},      {"DIALOG_MULTI", 104},
         {"DIALOG_MULTIPHASE", 105}, {"DIALOG_MULTIPHASE", 106}, {"DIALOG_PROPRIETES", 107},
+        {"DIALOG_ECHELLES", 108},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Dialog);

@@ -411,7 +411,8 @@ struct TSortedCase {
     int Height;
     TLogicalMapping Mapping;
     TPoint Origin;
-    TRect Repaint;  // client pixels; empty: the whole picture
+    TRect Repaint;      // client pixels; empty: the whole picture
+    TLogAxes Log = {};  // the mapping takes the logarithms of these axes' values first
 };
 
 // A random walk of unit steps, the same for every call with one seed.
@@ -598,6 +599,65 @@ std::vector<TSortedCase> SortedCases() {
          {0.008, -0.9, 0, -300},
          {},
          {100, 50, 300, 250}},
+        // Logarithmic axes: the mapping stays monotone on positive values, and those at or
+        // below zero break the curve.
+        {"logarithmic ordinate, many points per column",
+         100000,
+         index,
+         [walk = RandomWalk(14, 100000, 1)](std::size_t i) { return std::pow(10, walk(i) / 100); },
+         800,
+         600,
+         {0.008, -80, 0, 0},
+         {0, -300},
+         {},
+         {false, true}},
+        {"logarithmic ordinate through zero and below it, at block edges",
+         100000,
+         index,
+         [walk = RandomWalk(15, 100000, 1)](std::size_t i) {
+             return i % 1024 == 0 || i % 1024 == 1023 ? 0.0 : i % 997 == 3 ? -1.0 : walk(i);
+         },
+         800,
+         600,
+         {0.008, -100, 0, 0},
+         {0, -400},
+         {},
+         {false, true}},
+        {"logarithmic ordinate near the smallest doubles, where zero's row lies in the clip",
+         100000,
+         index,
+         [](std::size_t i) {
+             return i % 1024 == 512 || i % 5000 == 17
+                        ? 0.0
+                        : std::pow(10, -310 + 9 * std::sin(i / 900.0));
+         },
+         400,
+         400,
+         {0.004, -10, 0, 0},
+         {0, 2900},
+         {},
+         {false, true}},
+        {"logarithmic abscissa, the first samples at and below zero",
+         50000,
+         [](std::size_t i) { return double(i) - 300; },
+         Noise(16, 50000, 0, 200),
+         800,
+         250,
+         {150, 1, 0, 0},
+         {},
+         {},
+         {true, false}},
+        {"both logarithmic, with missing values",
+         300000,
+         [](std::size_t i) { return 1 + double(i) * 0.01; },
+         Holed([](std::size_t i) { return std::pow(10, 2 * std::sin(double(i) / 5000)); },
+               [](std::size_t i) { return i % 4096 == 7; }),
+         700,
+         500,
+         {200, -100, 0, 0},
+         {0, -250},
+         {},
+         {true, true}},
         {"more missing than present",
          60000,
          index,
@@ -644,18 +704,19 @@ TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
             y.Add(c.Y(i));
         }
         ASSERT_TRUE(x.IsNonDecreasing());
-        const auto summary = [&](TDC& dc) {
-            DrawClippedCurve(dc, dc.GetClipBox(), x, y, c.Mapping);
-        };
-        // The rule itself: each pair whose ends are both present and lie in the clip box, a
+        const TPictureMapping mapping(c.Mapping, c.Log);
+        const auto summary = [&](TDC& dc) { DrawClippedCurve(dc, dc.GetClipBox(), x, y, mapping); };
+        // The rule itself: each pair whose ends both have a place and lie in the clip box, a
         // line of its own.
+        const auto placed = [&](std::size_t i) {
+            return mapping.PlacedX(x[i]) && mapping.PlacedY(y[i]);
+        };
         const auto everyPair = [&](TDC& dc) {
             const TRect clip = dc.GetClipBox();
             for (std::size_t i = 0; i + 1 < c.Count; ++i) {
-                const TPoint a = c.Mapping.ToLogical(x[i], y[i]);
-                const TPoint b = c.Mapping.ToLogical(x[i + 1], y[i + 1]);
-                if (!std::isnan(y[i]) && !std::isnan(y[i + 1]) && clip.Contains(a) &&
-                    clip.Contains(b)) {
+                const TPoint a = mapping.ToLogical(x[i], y[i]);
+                const TPoint b = mapping.ToLogical(x[i + 1], y[i + 1]);
+                if (placed(i) && placed(i + 1) && clip.Contains(a) && clip.Contains(b)) {
                     dc.MoveTo(a);
                     dc.LineTo(b);
                 }
@@ -665,7 +726,7 @@ TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
         EXPECT_EQ(image, Drawn(c, everyPair));
         EXPECT_NE(image, Blank(c.Width, c.Height)) << "the case draws something";
         const auto walked = [&](TDC& dc) {
-            DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), c.Mapping);
+            DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), mapping);
         };
         EXPECT_TRUE(Recorded(c, summary) == Recorded(c, walked)) << "the same joined lines";
     }
