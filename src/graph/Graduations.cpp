@@ -126,18 +126,16 @@ int LabelHeight(const std::vector<double>&) {
 
 std::vector<TGraduation> XGraduations(const TPlotMapping& mapping) {
     const TView& view = mapping.View();
-    if (!mapping.Log().X) {
-        return Quarters(view.XMin, view.XMax);
-    }
-    return LogGraduations(
-        view.XMin, view.XMax, [&](double v) { return mapping.Picture().X(v); }, WidestLabel);
+    return mapping.Log().X ? LogGraduations(
+                                 view.XMin, view.XMax,
+                                 [&](double v) { return mapping.Picture().X(v); }, WidestLabel)
+                           : Quarters(view.XMin, view.XMax);
 }
 
 std::vector<TGraduation> YGraduations(const TPlotMapping& mapping) {
     const TView& view = mapping.View();
-    if (!mapping.Log().Y) {
-        return Quarters(view.YMin, view.YMax);
-    }
-    return LogGraduations(
-        view.YMin, view.YMax, [&](double v) { return mapping.Picture().Y(v); }, LabelHeight);
+    return mapping.Log().Y ? LogGraduations(
+                                 view.YMin, view.YMax,
+                                 [&](double v) { return mapping.Picture().Y(v); }, LabelHeight)
+                           : Quarters(view.YMin, view.YMax);
 }

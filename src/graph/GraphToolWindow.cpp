@@ -47,10 +47,6 @@ const TChildGraphWindow* TGraphToolWindow::ActiveGraph() const {
     return dynamic_cast<const TChildGraphWindow*>(TMDIClient::ActiveChildOf(Area));
 }
 
-bool TGraphToolWindow::IsActive(const TChildGraphWindow& graph) const {
-    return ActiveGraph() == &graph;
-}
-
 bool TGraphToolWindow::Shown() const {
     return GetHandle() && GetHandle()->isVisible();
 }

@@ -60,8 +60,6 @@ class TGraphToolWindow : public TWindow {
 
     // The active graph window of the client, or null.
     const TChildGraphWindow* ActiveGraph() const;
-    // Whether `graph` is the client's active window.
-    bool IsActive(const TChildGraphWindow& graph) const;
     // Whether it is shown.
     bool Shown() const;
     // Shows it and brings it to the front; the first time beside the frame, `below` pixels

@@ -64,8 +64,12 @@ void TStatisticsWindow::Open(TChildGraphWindow& graph) {
 }
 
 void TStatisticsWindow::GraphChanged(TChildGraphWindow& graph) {
-    TStatisticsWindow* window = Of(ClientOf(graph));
-    if (window && window->IsActive(graph)) {
+    TMDIClient& client = ClientOf(graph);
+    // The growth of the many windows that are not the active one costs nothing more.
+    if (TMDIClient::ActiveChildOf(client.GetArea()) != &graph) {
+        return;
+    }
+    if (TStatisticsWindow* window = Of(client)) {
         window->Refresh();
     }
 }
