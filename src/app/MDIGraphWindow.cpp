@@ -1,18 +1,25 @@
 #include "app/MDIGraphWindow.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/LoadMessages.h"
 #include "app/LoadProgress.h"
-#include "data/Loader.h"
+#include "app/ReadArguments.h"
 #include "framework/Application.h"
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -39,7 +46,15 @@ QString LeftOutText(std::size_t opened, std::size_t columns) {
 
 }  // namespace
 
-TMDIGraphWindow::TMDIGraphWindow() = default;
+TMDIGraphWindow::TMDIGraphWindow(TOpenFiles& files) : Files(files) {}
+
+TMDIGraphWindow::~TMDIGraphWindow() {
+    // What the set would tell of the files asked for, or of a followed file, has nobody to go
+    // to any more; nor has the going of the windows.
+    QObject::disconnect(ActivationWatch);
+    Files.StopOpening();
+    Files.SetStatusSink({});
+}
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
@@ -67,86 +82,169 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
 void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
     AcceptDroppedFiles();
-    const std::vector<std::string>& commandLine = TApplication::CommandLine();
-    if (commandLine.size() != 2) {
-        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"),
-                   QStringLiteral("Erreur d'appel"), MB_OK | MB_ICONHAND);
+    Files.SetStatusSink([this](const QString& text) { ShowStatus(text); });
+    // A window that comes, goes or becomes active may change which files are shown.
+    if (QMdiArea* area = GetArea()) {
+        ActivationWatch = QObject::connect(area, &QMdiArea::subWindowActivated, area,
+                                           [this] { FilesShownChanged(); });
+    }
+    std::vector<std::string> commandLine = TApplication::CommandLine();
+    if (const std::optional<std::vector<std::string>> files = FilesToOpen(commandLine)) {
+        SetFrameCaption(EmptyMainWindowCaption());
+        for (const std::string& path : *files) {
+            OpenFile(path);
+        }
+        return;
+    }
+    TDialectChoice dialect;
+    std::string error;
+    if (!TakeReadOptions(commandLine, dialect, error)) {
+        MessageBox(QString::fromStdString(error), CallErrorCaption(), MB_OK | MB_ICONHAND);
         EndStartup();
         return;
     }
-    DataFileName = commandLine[1];
-    GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(DataFileName));
+    if (commandLine.size() != 2) {
+        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"), CallErrorCaption(),
+                   MB_OK | MB_ICONHAND);
+        EndStartup();
+        return;
+    }
+    const std::string& path = commandLine[1];
+    SetFrameCaption(MainWindowCaption(DecodeText(path)));
     // The frame shows once the start-up graphs are in place.
     if (TApplication* app = TApplication::Current()) {
         app->HoldStartup();
     }
-    LoadDataFile();
+    Files.Open(
+        path, [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); },
+        dialect);
 }
 
-void TMDIGraphWindow::LoadDataFile() {
-    Loading = std::make_unique<TLoadTask>(DataFileName, DecodeText(DataFileName),
-                                          [this](TLoadReport& report) { OnStartupLoaded(report); });
-}
-
-void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
-    if (!AcceptLoad(report, DataFileName)) {
+void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
+    if (!opened.File) {
+        // A cancelled load ends the program as any start-up error does, with nothing to say.
+        ReportOpenFailure(opened, path);
+        EndStartup();
         return;
     }
-    OpenStartupGraphs();
+    ShowIgnoredColumns(*opened.File);
+    OpenStartupGraphs(opened.File);
     if (TApplication* app = TApplication::Current()) {
         app->ReleaseStartup();
     }
 }
 
-bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
+void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
+                                        const std::string& path) {
     const QString fileName = DecodeText(path);
-    TLoadResult result;
-    try {
-        result = report.Take();
-    } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName,
-                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
-        EndStartup();
-        return false;
+    if (opened.Status == TLoadStatus::Cancelled) {
+        return;
     }
-    if (result.Status == TLoadStatus::Cancelled) {
-        // The user stopped the load: nothing to report, the program ends as after any
-        // start-up error.
-        EndStartup();
-        return false;
+    if (opened.OutOfMemory) {
+        MessageBox(OutOfMemoryReadingText(fileName), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
+        return;
     }
-    if (result.Status != TLoadStatus::Ok) {
-        if (result.Status == TLoadStatus::BadFormat) {
-            ReportBadFormat(fileName);
-        } else {
-            MessageBox(LoadFailureText(result.Status, fileName), ReadErrorCaption(),
-                       MB_OK | MB_ICONHAND);
-            EndStartup();
-        }
-        // Why the file was refused, for the user who started the program from a terminal.
-        if (!result.Detail.empty()) {
-            std::fprintf(stderr, "%s\n", result.Detail.c_str());
-        }
-        return false;
-    }
-    DataFileName = path;
-    InstallDataFile(std::move(result.Store));
-    Follow(File, report.TakeFollowState());
-    return true;
-}
-
-void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
-    File = std::make_shared<TDataFile>(DataFileName, std::move(store));
-}
-
-void TMDIGraphWindow::ReportBadFormat(const QString& fileName) {
-    MessageBox(LoadFailureText(TLoadStatus::BadFormat, fileName), ReadErrorCaption(),
+    MessageBox(LoadFailureText(opened.Status, opened.Refused, fileName), ReadErrorCaption(),
                MB_OK | MB_ICONHAND);
-    EndStartup();
+    // Why the file was refused, for the user who started the program from a terminal.
+    if (!opened.Detail.empty()) {
+        std::fprintf(stderr, "%s\n", opened.Detail.c_str());
+    }
 }
 
-void TMDIGraphWindow::OpenStartupGraphs() {
-    const int count = std::min(ColumnCount() - 1, MaxStartupGraphs);
+std::shared_ptr<const TDataFile> TMDIGraphWindow::ChosenFile(
+    const std::shared_ptr<const TDataFile>& offered) const {
+    const std::shared_ptr<const TDataFile> current = offered ? Files.CurrentOf(*offered) : nullptr;
+    if (current && std::ranges::equal(current->ColumnNames(), offered->ColumnNames())) {
+        return current;
+    }
+    return offered;
+}
+
+std::vector<TChildGraphWindow*> TMDIGraphWindow::GraphWindows() const {
+    std::vector<TChildGraphWindow*> graphs;
+    for (TMDIChild* child : GetMDIChildren()) {
+        if (auto* graph = dynamic_cast<TChildGraphWindow*>(child)) {
+            graphs.push_back(graph);
+        }
+    }
+    return graphs;
+}
+
+std::shared_ptr<const TDataFile> TMDIGraphWindow::OfferedFile() const {
+    if (const auto* graph = dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild())) {
+        const std::vector<std::shared_ptr<const TDataFile>> shown = graph->ShownFiles();
+        if (!shown.empty()) {
+            const std::shared_ptr<const TDataFile> current = Files.CurrentOf(*shown.front());
+            return current ? current : shown.front();
+        }
+    }
+    return CurrentFile();
+}
+
+std::vector<std::shared_ptr<const TDataFile>> TMDIGraphWindow::OpenFiles() const {
+    std::vector<const TDataFile*> shown;
+    for (const TChildGraphWindow* graph : GraphWindows()) {
+        for (const std::shared_ptr<const TDataFile>& file : graph->ShownFiles()) {
+            const std::shared_ptr<const TDataFile> current = Files.CurrentOf(*file);
+            shown.push_back(current ? current.get() : file.get());
+        }
+    }
+    std::vector<std::shared_ptr<const TDataFile>> open;
+    for (std::shared_ptr<const TDataFile>& file : Files.Files()) {
+        if (file == CurrentFile() || std::ranges::find(shown, file.get()) != shown.end()) {
+            open.push_back(std::move(file));
+        }
+    }
+    return open;
+}
+
+void TMDIGraphWindow::FilesShownChanged() {
+    const bool several = OpenFiles().size() > 1;
+    for (TChildGraphWindow* graph : GraphWindows()) {
+        graph->ShowFileNames(several);
+    }
+    // The active window's file, as it was given; the current file's when none is active.
+    std::shared_ptr<const TDataFile> named = CurrentFile();
+    if (const auto* graph = dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild())) {
+        named = graph->ShownFiles().front();
+    }
+    if (named) {
+        SetFrameCaption(MainWindowCaption(DecodeText(named->FileName())));
+    }
+}
+
+void TMDIGraphWindow::SetFrameCaption(const QString& caption) {
+    if (caption != FrameCaption) {
+        FrameCaption = caption;
+        GetParent()->SetCaption(caption);
+    }
+}
+
+void TMDIGraphWindow::BringForward(const std::shared_ptr<const TDataFile>& file) {
+    std::vector<TChildGraphWindow*> showing;
+    for (TChildGraphWindow* graph : GraphWindows()) {
+        for (const std::shared_ptr<const TDataFile>& shown : graph->ShownFiles()) {
+            if (shown == file || Files.CurrentOf(*shown) == file) {
+                showing.push_back(graph);
+                break;
+            }
+        }
+    }
+    if (showing.empty()) {
+        OpenStartupGraphs(file);
+        return;
+    }
+    for (TChildGraphWindow* graph : showing) {
+        graph->GetFrame()->raise();
+    }
+    ActivateChild(showing.back());
+    FilesShownChanged();
+}
+
+void TMDIGraphWindow::OpenStartupGraphs(std::shared_ptr<const TDataFile> file) {
+    // Held to the end: the progress window lets events run, a newer file may come meanwhile.
+    const int count = std::min(static_cast<int>(ColumnNamesOf(file).size()) - 1, MaxStartupGraphs);
     if (count <= 0) {
         return;
     }
@@ -154,11 +252,10 @@ void TMDIGraphWindow::OpenStartupGraphs() {
     windows.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
         try {
-            windows.push_back(new TChildGraphWindow(*this, File, 0, i, false));
+            windows.push_back(new TChildGraphWindow(*this, file, 0, i, false));
         } catch (const std::bad_alloc&) {
-            MessageBox(
-                QStringLiteral("Impossible de creer le child ") + DecodeText(File->ColumnName(i)),
-                QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+            MessageBox(WindowNotCreatedText(DecodeText(file->ColumnName(i))),
+                       AllocationErrorCaption(), MB_OK | MB_ICONHAND);
             break;
         }
     }
@@ -173,28 +270,48 @@ void TMDIGraphWindow::OpenStartupGraphs() {
         delete windows[i];
     }
     // The columns past the cap, or past a cancelled or failed opening, are still in the file.
-    const auto columns = static_cast<std::size_t>(ColumnCount() - 1);
+    const std::size_t columns = ColumnNamesOf(file).size() - 1;
     if (created < columns) {
         ShowStatus(LeftOutText(created, columns));
     }
+    FilesShownChanged();
 }
 
-bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
-                                const QString& name) {
+bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x,
+                                std::size_t y, bool scrollBars, const QString& name) {
     TChildGraphWindow* window = nullptr;
     try {
-        window = new TChildGraphWindow(*this, File, x, y, scrollBars);
+        window = new TChildGraphWindow(*this, file, x, y, scrollBars);
     } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Impossible de creer le child ") + name,
-                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        MessageBox(WindowNotCreatedText(name), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         return false;
     }
     window->Create();
+    FilesShownChanged();
     return true;
 }
 
 void TMDIGraphWindow::EndStartup() {
     if (TApplication* app = TApplication::Current()) {
         app->EndStartup(1);
+    }
+}
+
+void TMDIGraphWindow::ShowIgnoredColumns(const TDataFile& file) {
+    if (const QString ignored = IgnoredColumnsText(file.Reading()); !ignored.isEmpty()) {
+        ShowStatus(ignored);
+    }
+}
+
+void TMDIGraphWindow::ShowStatus(const QString& text) {
+    QWidget* frame = GetHandle() ? GetHandle()->window() : nullptr;
+    auto* window = qobject_cast<QMainWindow*>(frame);
+    if (!window || !window->statusBar()) {
+        return;
+    }
+    if (text.isEmpty()) {
+        window->statusBar()->clearMessage();
+    } else {
+        window->statusBar()->showMessage(text);
     }
 }

@@ -1,55 +1,54 @@
-// TMDIGraphWindow: the MDI client of the main window. It loads the data file at start-up and the
-// files opened or dropped later, keeps the newest as the current file, follows each shown file as
-// it changes on disk, opens the start-up graphs, and handles the commands that open graph
-// windows, the help commands and the About box.
+// TMDIGraphWindow: the MDI client of the main window. It opens windows and handles commands: at
+// start-up it asks the set of open files for the data file and, once the file is open, opens the
+// start-up graphs; a file chosen through "Ouvrir..." or dropped later opens the same way, beside
+// the windows already open; and it handles the commands that open graph windows, the help
+// commands and the About box. The files, their loads and their followers belong to the set of
+// open files; the windows learn of their files' changes through their subscriptions.
+//
+// With several files open, the graph commands offer the columns of the active window's file,
+// the windows' captions name the files they show, and the frame's caption names the active
+// window's file.
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "app/FileFollower.h"
-#include "app/LoadProgress.h"
-#include "data/ColumnStore.h"
+#include "app/OpenFileSet.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
 
+class TChildGraphWindow;
+
+// The column names of `file`, none without a file.
+inline std::span<const std::string> ColumnNamesOf(const std::shared_ptr<const TDataFile>& file) {
+    return file ? file->ColumnNames() : std::span<const std::string>();
+}
+
 class TMDIGraphWindow : public TMDIClient {
   public:
-    TMDIGraphWindow();
+    // Opens its files in `files`, which must outlive it.
+    explicit TMDIGraphWindow(TOpenFiles& files);
+    ~TMDIGraphWindow() override;
 
-    // Start-up: checks the command line, sets the frame's caption and starts loading the data
-    // file; once it is loaded, opens one graph per column after the first and lets the frame
-    // show. Errors end the start-up with status 1.
+    // Start-up: checks the command line, sets the frame's caption and has the data file opened,
+    // read as the command line's reading options say; once it is, opens one graph per column
+    // after the first and lets the frame show. Errors end the start-up with status 1. Started
+    // with --open, the frame shows at once, empty, and each file given opens in turn as
+    // "Ouvrir..." opens it.
     void SetupWindow() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    // Starts loading DataFileName on a worker; the report comes back to OnStartupLoaded.
-    void LoadDataFile();
-    void OnStartupLoaded(TLoadReport& report);
-    // Takes a finished load of `path`: installs the file it read as DataFileName and follows
-    // it, or shows why there is none and ends the start-up (false; once the main window has
-    // shown, the program goes on).
-    bool AcceptLoad(TLoadReport& report, const std::string& path);
-    // Makes `store`, read from DataFileName, the current file. The windows showing the file it
-    // replaces keep that one for as long as they show it.
-    void InstallDataFile(TColumnStore store);
-    void ReportBadFormat(const QString& fileName);
-
-    // Opens `path` as the start-up opens its file, once the files asked for before it are
-    // open: one load at a time. A file that cannot be loaded changes nothing.
+    // Opens `path` as the start-up opens its file, once the files asked for before it are open.
+    // A file that cannot be loaded shows why and changes nothing.
     void OpenFile(std::string path);
-    // Whether a file asked for is still loading or waiting to.
-    bool Opening() const { return OpenLoading || !PendingOpens.empty(); }
-    // The followed files, oldest first: each file that some window shows or that is current.
-    const std::vector<std::unique_ptr<TFileFollower>>& Followers() const { return Following; }
-    // One graph per column after the first, in column order, the last one active; with a
-    // progress window whose button stops the opening, leaving the windows opened so far.
-    void OpenStartupGraphs();
+    // One graph per column of `file` after the first, in column order, the last one active;
+    // with a progress window whose button stops the opening, leaving the windows opened so far.
+    void OpenStartupGraphs(std::shared_ptr<const TDataFile> file);
 
     // Start-up opens the graphs of the first columns only: each window keeps its picture in
     // memory, and a file of many thousand columns would take gigabytes for windows nobody can
@@ -72,44 +71,51 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpUsing();
     void CmAbout();
 
-    // The current file, none until one is loaded, shared read-only, as the windows that show it
-    // share it.
-    std::shared_ptr<const TDataFile> CurrentFile() const { return File; }
-    // The current file's columns, which the Graphes commands offer; none without a file.
-    int ColumnCount() const { return File ? static_cast<int>(File->ColumnCount()) : 0; }
-    std::span<const std::string> ColumnNames() const {
-        return File ? File->ColumnNames() : std::span<const std::string>();
-    }
+    // The current file, the newest opened, none until one is loaded, shared read-only, as the
+    // windows that show it share it.
+    std::shared_ptr<const TDataFile> CurrentFile() const { return Files.Newest(); }
+    int ColumnCount() const { return static_cast<int>(ColumnNames().size()); }
+    std::span<const std::string> ColumnNames() const { return ColumnNamesOf(CurrentFile()); }
+    // The file whose columns the Graphes commands offer: the active graph window's (its first
+    // curve's, as read last), or the current file when no graph window is active.
+    std::shared_ptr<const TDataFile> OfferedFile() const;
+    // The files open, oldest first, each as read last: those a window shows, and the current
+    // file. With more than one, the windows name the files they show.
+    std::vector<std::shared_ptr<const TDataFile>> OpenFiles() const;
+    // The file to show the columns the user chose among those of `offered`: `offered` as read
+    // last when its columns are still those offered (it was read again while the user chose),
+    // else `offered`. A command keeps the file it offered until then.
+    std::shared_ptr<const TDataFile> ChosenFile(
+        const std::shared_ptr<const TDataFile>& offered) const;
+    // The windows name their files when more than one is open, and the frame's caption names
+    // the active window's file: after a window or a file comes or goes.
+    void FilesShownChanged();
 
   private:
-    friend struct TMDIGraphWindowProbe;
+    TOpenFiles& Files;
+    // The frame's caption as last set, so that it is set only when it changes.
+    QString FrameCaption;
+    QMetaObject::Connection ActivationWatch;
 
-    std::string DataFileName;
-    // The current file, none until one is loaded. The client's handle is the owner's; the
-    // windows that show the file share it read-only.
-    std::shared_ptr<TDataFile> File;
-
-    // Opens a one-curve window of column `y` against column `x`; when memory runs out, says so
-    // with `name` and opens nothing. False when the window could not be made.
-    bool OpenGraph(std::size_t x, std::size_t y, bool scrollBars, const QString& name);
+    void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
+    void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);
+    // Says why `path` could not be opened; nothing when the user stopped the load.
+    void ReportOpenFailure(const TOpenFiles::TOpened& opened, const std::string& path);
+    // Opens a one-curve window of column `y` of `file` against its column `x`; when memory runs
+    // out, says so with `name` and opens nothing. False when the window could not be made.
+    bool OpenGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x, std::size_t y,
+                   bool scrollBars, const QString& name);
     void OpenTimeGraph(bool scrollBars);
     void EndStartup();
+    // The graph windows open, in creation order.
+    std::vector<TChildGraphWindow*> GraphWindows() const;
+    // Brings the windows that show `file` forward, the last of them active; opens its start-up
+    // graphs when none does.
+    void BringForward(const std::shared_ptr<const TDataFile>& file);
+    void SetFrameCaption(const QString& caption);
+    // Names in the status bar the columns of words `file` was read without, if any.
+    void ShowIgnoredColumns(const TDataFile& file);
     // Files dropped anywhere on the main window open in turn.
     void AcceptDroppedFiles();
-    void StartNextOpen();
-    void OnOpenLoaded(TLoadReport& report, const std::string& path);
-    // Starts following `file`, loaded with `state`; forgets the files nothing shows any more.
-    void Follow(const std::shared_ptr<TDataFile>& file, TFollowState state);
-    void ShowGrowth(const std::shared_ptr<TDataFile>& file);
-    void ShowReloaded(const std::shared_ptr<TDataFile>& previous,
-                      const std::shared_ptr<TDataFile>& reloaded);
     void ShowStatus(const QString& text);
-
-    std::deque<std::string> PendingOpens;
-    bool OpenLoading = false;
-    std::vector<std::unique_ptr<TFileFollower>> Following;
-
-    // The load under way or last done. Last: it goes first, so that no report comes to a
-    // client half destroyed.
-    std::unique_ptr<TLoadTask> Loading;
 };

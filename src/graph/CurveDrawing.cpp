@@ -24,10 +24,12 @@ class TSortedCurve {
 
     void Draw() {
         // Points left or right of the clip box are in no drawn pair; on a logarithmic abscissa
-        // neither are those at or below zero, which come first.
+        // neither are those at or below zero once shifted, which come first (a sum of two
+        // doubles is zero only when they are opposite: those above -XOffset are placed).
         const std::span<const double> xs = Xs.Values().first(N);
         const std::size_t placed =
-            Mapping.Log.X ? std::upper_bound(xs.begin(), xs.end(), 0.0) - xs.begin() : 0;
+            Mapping.Log.X ? std::upper_bound(xs.begin(), xs.end(), -Mapping.XOffset) - xs.begin()
+                          : 0;
         TColumnSweep columns(
             Xs, Ys, N, [this](double x) { return Mapping.X(x); },
             [this](double y) { return Mapping.Y(y); }, Clip.left, std::int64_t(Clip.right) - 1,

@@ -28,11 +28,13 @@ double WidenBound(double v, bool upper) {
 // The extremes of the columns that have values present, or 0 to 0.
 class TRangeUnion {
   public:
-    void Add(const TDdoubleColl& column) {
+    // The column's values shifted by `offset`.
+    void Add(const TDdoubleColl& column, double offset = 0) {
         if (column.MissingCount() == column.GetItemsInContainer()) {
             return;
         }
-        const TValueRange range = column.Extremes();
+        const TValueRange extremes = column.Extremes();
+        const TValueRange range{extremes.Min + offset, extremes.Max + offset};
         Union = Any ? TValueRange{std::min(Union.Min, range.Min), std::max(Union.Max, range.Max)}
                     : range;
         Any = true;
@@ -47,12 +49,15 @@ class TRangeUnion {
 // The extremes of the positive values of the columns, if any.
 class TPositiveUnion {
   public:
-    void Add(const TDdoubleColl& column) {
-        const TValueRange range = column.Extremes();
+    // The column's values shifted by `offset`: a sum of two doubles is zero only when they are
+    // opposite, so a value above -offset stays positive once shifted.
+    void Add(const TDdoubleColl& column, double offset = 0) {
+        const TValueRange extremes = column.Extremes();
+        const TValueRange range{extremes.Min + offset, extremes.Max + offset};
         if (!(range.Max > 0)) {
             return;
         }
-        const double lowest = range.Min > 0 ? range.Min : column.SmallestAbove(0);
+        const double lowest = range.Min > 0 ? range.Min : column.SmallestAbove(-offset) + offset;
         Union = Any ? TValueRange{std::min(Union.Min, lowest), std::max(Union.Max, range.Max)}
                     : TValueRange{lowest, range.Max};
         Any = true;
@@ -82,35 +87,40 @@ class TPositiveUnion {
     bool Any = false;
 };
 
-// One axis of the full view: the extremes of `data` over the curves, widened.
-template <class Data>
-void FullAxis(std::span<const TCurve> curves, Data data, bool logarithmic, double& low,
-              double& high) {
-    if (logarithmic) {
-        TPositiveUnion positive;
-        for (const TCurve& curve : curves) {
-            positive.Add(data(curve));
-        }
-        positive.Widen(low, high);
-        return;
-    }
-    TRangeUnion range;
+// The union of the abscissas, each shifted by its curve's offset, and that of the ordinates.
+template <class Union>
+void Unite(std::span<const TCurve> curves, Union& x, Union& y) {
     for (const TCurve& curve : curves) {
-        range.Add(data(curve));
+        x.Add(curve.XData(), curve.XOffset);
+        y.Add(curve.YData());
     }
-    low = WidenBound(range.Range().Min, false);
-    high = WidenBound(range.Range().Max, true);
 }
 
 }  // namespace
 
+TView DataExtentsOf(std::span<const TCurve> curves) {
+    TRangeUnion x;
+    TRangeUnion y;
+    Unite(curves, x, y);
+    return {x.Range().Min, y.Range().Min, x.Range().Max, y.Range().Max};
+}
+
 TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic) {
-    TView view;
-    FullAxis(
-        curves, [](const TCurve& c) -> const TDdoubleColl& { return c.XData(); }, logarithmic.X,
-        view.XMin, view.XMax);
-    FullAxis(
-        curves, [](const TCurve& c) -> const TDdoubleColl& { return c.YData(); }, logarithmic.Y,
-        view.YMin, view.YMax);
+    const TView extents = DataExtentsOf(curves);
+    TView view{.XMin = WidenBound(extents.XMin, false),
+               .YMin = WidenBound(extents.YMin, false),
+               .XMax = WidenBound(extents.XMax, true),
+               .YMax = WidenBound(extents.YMax, true)};
+    if (logarithmic.X || logarithmic.Y) {
+        TPositiveUnion x;
+        TPositiveUnion y;
+        Unite(curves, x, y);
+        if (logarithmic.X) {
+            x.Widen(view.XMin, view.XMax);
+        }
+        if (logarithmic.Y) {
+            y.Widen(view.YMin, view.YMax);
+        }
+    }
     return view;
 }

@@ -31,14 +31,16 @@ inline double AxisLog(double v) {
 }
 
 // How one picture turns data into logical coordinates: a value, or on a logarithmic axis its
-// logarithm, through the picture's linear mapping.
+// logarithm, through the picture's linear mapping. An abscissa is first shifted by XOffset, a
+// curve's offset: adding zero changes no value's place.
 struct TPictureMapping {
     TLogicalMapping Logical;
     TLogAxes Log;
+    double XOffset = 0;
 
     TPictureMapping(const TLogicalMapping& linear, TLogAxes log = {}) : Logical(linear), Log(log) {}
 
-    double AxisX(double x) const { return Log.X ? AxisLog(x) : x; }
+    double AxisX(double x) const { return Log.X ? AxisLog(x + XOffset) : x + XOffset; }
     double AxisY(double y) const { return Log.Y ? AxisLog(y) : y; }
     int X(double x) const { return Logical.X(AxisX(x)); }
     int Y(double y) const { return Logical.Y(AxisY(y)); }
@@ -48,7 +50,7 @@ struct TPictureMapping {
     TPoint ToLogical(double x, double y) const { return {X(x), Y(y)}; }
     // Whether a value has a place on its axis: it is present, and positive on a logarithmic
     // axis.
-    bool PlacedX(double x) const { return Log.X ? x > 0 : x == x; }
+    bool PlacedX(double x) const { return Log.X ? x + XOffset > 0 : x == x; }
     bool PlacedY(double y) const { return Log.Y ? y > 0 : y == y; }
 };
 

@@ -9,26 +9,31 @@ TCurveStatistics StatisticsOf(const TCurve& curve, const TAbscissaRange& range) 
     const TDdoubleColl& x = curve.XData();
     const TDdoubleColl& y = curve.YData();
     const std::size_t n = std::min(x.GetItemsInContainer(), y.GetItemsInContainer());
+    // The abscissas as drawn: the column's shifted by the curve's offset.
+    const double offset = curve.XOffset;
     TCurveStatistics result;
     if (x.IsNonDecreasing()) {
         // The samples in the range are one run, found by two searches.
         const std::span<const double> xs = x.Values().first(n);
-        const auto first = std::lower_bound(xs.begin(), xs.end(), range.Low);
-        const auto last = std::upper_bound(first, xs.end(), range.High);
+        const auto first =
+            std::lower_bound(xs.begin(), xs.end(), range.Low,
+                             [offset](double v, double l) { return v + offset < l; });
+        const auto last = std::upper_bound(first, xs.end(), range.High,
+                                           [offset](double h, double v) { return h < v + offset; });
         result.Values = RangeStatistics(y, static_cast<std::size_t>(first - xs.begin()),
                                         static_cast<std::size_t>(last - xs.begin()));
     } else {
         TStatisticsWalk walk;
         for (std::size_t i = 0; i < n; ++i) {
-            if (x[i] >= range.Low && x[i] <= range.High) {
+            if (x[i] + offset >= range.Low && x[i] + offset <= range.High) {
                 walk.Add(i, y[i]);
             }
         }
         result.Values = walk.Result();
     }
     if (result.Values.Count > 0) {
-        result.MinX = x[result.Values.MinAt];
-        result.MaxX = x[result.Values.MaxAt];
+        result.MinX = x[result.Values.MinAt] + offset;
+        result.MaxX = x[result.Values.MaxAt] + offset;
     }
     return result;
 }

@@ -25,8 +25,8 @@ struct TCurveStatistics {
     double MinX = 0, MaxX = 0;  // the abscissas of the first smallest and largest, when Count > 0
 };
 
-// Each curve of `graph`, in curve order, over its samples with an abscissa in the range (a
-// sample without an ordinate, as a short last row leaves it, is none). A curve whose abscissa
-// is in order costs what its column summary does, in proportion to the blocks of the range;
-// another is walked.
+// Each curve of `graph`, in curve order, over its samples with an abscissa in the range as drawn,
+// shifted by the curve's offset (a sample without an ordinate, as a short last row leaves it, is
+// none). A curve whose abscissa is in order costs what its column summary does, in proportion to
+// the blocks of the range; another is walked.
 std::vector<TCurveStatistics> CurveStatistics(const TGraph& graph, const TAbscissaRange& range);

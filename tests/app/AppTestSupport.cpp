@@ -4,12 +4,13 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
-#include <QEventLoop>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 #include "framework/Dialog.h"
@@ -52,31 +53,15 @@ void SetArguments(const std::vector<std::string>& arguments) {
     TApplication::SetCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-void RunEventsUntil(const std::function<bool()>& done) {
-    if (done()) {
-        return;
-    }
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    poll.start(1);
-    QTimer::singleShot(120'000, &loop, [&loop] {
-        ADD_FAILURE() << "the awaited state never came";
-        loop.quit();
-    });
-    loop.exec();
-}
-
 void WaitForStartup(TApplication& app) {
     RunEventsUntil([&app] { return app.StartupEnded() || !app.StartupHeld(); });
 }
 
 TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
     : Module(ProgramResources()) {
+    // The pointer is the process's, left wherever an earlier test put it: kept off the new
+    // frame, it shows no tool button's hint in the status bar that the test would read.
+    QCursor::setPos(-10000, -10000);
     TModule::SetDefault(&Module);
     SetArguments(arguments);
     Application = std::make_unique<TTestGraphApp>();
@@ -176,6 +161,25 @@ QWidget* FocusActiveGraph(TStartedApp& plotix) {
     }
     graph->GetHandle()->setFocus();
     return graph->GetHandle();
+}
+
+QMenu* WindowMenu(TStartedApp& plotix) {
+    for (QAction* a : plotix.Window().menuBar()->actions()) {
+        if (a->text() == QString::fromUtf8("Fenê&tres")) {
+            emit a->menu()->aboutToShow();
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+QStringList WindowEntries(QMenu& menu) {
+    QStringList entries;
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = actions.size() - 1; i >= 0 && !actions[i]->isSeparator(); --i) {
+        entries.prepend(actions[i]->text());
+    }
+    return entries;
 }
 
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {

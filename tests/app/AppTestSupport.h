@@ -8,13 +8,16 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "EventWaits.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 #include "app/GraphApp.h"
 #include "app/MDIGraphWindow.h"
+#include "app/OpenFileSet.h"
 #include "framework/Frame.h"
 #include "framework/MetaFile.h"
 #include "framework/Module.h"
@@ -22,6 +25,7 @@
 
 class QComboBox;
 class QDialog;
+class QMenu;
 class QPushButton;
 
 // Data files in a directory of their own, removed with it.
@@ -44,9 +48,6 @@ class TTestGraphApp : public TGraphApp {
     using TGraphApp::InitInstance;
 };
 
-// Runs the event loop until `done` holds; a wait that never ends fails the test instead of
-// hanging it.
-void RunEventsUntil(const std::function<bool()>& done);
 // Runs the event loop until the start-up of `app` has ended or its windows are in place.
 void WaitForStartup(TApplication& app);
 
@@ -61,6 +62,7 @@ class TStartedApp {
     TTestGraphApp& App() { return *Application; }
     TDecoratedMDIFrame& Frame();
     TMDIGraphWindow& Client();
+    TOpenFiles& Files() { return Application->Files(); }
     QMainWindow& Window();
     // The graph windows, in creation order.
     std::vector<TChildGraphWindow*> Graphs();
@@ -73,16 +75,27 @@ class TStartedApp {
     std::unique_ptr<TTestGraphApp> Application;
 };
 
-// The client's state that tests set to reach a case.
-struct TMDIGraphWindowProbe {
-    explicit TMDIGraphWindowProbe(TMDIGraphWindow& client) : DataFileName(client.DataFileName) {}
+// The state of the set of open files that tests reach.
+struct TOpenFilesProbe {
+    explicit TOpenFilesProbe(TOpenFiles& files) : Files(files) {}
 
-    // Set by tests that install a file read outside the start-up.
-    std::string& DataFileName;
+    // The follower of the file installed last.
+    TFileFollower& NewestFollower() { return *Files.Entries.back()->Follower; }
+    // The follower of the file installed from `path`, the last one of that path.
+    TFileFollower& FollowerOf(const std::string& path) {
+        for (auto entry = Files.Entries.rbegin(); entry != Files.Entries.rend(); ++entry) {
+            if ((*entry)->Path == path) {
+                return *(*entry)->Follower;
+            }
+        }
+        throw std::logic_error("no file installed from " + path);
+    }
+
+    TOpenFiles& Files;
 };
 
-inline TMDIGraphWindowProbe Probe(TMDIGraphWindow& client) {
-    return TMDIGraphWindowProbe(client);
+inline TOpenFilesProbe Probe(TOpenFiles& files) {
+    return TOpenFilesProbe(files);
 }
 
 // Sets the command line: the program's name, then `arguments`.
@@ -121,6 +134,11 @@ QStringList EntriesOf(const QComboBox& combo);
 // Activates the main window and puts the focus in its active graph window, as a user clicking
 // into it does; returns the graph's widget, or null (with a test failure) when there is none.
 QWidget* FocusActiveGraph(TStartedApp& plotix);
+
+// The window menu, filled as when it opens; null when missing.
+QMenu* WindowMenu(TStartedApp& plotix);
+// The entries after the menu's own commands: the windows, and "Autres fenêtres..." past nine.
+QStringList WindowEntries(QMenu& menu);
 
 // The windows' captions, in order.
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs);

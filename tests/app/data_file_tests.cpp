@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "data/Loader.h"
+#include "data/Follow.h"
 #include "framework/MetaFile.h"
 #include "multigraph/MultiGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     TModalScript script({
         [](QDialog& d) { ButtonOf(d, IDOK)->click(); },  // a multi-curve window of a
         [](QDialog& d) {
-            // The time graph's choices are the second file's columns.
-            EXPECT_EQ(EntriesOf(*ComboOf(d, 102)), (QStringList{"u", "b", "c"}));
-            Pick(*ComboOf(d, 102), 2);
+            // The time graph's choices are the columns of the active window's file, the first.
+            EXPECT_EQ(EntriesOf(*ComboOf(d, 102)), (QStringList{"t", "a"}));
+            Pick(*ComboOf(d, 102), 1);
             ButtonOf(d, IDOK)->click();
         },
     });
-    plotix.Command(104);
+    plotix.Command(CM_MULTIGRAPH);
     const std::vector<TChildGraphWindow*> firstWindows = plotix.Graphs();
     ASSERT_EQ(firstWindows.size(), 2u);
     ASSERT_NE(dynamic_cast<TChildMultiGraphWindow*>(firstWindows[1]), nullptr);
@@ -39,12 +40,12 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     }
     const std::weak_ptr<const TDataFile> first = client.CurrentFile();
 
-    Probe(client).DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
-    TLoadResult second = LoadColumnFile(Probe(client).DataFileName);
-    ASSERT_EQ(second.Status, TLoadStatus::Ok);
-    client.InstallDataFile(std::move(second.Store));
+    const std::string path = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
+    TFollowedLoad second = LoadFollowedFile(path);
+    ASSERT_EQ(second.Load.Status, TLoadStatus::Ok);
+    plotix.Files().Install(path, std::move(second.Load.Store), std::move(second.State));
     ASSERT_EQ(client.ColumnCount(), 3);
-    EXPECT_EQ(client.CurrentFile()->FileName(), Probe(client).DataFileName);
+    EXPECT_EQ(client.CurrentFile()->FileName(), path);
     EXPECT_NE(client.CurrentFile(), first.lock());
     ASSERT_FALSE(first.expired()) << "the windows keep the first file";
     for (std::size_t i = 0; i < firstWindows.size(); ++i) {
@@ -53,19 +54,20 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
         EXPECT_TRUE(RecordPaint(*firstWindows[i]) == pictures[i]);
     }
 
-    // The Graphes commands open the current file's columns.
-    plotix.Command(102);
+    // The Graphes commands open the columns of the active window's file; with two files open,
+    // the window names its own.
+    plotix.Command(CM_TIMEGRAPH);
     EXPECT_TRUE(script.Boxes.empty());
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 3u);
-    EXPECT_EQ(Probe(*graphs[2]).File, client.CurrentFile());
-    EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("c / u"));
+    EXPECT_EQ(Probe(*graphs[2]).File, first.lock());
+    EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("a / t \u2014 first.txt"));
 
     // The first file goes with the last window showing it.
-    for (TChildGraphWindow* w : firstWindows) {
+    for (TChildGraphWindow* w : graphs) {
         w->CloseWindow();
     }
-    EXPECT_EQ(plotix.Graphs().size(), 1u);
+    EXPECT_EQ(plotix.Graphs().size(), 0u);
     EXPECT_TRUE(first.expired());
 }
 

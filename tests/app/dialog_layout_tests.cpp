@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "framework/DropDownList.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -61,22 +62,50 @@ TEST(DialogLayout, LongColumnNamesNeverPutAControlOverAnother) {
         uint Command;
     };
     const TCase cases[] = {
-        {"DIALOG_CARTESIEN", 102},  {"DIALOG_PHASE", 103},      {"DIALOG_MULTI", 104},
-        {"DIALOG_MULTIPHASE", 105}, {"DIALOG_MULTIPHASE", 106}, {"DIALOG_PROPRIETES", 107},
-        {"DIALOG_ECHELLES", 108},
+        {"DIALOG_CARTESIEN", CM_TIMEGRAPH},       {"DIALOG_PHASE", CM_PHASEGRAPH},
+        {"DIALOG_MULTI", CM_MULTIGRAPH},          {"DIALOG_MULTIPHASE", CM_MULTIPHASEGRAPH},
+        {"DIALOG_MULTIPHASE", CM_MULTISTEPGRAPH}, {"DIALOG_PROPRIETES", CM_LINEOPTIONS},
+        {"DIALOG_ECHELLES", CM_SCALES},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Dialog);
-        if (c.Command == 107) {
+        if (c.Command == CM_LINEOPTIONS) {
             // The properties of a window of two curves: its list names them.
             TModalScript script({[](QDialog& d) {
                 ButtonOf(d, 104)->click();
                 ButtonOf(d, IDOK)->click();
             }});
-            plotix.Command(104);
+            plotix.Command(CM_MULTIGRAPH);
         }
         std::string faults = "the dialog never ran";
         TModalScript script({[&faults](QDialog& d) { faults = LayoutFaults(d); }});
+        plotix.Command(c.Command);
+        EXPECT_EQ(faults, "");
+    }
+}
+
+// With two files open, long names in the dialogs that offer every file's columns, and a long
+// file name in their choosers.
+TEST(DialogLayout, TheDialogsOfSeveralFilesToo) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("long.txt", LongNames)});
+    plotix.Client().OpenFile(dir.Write("releve_du_second_banc_d_essai_de_decembre.txt", LongNames));
+    RunEventsUntil([&] { return !plotix.Files().Opening(); });
+    struct TCase {
+        const char* Dialog;
+        uint Command;
+    };
+    const TCase cases[] = {
+        {"DIALOG_MULTIFICHIERS", CM_MULTIGRAPH},
+        {"DIALOG_MULTIPHASEFICHIERS", CM_MULTIPHASEGRAPH},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dialog);
+        std::string faults = "the dialog never ran";
+        TModalScript script({[&faults](QDialog& d) {
+            EXPECT_NE(ComboOf(d, 110), nullptr) << "a file chooser";
+            faults = LayoutFaults(d);
+        }});
         plotix.Command(c.Command);
         EXPECT_EQ(faults, "");
     }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "framework/CommandIds.h"
 #include "framework/MetaFile.h"
 
 namespace {
@@ -42,7 +43,7 @@ struct TOpenUser {
 };
 
 void WaitForOpens(TStartedApp& plotix) {
-    RunEventsUntil([&plotix] { return !plotix.Client().Opening(); });
+    RunEventsUntil([&plotix] { return !plotix.Files().Opening(); });
     QCoreApplication::processEvents();
 }
 
@@ -57,7 +58,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
 
     TOpenUser user(dir.Write("second.dat", "u b c\n5 6 7\n8 9 10\n"));
     TModalScript script({user.Step()});
-    plotix.Command(24332);
+    plotix.Command(CM_FILEOPEN);
     WaitForOpens(plotix);
 
     EXPECT_TRUE(script.Boxes.empty());
@@ -69,10 +70,12 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
               QFileInfo(QString::fromStdString(dir.PathOf("first.txt"))).absolutePath());
     EXPECT_EQ(plotix.Window().windowTitle(),
               QStringLiteral("Tracé des courbes de ") + QString::fromStdString(user.Path));
-    EXPECT_EQ(Probe(client).DataFileName, user.Path);
+    EXPECT_EQ(client.CurrentFile()->FileName(), user.Path);
     ASSERT_EQ(client.ColumnCount(), 3);
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
-    EXPECT_EQ(Captions(graphs), (QStringList{"a / t", "b / u", "c / u"}));
+    // With two files open, each window names its own.
+    EXPECT_EQ(Captions(graphs), (QStringList{"a / t \u2014 first.txt", "b / u \u2014 second.dat",
+                                             "c / u \u2014 second.dat"}));
     EXPECT_EQ(plotix.ActiveGraph(), graphs.back());
 
     // The client holds the second file only; the first window keeps its own and draws it as
@@ -96,7 +99,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         std::string Path;
         QString Text;
     };
-    const std::string bad = dir.Write("bad.txt", "t a\n0 x\n");
+    const std::string bad = dir.Write("bad.txt", "t a\n0 1.2.3\n");
     const std::string missing = dir.PathOf("missing.txt");
     const TCase cases[] = {
         {"refused", bad,
@@ -116,7 +119,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         EXPECT_FALSE(plotix.App().StartupEnded());
         EXPECT_TRUE(plotix.Window().isVisible());
         EXPECT_EQ(client.CurrentFile(), before);
-        EXPECT_EQ(Probe(client).DataFileName, path);
+        EXPECT_EQ(client.CurrentFile()->FileName(), path);
         EXPECT_EQ(plotix.Window().windowTitle(), title);
         EXPECT_EQ(plotix.Graphs().size(), 1u);
     }
@@ -141,7 +144,9 @@ TEST(Open, FilesDroppedOnTheFrameOpenInTurn) {
     TModalScript script;
     WaitForOpens(plotix);
     EXPECT_TRUE(script.Boxes.empty());
-    EXPECT_EQ(Captions(plotix.Graphs()), (QStringList{"a / t", "b / t", "c / s", "d / s"}));
+    EXPECT_EQ(Captions(plotix.Graphs()),
+              (QStringList{"a / t \u2014 first.txt", "b / t \u2014 second.txt",
+                           "c / s \u2014 third.txt", "d / s \u2014 third.txt"}));
     EXPECT_EQ(plotix.Window().windowTitle(),
               QStringLiteral("Tracé des courbes de ") + QString::fromStdString(third));
 

@@ -1,0 +1,117 @@
+// TOpenFiles: the set of open files. It owns every loaded file, the load of each file asked for
+// and the follower of each file shown.
+//
+// Who may change a file, and when: its owner, this set, and only on the interface thread,
+// between two paints. A followed file grows by the chunks its follower read and parsed on a
+// worker; a file read again whole is replaced by a new file object. The set holds the one
+// non-const handle to each file; the windows share the files read-only
+// (std::shared_ptr<const TDataFile>), each keeping alive the files it shows, and learn of the
+// changes through their subscriptions (graph/FileViews.h), which the set notifies once a change
+// is made. Neither a load nor a follower ever holds a file: what they read, they hand over.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/FileFollower.h"
+#include "app/LoadProgress.h"
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
+#include "data/Dialect.h"
+#include "data/Follow.h"
+#include "data/Loader.h"
+
+class TOpenFiles {
+  public:
+    // How an open ended.
+    struct TOpened {
+        // The file opened, none when it could not be.
+        std::shared_ptr<const TDataFile> File;
+        // Ok, or why there is no file: Cancelled when the user stopped the load.
+        TLoadStatus Status = TLoadStatus::Ok;
+        bool OutOfMemory = false;  // memory ran out: Status is Unreadable
+        std::string Detail;        // why the load failed, in English, when it did
+        // The file was open already: File is it as read last, and nothing was loaded.
+        bool AlreadyOpen = false;
+        // Where a file read as delimited text was refused, when it was for one of its fields.
+        std::optional<TRefusedField> Refused;
+    };
+    using TOnOpened = std::function<void(const TOpened& opened)>;
+
+    TOpenFiles();
+    ~TOpenFiles();
+    TOpenFiles(const TOpenFiles&) = delete;
+    TOpenFiles& operator=(const TOpenFiles&) = delete;
+
+    // Loads `path` on a worker, once the files asked for before it are open: one load at a time;
+    // read as `dialect` forces, when it forces anything, and so read again when followed. A file
+    // loaded is installed, then `onOpened` told; one that cannot be changes nothing, and
+    // `onOpened` is told why. A file open already (the same file, by whatever name) is not
+    // loaded again: it becomes the newest, and `onOpened` is told so.
+    void Open(std::string path, TOnOpened onOpened, TDialectChoice dialect = {});
+    // Whether a file asked for is still loading or waiting to.
+    bool Opening() const { return Loading || !Requests.empty(); }
+    // Drops the files asked for and stops the load under way: nothing more is told of them.
+    void StopOpening();
+
+    // Makes `store`, the columns loaded from `path` with `state` to follow the file from, the
+    // newest open file, read as `reading` says, and follows it. The files nobody shows any more
+    // are forgotten.
+    std::shared_ptr<const TDataFile> Install(const std::string& path, TColumnStore store,
+                                             TFollowState state, TFileReading reading = {});
+    // The newest file installed, or the file read again in its place; none before the first.
+    std::shared_ptr<const TDataFile> Newest() const { return NewestFile; }
+    // The files open, oldest first, each as read last: those a window shows, and the newest.
+    std::vector<std::shared_ptr<const TDataFile>> Files() const;
+    // The file read last in place of `file`: `file` itself, or what it was read again into since;
+    // none when `file` is none of the set's, or when nobody shows that file any more.
+    std::shared_ptr<const TDataFile> CurrentOf(const TDataFile& file) const;
+
+    // Where the status bar is told when a followed file can no longer be read or was read again
+    // without columns some window shows (empty: it can, and it was not).
+    void SetStatusSink(std::function<void(const QString& text)> sink) {
+        StatusSink = std::move(sink);
+    }
+
+  private:
+    friend struct TOpenFilesProbe;
+
+    // An open file: the owner's handle, which does not keep it alive (the windows that show it
+    // and NewestFile do), its follower, and what it was read as before, which windows that lack
+    // the columns of the file read since may still show.
+    struct TEntry {
+        std::string Path;
+        std::weak_ptr<TDataFile> File;
+        std::vector<std::weak_ptr<const TDataFile>> Earlier;
+        bool ColumnsLost = false;  // the status bar says the last reload lacked shown columns
+        std::unique_ptr<TFileFollower> Follower;
+    };
+    struct TRequest {
+        std::string Path;
+        TOnOpened OnOpened;
+        TDialectChoice Dialect;
+    };
+
+    void StartNextOpen();
+    // The open file that `path` names, if any.
+    std::shared_ptr<TDataFile> OpenAt(const std::string& path) const;
+    void OnLoaded(TLoadReport& report);
+    TFileFollower::TListener ListenerOf(TEntry& entry);
+    void Grew(TEntry& entry, const TFollowChunk& chunk);
+    void Reloaded(TEntry& entry, TLoadReport& report);
+    void Unreadable(TEntry& entry, TFileTrouble reason);
+    void ShowStatus(const QString& text);
+
+    std::vector<std::unique_ptr<TEntry>> Entries;  // oldest first
+    std::shared_ptr<TDataFile> NewestFile;
+    std::deque<TRequest> Requests;  // waiting for the load under way
+    TRequest Underway;              // the load under way's
+    std::function<void(const QString&)> StatusSink;
+    // Last: a load reports nothing once it is gone.
+    std::unique_ptr<TLoadTask> Loading;
+};
