@@ -188,6 +188,37 @@ TEST(LogScale, ValuesAtOrBelowZeroBreakTheCurve) {
     EXPECT_TRUE(Drawn({1, 2, 3}, {-1, kMissing, 0}, kBoth, false).empty());
 }
 
+TEST(LogScale, AShiftedCurveTakesTheLogarithmsOfItsShiftedAbscissas) {
+    std::vector<TDdoubleColl> columns(2);
+    for (const double v : {95.0, 100.0, 101.0, 110.0, 200.0}) {
+        columns[0].Add(v);
+        columns[1].Add(v);
+    }
+    TGraph graph = OneCurveGraph(DataFileOf({"x", "y"}, std::move(columns)), 0, 1);
+    graph.Curves[0].XOffset = -100;
+    // Shifted, the abscissas are -5, 0, 1, 10 and 100: the positive ones span two decades.
+    EXPECT_EQ(FullViewOf(graph.Curves, kBoth), (TView{1, 10, 100, 1000}));
+
+    const TPlotMapping mapping = LogMapping({1, 10, 100, 1000}, 300, 200);
+    TPictureMapping shifted = mapping.Picture();
+    shifted.XOffset = -100;
+    const auto at = [&](double x, double y) {
+        const TPoint p = mapping.ToLogical(x, y);
+        return std::to_string(p.x) + " " + std::to_string(p.y);
+    };
+    TMetaFileDC dc(TRect{-1000, -1000, 1000, 1000});
+    DrawClippedCurve(dc, dc.GetClipBox(), graph.Curves[0].XData(), graph.Curves[0].YData(),
+                     shifted);
+    Lines drawn;
+    for (const std::string& line : Script(dc.Records())) {
+        if (line.rfind("move", 0) == 0 || line.rfind("line", 0) == 0) {
+            drawn.push_back(line);
+        }
+    }
+    // Those at and below zero once shifted have no place.
+    EXPECT_EQ(drawn, (Lines{"move " + at(1, 101), "line " + at(10, 110), "line " + at(100, 200)}));
+}
+
 QCheckBox* Box(QDialog& d, int id) {
     auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
     return qobject_cast<QCheckBox*>(dialog->GetTemplateControl(id));

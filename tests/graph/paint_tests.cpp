@@ -411,8 +411,9 @@ struct TSortedCase {
     int Height;
     TLogicalMapping Mapping;
     TPoint Origin;
-    TRect Repaint;      // client pixels; empty: the whole picture
-    TLogAxes Log = {};  // the mapping takes the logarithms of these axes' values first
+    TRect Repaint;       // client pixels; empty: the whole picture
+    TLogAxes Log = {};   // the mapping takes the logarithms of these axes' values first
+    double XOffset = 0;  // the curve's abscissas shifted by it, before any logarithm
 };
 
 // A random walk of unit steps, the same for every call with one seed.
@@ -647,6 +648,17 @@ std::vector<TSortedCase> SortedCases() {
          {},
          {},
          {true, false}},
+        {"logarithmic abscissa shifted, one sample shifted to zero exactly",
+         50000,
+         index,
+         Noise(17, 50000, 0, 200),
+         800,
+         250,
+         {150, 1, 0, 0},
+         {},
+         {},
+         {true, false},
+         -300},
         {"both logarithmic, with missing values",
          300000,
          [](std::size_t i) { return 1 + double(i) * 0.01; },
@@ -704,7 +716,8 @@ TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
             y.Add(c.Y(i));
         }
         ASSERT_TRUE(x.IsNonDecreasing());
-        const TPictureMapping mapping(c.Mapping, c.Log);
+        TPictureMapping mapping(c.Mapping, c.Log);
+        mapping.XOffset = c.XOffset;
         const auto summary = [&](TDC& dc) { DrawClippedCurve(dc, dc.GetClipBox(), x, y, mapping); };
         // The rule itself: each pair whose ends both have a place and lie in the clip box, a
         // line of its own.

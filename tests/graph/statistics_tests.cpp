@@ -47,14 +47,16 @@ void PrintTo(const TFigures& f, std::ostream* out) {
 
 TEST(Statistics, EachCurveOverItsSamplesInTheRange) {
     // A curve against time with a missing value, a phase curve (its abscissa out of order),
-    // and a curve whose ordinate is a value short.
+    // a curve whose ordinate is a value short, and the last two again shifted in x: the range
+    // is that of the abscissas as drawn.
     const auto file = FileOf({Column({0, 1, 2, 3, 4}), Column({5, kMissing, 7, 6, 9}),
                               Column({3, 1, 4, 0, 2}), Column({10, 30, 20, 40})});
     const std::shared_ptr<const TDataFile> shown = file;
     const TGraph graph{"t",
                        "a",
                        {TCurve{shown, 0, 1, TPen(TColor())}, TCurve{shown, 2, 0, TPen(TColor())},
-                        TCurve{shown, 0, 3, TPen(TColor())}}};
+                        TCurve{shown, 0, 3, TPen(TColor())}, TCurve{shown, 0, 3, TPen(TColor()), 1},
+                        TCurve{shown, 2, 0, TPen(TColor()), -1}}};
     struct TCase {
         const char* Name;
         TAbscissaRange Range;
@@ -63,14 +65,26 @@ TEST(Statistics, EachCurveOverItsSamplesInTheRange) {
     const TCase cases[] = {
         {"every sample",
          StatisticsRange({-1, 0, 5, 1}, {}),
-         {{4, 1, 5, 9, 6.75, 0, 4}, {5, 0, 0, 4, 2, 3, 2}, {4, 0, 10, 40, 25, 0, 3}}},
+         {{4, 1, 5, 9, 6.75, 0, 4},
+          {5, 0, 0, 4, 2, 3, 2},
+          {4, 0, 10, 40, 25, 0, 3},
+          {4, 0, 10, 40, 25, 1, 4},
+          {5, 0, 0, 4, 2, 2, 1}}},
         {"the cursors, either way round, not the view",
          StatisticsRange({-1, 0, 5, 1}, {2.5, 0.5}),
-         {{1, 1, 7, 7, 7, 2, 2}, {2, 0, 1, 4, 2.5, 1, 2}, {2, 0, 20, 30, 25, 2, 1}}},
+         {{1, 1, 7, 7, 7, 2, 2},
+          {2, 0, 1, 4, 2.5, 1, 2},
+          {2, 0, 20, 30, 25, 2, 1},
+          {2, 0, 10, 30, 20, 1, 2},
+          {2, 0, 0, 4, 2, 2, 1}}},
         {"a sample whose value is missing counts as missing",
          StatisticsRange({0.5, 0, 1.5, 1}, {}),
-         {{0, 1, 0, 0, 0, 0, 0}, {1, 0, 1, 1, 1, 1, 1}, {1, 0, 30, 30, 30, 1, 1}}},
-        {"no sample", StatisticsRange({5.5, 0, 9, 1}, {}), {{}, {}, {}}},
+         {{0, 1, 0, 0, 0, 0, 0},
+          {1, 0, 1, 1, 1, 1, 1},
+          {1, 0, 30, 30, 30, 1, 1},
+          {1, 0, 10, 10, 10, 1, 1},
+          {1, 0, 4, 4, 4, 1, 1}}},
+        {"no sample", StatisticsRange({5.5, 0, 9, 1}, {}), {{}, {}, {}, {}, {}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
