@@ -90,20 +90,41 @@ bool PixelToData(double offset, double scale, double low, double& value) {
     return false;
 }
 
+// The view along axes linear or logarithmic.
+TView AlongAxes(const TView& view, TLogAxes log) {
+    return {TPlotMapping::ToAxis(view.XMin, log.X), TPlotMapping::ToAxis(view.YMin, log.Y),
+            TPlotMapping::ToAxis(view.XMax, log.X), TPlotMapping::ToAxis(view.YMax, log.Y)};
+}
+
 }  // namespace
 
+double TPlotMapping::FromAxis(double a, bool logarithmic) {
+    if (!logarithmic) {
+        return a;
+    }
+    const long double v = std::pow(10.0L, static_cast<long double>(a));
+    return static_cast<double>(std::clamp<long double>(v, DBL_TRUE_MIN, DBL_MAX));
+}
+
+TPlotScales TPlotMapping::ScalesFor(const TView& view, int width, int height, TLogAxes log) {
+    const TView axes = AlongAxes(view, log);
+    return {ScaleFor(width, axes.XMin, axes.XMax), -ScaleFor(height, axes.YMin, axes.YMax)};
+}
+
 TPlotMapping::TPlotMapping(const TView& view, int width, int height)
-    : TPlotMapping(
-          view, width, height,
-          {ScaleFor(width, view.XMin, view.XMax), -ScaleFor(height, view.YMin, view.YMax)}) {}
+    : TPlotMapping(view, width, height, ScalesFor(view, width, height, {})) {}
+
+TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales)
+    : TPlotMapping(view, width, height, scales, {}) {}
 
 TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales,
-                           int leftRoom)
+                           TLogAxes log, int leftRoom)
     : ViewRange(view),
+      AxisRange(AlongAxes(view, log)),
       Width(width),
       Height(height),
       Left(LeftMarginFor(width, leftRoom)),
-      Logical(PictureOf(view, {NarrowedScale(scales.X, width, Left), scales.Y})) {}
+      Map(PictureOf(AxisRange, {NarrowedScale(scales.X, width, Left), scales.Y}), log) {}
 
 int TPlotMapping::PlotWidth() const {
     const double widened = Left - LeftMargin * Width;
@@ -120,12 +141,16 @@ TRect TPlotMapping::Inset(const TRect& client, int pixels) {
 }
 
 TPoint TPlotMapping::Origin() const {
-    return {OriginOf(ViewRange.XMin, Logical.XScale, Logical.BaseX, Left),
-            OriginOf(ViewRange.YMin, Logical.YScale, Logical.BaseY, BottomLine * Height)};
+    const TLogicalMapping& map = Map.Logical;
+    return {OriginOf(AxisRange.XMin, map.XScale, map.BaseX, Left),
+            OriginOf(AxisRange.YMin, map.YScale, map.BaseY, BottomLine * Height)};
 }
 
 bool TPlotMapping::ToWorld(const TPoint& p, double& x, double& y) const {
-    const bool hasX = PixelToData(p.x - Left, Logical.XScale, ViewRange.XMin, x);
-    const bool hasY = PixelToData(p.y - BottomLine * Height, Logical.YScale, ViewRange.YMin, y);
+    const TLogicalMapping& map = Map.Logical;
+    const bool hasX = PixelToData(p.x - Left, map.XScale, AxisRange.XMin, x);
+    const bool hasY = PixelToData(p.y - BottomLine * Height, map.YScale, AxisRange.YMin, y);
+    x = FromAxis(x, Map.Log.X);
+    y = FromAxis(y, Map.Log.Y);
     return hasX && hasY;
 }

@@ -135,9 +135,9 @@ int TTimeAxisLink::LeftRoom(const TChildGraphWindow& window) {
     }
     // The window itself counts while it is not yet listed, as when it first paints.
     const std::vector<TChildGraphWindow*> graphs = GraphsOf(*file);
-    int room = YLabelRoom(window.ViewShown());
+    int room = YLabelRoom(window.Mapping());
     for (const TChildGraphWindow* graph : graphs) {
-        room = std::max(room, YLabelRoom(graph->ViewShown()));
+        room = std::max(room, YLabelRoom(graph->Mapping()));
     }
     Rooms[file] = room;
     for (TChildGraphWindow* graph : graphs) {

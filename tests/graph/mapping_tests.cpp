@@ -88,7 +88,7 @@ TEST(PlotMapping, ViewsNearAndFarFromZeroFollowTheTruncationRule) {
         const TPlotMapping mapping(view, W, H);
         const TPlotScales scales = mapping.Scales();
         const TPoint origin = mapping.Origin();
-        const TLogicalMapping& map = mapping.Picture();
+        const TLogicalMapping& map = mapping.Picture().Logical;
         for (int i = 0; i <= 16; ++i) {
             const double x = view.XMin + (view.XMax - view.XMin) * i / 16;
             const double y = view.YMin + (view.YMax - view.YMin) * i / 16;
@@ -121,7 +121,7 @@ TEST(PlotMapping, AWiderLeftMarginNarrowsThePlotFromTheLeft) {
     const TPlotScales layout = TPlotMapping(view, 300, 200).Scales();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Room);
-        const TPlotMapping mapping(view, 300, 200, layout, c.Room);
+        const TPlotMapping mapping(view, 300, 200, layout, {}, c.Room);
         const TPoint origin = mapping.Origin();
         EXPECT_EQ(mapping.ToLogical(0, 0).x - origin.x, c.Left);
         EXPECT_EQ(mapping.ToLogical(5, 0).x - origin.x, 254);

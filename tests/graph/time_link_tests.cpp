@@ -282,7 +282,7 @@ TEST(LinkedTimeAxes, LinkedPlotsLineUpOnTheMarginOfTheWidestLabel) {
     // Ordinates set by hand in one window, whose labels do not fit in the 54 pixels of the
     // layout's margin: every window takes their room.
     const TView wide{0, -1.11e-05, 5, 3.33e-05};
-    const int room = YLabelRoom(wide);
+    const int room = YLabelRoom(TPlotMapping(wide, Width, Height));
     ASSERT_GT(room, 54);
     {
         TScopedModalHook hook([](QDialog& d) {
