@@ -6,7 +6,8 @@
 #include "graph/GraphWindow.h"
 
 const TDataFile* TChildGraphWindow::TimeFile() const {
-    if (Graph.Curves.empty() || !AgainstTime()) {
+    // A logarithmic time axis shows no range of a linear one, which may start at zero.
+    if (Graph.Curves.empty() || !AgainstTime() || Logarithmic.X) {
         return nullptr;
     }
     // One file, its curves shifted alike: their abscissas are one time.
@@ -38,6 +39,7 @@ void TChildGraphWindow::FollowAbscissa(const TView& leader, TAbscissaChange chan
         UpdateScales(client.Width(), client.Height());
     }
     RepaintLinked();
+    ViewChanged();
 }
 
 void TChildGraphWindow::RepaintLinked() {

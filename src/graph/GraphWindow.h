@@ -128,8 +128,9 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     const TDdoubleColl& YData() const { return Graph.Curves.front().YData(); }
 
     // The file whose time, its column 0, is the abscissa of every curve, every curve shifted by
-    // one offset: the window is then a graph against time of that file. Null for a phase plane,
-    // a window over several files, or one whose curves of the file are shifted unlike.
+    // one offset, on a linear abscissa: the window is then a graph against time of that file.
+    // Null for a phase plane, a window over several files, one whose curves of the file are
+    // shifted unlike, or one with a logarithmic abscissa.
     const TDataFile* TimeFile() const;
     // The shift of the abscissas from the file's time in a graph against time (TimeFile).
     double TimeOffset() const;

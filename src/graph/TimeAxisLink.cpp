@@ -111,11 +111,13 @@ void TTimeAxisLink::Leaving(const TChildGraphWindow& window) {
 }
 
 void TTimeAxisLink::ViewChanged(const TChildGraphWindow& window, TAbscissaChange change) {
-    if (!Links(window)) {
+    if (!On) {
         return;
     }
+    // Also when the window has just ceased to be a graph against time: its labels no longer
+    // count in its file's room.
     Rooms.clear();
-    if (change == TAbscissaChange::None) {
+    if (!Links(window) || change == TAbscissaChange::None) {
         return;
     }
     for (TChildGraphWindow* other : GraphsOf(*window.TimeFile())) {

@@ -2,6 +2,7 @@
 // its running dialogs.
 #pragma once
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -37,6 +38,12 @@ struct TGraphFixture {
 inline QLineEdit* Edit(QDialog& d, int id) {
     auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
     return qobject_cast<QLineEdit*>(dialog->GetTemplateControl(id));
+}
+
+// The check box `id` of a running dialog built from its template.
+inline QCheckBox* Box(QDialog& d, int id) {
+    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+    return qobject_cast<QCheckBox*>(dialog->GetTemplateControl(id));
 }
 
 // Presses the button `id` of a running dialog built from its template.

@@ -217,11 +217,6 @@ TEST(LogScale, AShiftedCurveTakesTheLogarithmsOfItsShiftedAbscissas) {
     EXPECT_EQ(drawn, (Lines{"move " + at(1, 101), "line " + at(10, 110), "line " + at(100, 200)}));
 }
 
-QCheckBox* Box(QDialog& d, int id) {
-    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
-    return qobject_cast<QCheckBox*>(dialog->GetTemplateControl(id));
-}
-
 // Runs the scales dialog, setting each axis's box, and the fields given.
 void SetScales(TChildGraphWindow& w, bool logX, bool logY,
                std::vector<std::pair<int, const char*>> fields = {}) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -353,6 +354,34 @@ TEST(LinkedTimeAxes, AShiftedGraphFollowsOnTheSameInstantsOfItsFile) {
     shifted.EvRButtonDown(0, {});
     ASSERT_EQ(Probe(shifted).View, Probe(shifted).FullView);
     EXPECT_EQ(Abscissa(plain), inPlainTime());
+}
+
+// A logarithmic time axis cannot show a linear one's range, which may start at zero: its window
+// leaves the link and keeps its view. Logarithmic ordinates stay linked.
+TEST(LinkedTimeAxes, ALogarithmicAbscissaLeavesTheLink) {
+    TLinkedFixture f;
+    TChildGraphWindow& leader = f.Open(f.File, 0, 1);
+    TChildGraphWindow& logX = f.Open(f.File, 0, 2);
+    TChildGraphWindow& logY = f.Open(f.File, 0, 3);
+    f.Link.SetOn(true);
+    for (auto [w, x, y] : {std::tuple{&logX, true, false}, std::tuple{&logY, false, true}}) {
+        TScopedModalHook hook([x, y](QDialog& d) {
+            Box(d, 105)->setChecked(x);
+            Box(d, 106)->setChecked(y);
+            Press(d, IDOK);
+        });
+        w->CmScales();
+    }
+    EXPECT_EQ(logX.TimeFile(), nullptr);
+    EXPECT_EQ(logY.TimeFile(), f.File.get());
+    const TView logView = Probe(logX).View;
+
+    Drag(leader, {104, 40}, {204, 150});
+    EXPECT_EQ(Probe(logX).View, logView);
+    EXPECT_EQ(Abscissa(logY), Abscissa(leader));
+    leader.EvRButtonDown(0, {});
+    EXPECT_EQ(Probe(logX).View, logView);
+    EXPECT_EQ(Abscissa(logY), (TRange{0, 5}));
 }
 
 // A graph following the end slides the others of its file with it, when switched on and as the
