@@ -45,6 +45,14 @@ struct TLinkedFixture {
     std::shared_ptr<const TDataFile> Other =
         DataFileOf({"s", "z"}, {Column({0, 10, 20}), Column({1, 2, 3})});
 
+    // Rows at times 5, 6 and 7 appended to File, its windows told.
+    void Grow() {
+        TFollowChunk chunk;
+        chunk.Values = {{5, 6, 7}, {1, 0, 1}, {40, -50, 60}, {0, 0, 0}};
+        File->Append(chunk);
+        NotifyFileGrew(*File);
+    }
+
     // A created window of column `y` of `file` against its column `x`, of client size 300 x 200.
     TChildGraphWindow& Open(const std::shared_ptr<const TDataFile>& file, std::size_t x,
                             std::size_t y, bool scrollBars = false) {
@@ -213,10 +221,7 @@ TEST(LinkedTimeAxes, GrowthAndReadingAgainKeepTheAbscissasOne) {
     Probe(scaled).View.YMin = -7;
     Probe(scaled).View.YMax = 7;
 
-    TFollowChunk chunk;
-    chunk.Values = {{5, 6, 7}, {1, 0, 1}, {40, -50, 60}, {0, 0, 0}};
-    f.File->Append(chunk);
-    NotifyFileGrew(*f.File);
+    f.Grow();
     EXPECT_EQ(Probe(full).View, Probe(full).FullView);
     EXPECT_EQ(Abscissa(full), (TRange{0, 8}));
     EXPECT_EQ(Abscissa(scaled), (TRange{0, 8}));
@@ -398,10 +403,7 @@ TEST(LinkedTimeAxes, FollowingTheEndSlidesTheOthers) {
     ASSERT_NE(Abscissa(leader), zoomed);
     EXPECT_EQ(Abscissa(other), Abscissa(leader));
 
-    TFollowChunk chunk;
-    chunk.Values = {{5, 6, 7}, {1, 0, 1}, {40, -50, 60}, {0, 0, 0}};
-    f.File->Append(chunk);
-    NotifyFileGrew(*f.File);
+    f.Grow();
     EXPECT_EQ(Abscissa(leader).Max, 7);
     EXPECT_EQ(Abscissa(other), Abscissa(leader));
 }
