@@ -1,7 +1,8 @@
 // TChildGraphWindow: the MDI child that plots one column against another, and the base of every
 // graph window: its graph (names and curves), view range, automatic scaling, scale factors,
 // scroll bars, manual scales, line options, legend and grid, mouse read-out, zoom and unzoom,
-// measurement cursors. The picture itself is the graph layer's (GraphPicture.h).
+// measurement cursors, the time axis linked to others (TimeAxisLink.h). The picture itself is the
+// graph layer's (GraphPicture.h).
 #pragma once
 
 #include <QString>
@@ -20,6 +21,8 @@
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
+#include "graph/Statistics.h"
+#include "graph/TimeAxisLink.h"
 
 class TClientDC;
 class TScrollBar;
@@ -80,6 +83,7 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void CmScales();
     void CmLineOptions();
     void CmMeasures();
+    void CmStatistics();
     void CmLegend();
     void CmGrid();
     // "Suivre la fin", for graphs against time: the view keeps its width and slides to the
@@ -106,6 +110,10 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     const TCursors& Cursors() const { return Options.Cursors; }
     // Each curve's values at the cursors.
     std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
+    // Each curve's statistics over its samples in `range`.
+    std::vector<TCurveStatistics> Statistics(const TAbscissaRange& range) const {
+        return CurveStatistics(Graph, range);
+    }
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -118,6 +126,24 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     // The first curve's columns: the one-curve window's curve.
     const TDdoubleColl& XData() const { return Graph.Curves.front().XData(); }
     const TDdoubleColl& YData() const { return Graph.Curves.front().YData(); }
+
+    // The file whose time, its column 0, is the abscissa of every curve, every curve shifted by
+    // one offset, on a linear abscissa: the window is then a graph against time of that file.
+    // Null for a phase plane, a window over several files, one whose curves of the file are
+    // shifted unlike, or one with a logarithmic abscissa.
+    const TDataFile* TimeFile() const;
+    // The shift of the abscissas from the file's time in a graph against time (TimeFile).
+    double TimeOffset() const;
+    const TView& ViewShown() const { return View; }
+    // Another graph against time of the file changed its abscissa range by `change`, to that of
+    // `leader` once shifted to this window's offset: this one does the same on its own abscissa,
+    // its ordinates staying, and repaints.
+    void FollowAbscissa(const TView& leader, TAbscissaChange change);
+    // The least left margin the picture was last drawn with (TTimeAxisLink::LeftRoom).
+    int DrawnLeftRoom() const { return LeftRoom; }
+    // The link changed the picture: it is drawn again, unless a zoom rectangle is being dragged,
+    // whose end repaints.
+    void RepaintLinked();
 
   protected:
     // The MDI child titled `title` showing `graph` on its full view, with the scroll bars when
@@ -138,6 +164,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     static TExportChoice LastExport;
 
     TView View;  // the view shown
+    // The axes shown logarithmic: the view's bounds on them are positive.
+    TLogAxes Logarithmic;
 
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };
@@ -175,6 +203,14 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     // adds to it on every mouse move.
     QString ShownCaption;
     TDrawnNames DrawnNames;
+    // The least left margin the link asked for when the picture was last drawn: the mouse works
+    // in the picture shown.
+    int LeftRoom = 0;
+
+    // The link of the client's windows, if it made one.
+    TTimeAxisLink* Link() const;
+    // Tells the link that the view changed by `change`.
+    void TellLink(TAbscissaChange change);
 
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();
@@ -183,6 +219,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     bool MoveDraggedCursor(const TPoint& point);
     // The picture and the read-outs of the cursors follow a change of them or of the data.
     void CursorsChanged();
+    // The view, the cursors or the data changed: the statistics follow.
+    void ViewChanged();
     // Subscribes the window to the files of its curves, and to those only.
     void SubscribeToFiles();
     // Takes `file`, read again in place of `shown`, or waits for it to be read again with the

@@ -41,6 +41,7 @@ constexpr TMenuItemResource OptionItems[] = {
     {CM_LINEOPTIONS, "&Traits"},
     {0, ""},
     {CM_MEASURES, "&Mesures"},
+    {CM_STATISTICS, "St&atistiques..."},
     {CM_LEGEND, "&Légende", true},
     {CM_GRID, "&Grille", true},
     {CM_FOLLOWEND, "&Suivre la fin", true},
@@ -51,6 +52,8 @@ constexpr TMenuItemResource WindowItems[] = {
     {CM_TILECHILDREN, "&Mosaïque"},
     {CM_ARRANGEICONS, "&Réorganisation des icônes"},
     {CM_CLOSECHILDREN, "&Fermer tout"},
+    {0, ""},
+    {CM_LINKTIMEAXES, "&Lier les axes du temps", true},
 };
 
 constexpr TMenuItemResource HelpItems[] = {

@@ -43,6 +43,9 @@ constexpr TStringResource Strings[] = {
     {CM_MEASURES,
      "Affiche les valeurs des courbes de la fenêtre active aux curseurs de mesure (bouton du "
      "milieu)"},
+    {CM_STATISTICS,
+     "Affiche les statistiques des courbes de la fenêtre active sur leur partie visible ou "
+     "entre les curseurs de mesure"},
     {CM_LEGEND, "Affiche ou masque la légende des courbes de la fenêtre active"},
     {CM_GRID, "Affiche ou masque la grille des graphes de la fenêtre active"},
     {CM_FOLLOWEND,
@@ -54,6 +57,7 @@ constexpr TStringResource Strings[] = {
     {CM_TILECHILDREN, "Arrange les fenêtres ouvertes en mosaique"},
     {CM_ARRANGEICONS, "Réarrange les fenêtres reduites"},
     {CM_CLOSECHILDREN, "Ferme les fenêtres ouvertes"},
+    {CM_LINKTIMEAXES, "Lie ou délie les axes du temps des graphes d'un même fichier"},
     // "&Aide"
     {HINT_HELPPOPUP, "Les différentes aides disponibles"},
     {CM_HELPINDEX, "Appelle l'index de l'aide"},
