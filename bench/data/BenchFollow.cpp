@@ -31,6 +31,11 @@ std::string Rows(std::size_t first, std::size_t count, char separator = ' ') {
     return text;
 }
 
+// A store of 1,000 rows and one of 20,000,000.
+void StoreSizes(benchmark::internal::Benchmark* registered) {
+    registered->ArgName("rows")->Arg(1000)->Arg(20'000'000)->Unit(benchmark::kMicrosecond);
+}
+
 struct TFollowed {
     TColumnStore Store;
     TFollowState State;
@@ -76,20 +81,12 @@ void FollowAppend(benchmark::State& state, char separator) {
 void BM_FollowAppend(benchmark::State& state) {
     FollowAppend(state, ' ');
 }
-BENCHMARK(BM_FollowAppend)
-    ->ArgName("rows")
-    ->Arg(1000)
-    ->Arg(20'000'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowAppend)->Apply(StoreSizes);
 
 void BM_FollowAppendDelimited(benchmark::State& state) {
     FollowAppend(state, ',');
 }
-BENCHMARK(BM_FollowAppendDelimited)
-    ->ArgName("rows")
-    ->Arg(1000)
-    ->Arg(20'000'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowAppendDelimited)->Apply(StoreSizes);
 
 // The interface thread's part alone: one parsed chunk of 1,000 rows applied again and again.
 void BM_FollowApply(benchmark::State& state) {
@@ -105,11 +102,7 @@ void BM_FollowApply(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kAppended));
 }
-BENCHMARK(BM_FollowApply)
-    ->ArgName("rows")
-    ->Arg(1000)
-    ->Arg(20'000'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowApply)->Apply(StoreSizes);
 
 }  // namespace
 
