@@ -42,7 +42,11 @@ class TFileSource final : public TByteSource {
     TFileSource& operator=(const TFileSource&) = delete;
 
     bool IsOpen() const { return Descriptor >= 0; }
+    const std::string& PathName() const { return Path; }
     std::uint64_t Size() const override { return Length; }
+    // The device and inode of the file opened.
+    std::uint64_t Device() const { return DeviceId; }
+    std::uint64_t Inode() const { return InodeNumber; }
     // The modification time when opened, in nanoseconds.
     std::int64_t ModifiedTime() const {
         return static_cast<std::int64_t>(Modified.tv_sec) * 1'000'000'000 + Modified.tv_nsec;
@@ -65,6 +69,8 @@ class TFileSource final : public TByteSource {
     std::string Path;
     int Descriptor = -1;
     std::uint64_t Length = 0;
+    std::uint64_t DeviceId = 0;
+    std::uint64_t InodeNumber = 0;
     struct timespec Modified {};
     struct timespec StatusChanged {};
     // An errno value or one of the reasons below; the first failure is kept.

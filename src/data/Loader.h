@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "data/CacheFolder.h"
 #include "data/ColumnStore.h"
 
 // A data file is a header line of column names separated by blanks and tabs, then numbers
@@ -26,6 +28,9 @@ struct TTextExtent {
     friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
 };
 
+// How a load met the cache: not at all, wrote the file's cache, or mapped it without parsing.
+enum class TCacheUse { None, Written, Mapped };
+
 // Store holds the names and columns when Status is Ok and is empty otherwise. Detail says what
 // went wrong, in English: `line 7: "1,5" is not a number` (the token shortened to 40 bytes and
 // its control bytes written \xHH), `"data.txt": No such file or directory`. Text is set when
@@ -35,6 +40,7 @@ struct TLoadResult {
     TColumnStore Store;
     std::string Detail;
     TTextExtent Text{};
+    TCacheUse Cache = TCacheUse::None;
 };
 
 // Progress: called now and then from the loading thread with bytes done and total; returning
@@ -44,10 +50,14 @@ using TLoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total
 struct TLoadOptions {
     unsigned Threads = 0;  // 0: as many as the process may run on (its CPU affinity)
     TLoadProgress Progress;
+    // With settings, a file of at least Cache->MinBytes is read from its cache when it has one
+    // that is up to date, and its cache is written as it loads otherwise (CacheFolder.h).
+    std::optional<TCacheSettings> Cache = std::nullopt;
 };
 
 // The loaders throw std::bad_alloc when memory runs out, and pass on what Progress throws, always
-// from the calling thread.
+// from the calling thread. A file whose columns would take more memory than the system says is
+// available is refused so, before they are sized, unless they go to a cache.
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options = {});
 // The reference: single-threaded, simple, used for small files and as the oracle in tests.
 TLoadResult LoadColumnFileSequential(const std::string& path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 
 #include <cstddef>
 #include <filesystem>
@@ -42,6 +43,22 @@ std::filesystem::path WriteTempFile(std::string_view bytes);
 std::filesystem::path TempDirectory();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Takes from this thread, for its lifetime, the capabilities that let root read and write any
+// file, so that permission bits count even when the tests run as root; threads started meanwhile
+// inherit the restriction.
+class TWithoutAccessOverride {
+  public:
+    TWithoutAccessOverride();
+    ~TWithoutAccessOverride();
+    TWithoutAccessOverride(const TWithoutAccessOverride&) = delete;
+    TWithoutAccessOverride& operator=(const TWithoutAccessOverride&) = delete;
+
+  private:
+    __user_cap_header_struct Header{};
+    __user_cap_data_struct Saved[2]{};
+    bool Restore = false;
+};
 
 // Random inputs from a fixed seed.
 using TRandom = std::mt19937_64;
