@@ -31,7 +31,9 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
-        result = LoadColumnFile(path);
+        TLoadOptions options;
+        options.Cache = ProgramCacheSettings();
+        result = LoadColumnFile(path, options);
     } catch (const std::bad_alloc&) {
         Report(QStringLiteral("Erreur d'allocation"),
                QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);

@@ -46,6 +46,7 @@ TLoadTask::TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
     Poll.start(50);
     Loader = std::thread([this, path = std::move(path)] {
         TLoadOptions options;
+        options.Cache = ProgramCacheSettings();
         // Called per block on the loading thread: two stores and a load, nothing more.
         options.Progress = [this](std::uint64_t done, std::uint64_t total) {
             BytesDone.store(done, std::memory_order_relaxed);
