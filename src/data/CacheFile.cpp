@@ -267,11 +267,12 @@ TCacheRead ReadCacheFile(int descriptor,
         return Corrupt(std::to_string(size) + " bytes where its header says " +
                        std::to_string(header.FileBytes));
     }
-    // The tables, each bounded before the sum is taken.
+    // The tables, each bounded before the sum is taken; a column has one level at least.
     const std::uint64_t room =
         header.HeaderBytes - std::min<std::uint64_t>(header.HeaderBytes, sizeof header);
     if (header.HeaderBytes % header.PageSize != 0 || header.HeaderBytes > size ||
         header.HeaderBytes < sizeof header || header.ColumnCount == 0 ||
+        header.LevelCount < header.ColumnCount ||
         header.ColumnCount > room / sizeof(TCacheColumn) ||
         header.LevelCount > room / sizeof(TCacheLevel) || header.NamesBytes > room ||
         header.ColumnCount * sizeof(TCacheColumn) + header.LevelCount * sizeof(TCacheLevel) +

@@ -513,8 +513,9 @@ std::vector<TValueSummary::TLevelShape> TValueSummary::LevelShapes(std::uint64_t
         {TLevelKind::Groups, sizeof(TValueRange), over(kGroup)},
     };
     const std::uint64_t complete = count / kGroup;
-    for (unsigned k = 1; (std::uint64_t{1} << k) <= complete; ++k) {
-        shapes.push_back({TLevelKind::Spans, sizeof(TValueRange), complete - (1u << k) + 1});
+    for (unsigned k = 1; k < 64 && (std::uint64_t{1} << k) <= complete; ++k) {
+        shapes.push_back(
+            {TLevelKind::Spans, sizeof(TValueRange), complete - (std::uint64_t{1} << k) + 1});
     }
     return shapes;
 }
