@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 600
 
-.PHONY: run install package build build-test test bench fuzz clean
+.PHONY: run install package build build-test test test-release bench fuzz clean
 
 # The Release tree. It builds the tests too when their tools are installed, but the program's
 # commands build only the program's targets.
@@ -46,12 +46,17 @@ build-test:
 test: build-test
 	@cd build/test && ctest --output-on-failure -j $(JOBS)
 
+# The same suite on the optimised build, where the code runs several times faster than under the
+# sanitizers: a test that leans on timing fails here first. Not part of `make test`.
+test-release: build
+	@cd build/release && ctest --output-on-failure -j $(JOBS)
+
 bench:
 	@tools/deps.sh bench
 	@$(RELEASE) -DPLOTIX_TESTS=ON
 	@cmake --build build/release --target benchmarks -j $(JOBS)
 
-# The loader's fuzz target on every core for FUZZ_SECONDS, from the corpus in tests/data/fuzz_corpus.
+# Every fuzz target on every core, FUZZ_SECONDS in all, from the seeds in tests/data/fuzz_corpus.
 fuzz:
 	@tools/deps.sh test
 	@tests/data/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(shell nproc)

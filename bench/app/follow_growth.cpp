@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,9 +25,11 @@
 
 #include "BenchFile.h"
 #include "BenchWindows.h"
-#include "app/FileFollower.h"
+#include "app/OpenFileSet.h"
+#include "app/WorkerTask.h"
 #include "data/DataFile.h"
 #include "data/Follow.h"
+#include "graph/FileViews.h"
 #include "graph/GraphWindow.h"
 
 namespace {
@@ -59,8 +62,8 @@ std::string Rows(long first, int count) {
 // the event loop to the end of its windows' paint.
 class TStepClock : public QObject {
   public:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MetaCall && !Started) {
+    bool eventFilter(QObject* receiver, QEvent*) override {
+        if (dynamic_cast<TWorkerReceiver*>(receiver) && !Started) {
             Start = TClock::now();
             Started = true;
         }
@@ -83,6 +86,17 @@ class TStepClock : public QObject {
     bool Started = false;
 };
 
+// A view subscribed after the windows: told of each change once they have been.
+class TWatch : public TFileView {
+  public:
+    std::function<void(const TDataFile&)> Grew;
+
+    void OnFileGrew(const TDataFile& file) override { Grew(file); }
+    void OnFileReloaded(const TDataFile&, const std::shared_ptr<const TDataFile>&) override {
+        std::fprintf(stderr, "the file was read again whole\n");
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +115,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("load with its follow state: %.2f s\n", Ms(TClock::now() - start) / 1000);
-    auto file = std::make_shared<TDataFile>(path, std::move(loaded.Load.Store));
+    TOpenFiles files;
+    const std::shared_ptr<const TDataFile> file =
+        files.Install(path, std::move(loaded.Load.Store), std::move(loaded.State));
 
     auto client = std::make_unique<TBenchClient>(QSize(1700, 1300));
     std::vector<TChildGraphWindow*> windows;
@@ -119,14 +135,14 @@ int main(int argc, char** argv) {
     std::size_t shownRows = file->Column(0).GetItemsInContainer();
     const std::size_t firstRows = shownRows;
 
-    TFileFollower::TListener listener;
-    listener.Grew = [&](const std::shared_ptr<TDataFile>& grown) {
+    TWatch watch;
+    watch.Grew = [&](const TDataFile& grown) {
+        // Each window has taken the change in; its paint is part of the update's cost.
         for (TChildGraphWindow* w : windows) {
-            w->FileGrew();
             w->UpdateWindow();
         }
         stepClock.Stop();
-        const std::size_t now = grown->Column(0).GetItemsInContainer();
+        const std::size_t now = grown.Column(0).GetItemsInContainer();
         const std::size_t firstNew = (shownRows - firstRows) / kRowsPerWrite;
         shownRows = now;
         std::lock_guard lock(writesLock);
@@ -134,15 +150,12 @@ int main(int argc, char** argv) {
             latencies.push_back(Ms(TClock::now() - writes[firstNew]));
         }
     };
-    listener.Reloaded = [](const std::shared_ptr<TDataFile>&, const std::shared_ptr<TDataFile>&) {
-        std::fprintf(stderr, "the file was read again whole\n");
-    };
-    listener.Refused = [](const QString& text) {
+    const TFileSubscription watching(file, watch);
+    files.SetStatusSink([](const QString& text) {
         if (!text.isEmpty()) {
             std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         }
-    };
-    TFileFollower follower(file, std::move(loaded.State), listener);
+    });
 
     // The interface thread's stalls: how late each tick of a 5-ms timer comes.
     double worstLateness = 0;

@@ -21,6 +21,7 @@
 #include "GraphWindowProbe.h"
 #include "data/DataFile.h"
 #include "data/Loader.h"
+#include "framework/CommandIds.h"
 #include "graph/GraphWindow.h"
 
 namespace {
@@ -75,12 +76,12 @@ int main(int argc, char** argv) {
         w->EvRButtonDown(0, {});
         PaintOn(*w, image);
         start = std::chrono::steady_clock::now();
-        w->Dispatch(TEventKey::Command(24323));
+        w->Dispatch(TEventKey::Command(CM_EDITCOPY));
         const double copied = Since(start);
         const long long copiedBytes = QFileInfo("z$$$$$.WMF").size();
         Probe(*w).PointsMode = true;
         start = std::chrono::steady_clock::now();
-        w->Dispatch(TEventKey::Command(24323));
+        w->Dispatch(TEventKey::Command(CM_EDITCOPY));
         const double copiedPoints = Since(start);
         Probe(*w).PointsMode = false;
         std::printf(

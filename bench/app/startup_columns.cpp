@@ -20,6 +20,7 @@
 
 #include "app/GraphApp.h"
 #include "app/MDIGraphWindow.h"
+#include "framework/CommandIds.h"
 #include "framework/Frame.h"
 #include "framework/Mdi.h"
 #include "framework/Module.h"
@@ -113,11 +114,11 @@ int main(int argc, char** argv) {
             }
         }
         const auto tiling = std::chrono::steady_clock::now();
-        app.GetMainWindow()->ExecuteCommand(24362);
+        app.GetMainWindow()->ExecuteCommand(CM_TILECHILDREN);
         QCoreApplication::processEvents();
         std::printf("windows tiled and painted in %.3f s\n", Since(tiling));
         const auto closing = std::chrono::steady_clock::now();
-        app.GetMainWindow()->ExecuteCommand(24365);
+        app.GetMainWindow()->ExecuteCommand(CM_CLOSECHILDREN);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         std::printf("all windows closed in %.3f s\n", Since(closing));

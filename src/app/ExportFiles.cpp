@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "framework/TextCodec.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -78,10 +79,10 @@ bool TExportFiles::MayWrite(const std::vector<std::string>& targets) const {
         // The name itself, not what a link there leads to: a link is replaced, never written
         // through.
         if (FileIdentityOf(target, false) == data) {
-            Report(QStringLiteral("Erreur d'appel"),
-                   QStringLiteral("L'image ") + DecodeText(target) +
-                       QStringLiteral(" remplacerait le fichier de données ") +
-                       DecodeText(DataFile) + QStringLiteral(" : aucune image n'est écrite"));
+            Report(CallErrorCaption(), QStringLiteral("L'image ") + DecodeText(target) +
+                                           QStringLiteral(" remplacerait le fichier de données ") +
+                                           DecodeText(DataFile) +
+                                           QStringLiteral(" : aucune image n'est écrite"));
             return false;
         }
     }

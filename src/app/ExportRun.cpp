@@ -18,11 +18,18 @@
 #include "graph/Curves.h"
 #include "graph/GraphExport.h"
 #include "multigraph/MultiCurves.h"
+#include "resources/Messages.h"
 
 namespace {
 
 void Report(const QString& caption, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
+}
+
+// The size and scale of the pictures: --scale, or the one their size gives.
+TPictureSize PictureSizeOf(const TExportRequest& request) {
+    return {request.Width, request.Height,
+            request.Scale.value_or(DefaultPictureScale(request.Width, request.Height))};
 }
 
 // The data file, loaded as at start-up but without a progress window; nothing, with the
@@ -35,8 +42,7 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
         options.Cache = ProgramCacheSettings();
         result = LoadColumnFile(path, options);
     } catch (const std::bad_alloc&) {
-        Report(QStringLiteral("Erreur d'allocation"),
-               QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName);
+        Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
@@ -63,9 +69,8 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
                      const std::shared_ptr<const TDataFile>& file) {
     const std::span<const std::string> columnNames = file->ColumnNames();
     if (columnNames.size() < 2) {
-        Report(QStringLiteral("Erreur d'appel"),
-               QStringLiteral("Aucune courbe à tracer dans le fichier ") +
-                   DecodeText(request.DataFile));
+        Report(CallErrorCaption(), QStringLiteral("Aucune courbe à tracer dans le fichier ") +
+                                       DecodeText(request.DataFile));
         return 1;
     }
     const std::vector<std::string> files =
@@ -74,7 +79,7 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite(files)) {
         return 1;
     }
-    const TSize size{request.Width, request.Height};
+    const TPictureSize size = PictureSizeOf(request);
     for (std::size_t i = 1; i < columnNames.size(); ++i) {
         if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format,
                                                     PictureOptions(request)))) {
@@ -93,7 +98,7 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
     for (const std::string& wanted : request.Columns) {
         const auto found = std::find(columnNames.begin(), columnNames.end(), wanted);
         if (found == columnNames.end()) {
-            Report(QStringLiteral("Erreur de selection"),
+            Report(SelectionErrorCaption(),
                    QStringLiteral("Colonne inconnue : ") + DecodeText(wanted));
             return 1;
         }
@@ -103,9 +108,8 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite({request.Output})) {
         return 1;
     }
-    const QByteArray picture =
-        PictureBytes(MultiCurveGraph(file, 0, curves), {request.Width, request.Height}, format,
-                     PictureOptions(request));
+    const QByteArray picture = PictureBytes(
+        MultiCurveGraph(file, 0, curves), PictureSizeOf(request), format, PictureOptions(request));
     return written.Add(request.Output, picture) && written.Commit() ? 0 : 1;
 }
 
@@ -114,8 +118,7 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
 int RunExport(const TExportRequest& request) {
     const std::optional<TPictureFormat> format = PictureFormatOf(request.Output);
     if (!format) {
-        Report(QStringLiteral("Erreur d'appel"),
-               QString::fromStdString(UnknownPictureTypeText(request.Output)));
+        Report(CallErrorCaption(), QString::fromStdString(UnknownPictureTypeText(request.Output)));
         return 1;
     }
     const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);
@@ -126,7 +129,7 @@ int RunExport(const TExportRequest& request) {
         return request.Columns.empty() ? ExportEachColumn(request, *format, file)
                                        : ExportColumns(request, *format, file);
     } catch (const std::bad_alloc&) {
-        Report(QStringLiteral("Erreur d'allocation"), QStringLiteral("Mémoire insuffisante"));
+        Report(AllocationErrorCaption(), OutOfMemoryText());
         return 1;
     }
 }

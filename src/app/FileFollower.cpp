@@ -41,37 +41,42 @@ bool Empty(const TFollowChunk& chunk) {
     return true;
 }
 
+// Why a load of the file found no columns, as a follower tells it.
+TFileTrouble TroubleOf(const TLoadReport& report) {
+    if (report.OutOfMemory) {
+        return TFileTrouble::Unreadable;
+    }
+    switch (report.Result.Status) {
+        case TLoadStatus::NotFound:
+            return TFileTrouble::Missing;
+        case TLoadStatus::BadFormat:
+            return TFileTrouble::Refused;
+        default:
+            return TFileTrouble::Unreadable;
+    }
+}
+
 }  // namespace
 
-TFileFollower::TFileFollower(std::shared_ptr<TDataFile> file, TFollowState state,
-                             TListener listener)
-    : Path(file->FileName()),
-      ShownName(DecodeText(Path)),
-      Data(std::move(file)),
-      State(std::move(state)),
-      Listener(std::move(listener)) {
+TFileFollower::TFileFollower(std::string path, TFollowState state, TListener listener)
+    : Path(std::move(path)), State(std::move(state)), Listener(std::move(listener)) {
     const TSeen seen = Look(Path);
     SeenExists = seen.Exists;
     SeenSize = seen.Size;
     SeenModified = seen.Modified;
-    QObject::connect(&Watcher, &QFileSystemWatcher::fileChanged, &Receiver, [this] {
+    QObject::connect(&Watcher, &QFileSystemWatcher::fileChanged, &Watcher, [this] {
         // An editor that writes a new file and renames it over this one leaves the watcher
         // watching nothing.
         Watch();
         Check();
     });
     Watch();
-    QObject::connect(&PollTimer, &QTimer::timeout, &Receiver, [this] { Poll(); });
+    QObject::connect(&PollTimer, &QTimer::timeout, &PollTimer, [this] { Poll(); });
     PollTimer.start(PollMs);
 }
 
-TFileFollower::~TFileFollower() {
-    // A step reads at most a few megabytes: it is soon done. Its queued report goes with
-    // Receiver.
-    if (Worker.joinable()) {
-        Worker.join();
-    }
-}
+// A step reads at most a few megabytes: it is soon done. A reload is cancelled.
+TFileFollower::~TFileFollower() = default;
 
 void TFileFollower::Watch() {
     const QString path = QFile::decodeName(QByteArray::fromStdString(Path));
@@ -103,43 +108,41 @@ void TFileFollower::Check() {
 }
 
 void TFileFollower::StartRead() {
-    if (Data.expired()) {
-        return;  // nobody shows the file any more
+    if (!Listener.Shown()) {
+        return;
     }
-    Reading = true;
     Again = false;
-    Worker = std::thread([this, state = State] {
-        TStep step;
-        TFollowRead read = ReadAppended(Path, state);
-        step.Status = read.Status;
-        if (read.Status == TFollowStatus::Ok) {
-            const TAppendedBytes& appended = read.Appended;
-            step.More = appended.Offset + appended.Bytes.size() < appended.FileSize;
-            step.Parsed = ParseAppended(state, appended);
-            step.Status = step.Parsed.Status;
-        }
-        Step = std::move(step);
-        // The queued call hands Step over to the interface thread.
-        QMetaObject::invokeMethod(
-            &Receiver, [this] { OnRead(); }, Qt::QueuedConnection);
-    });
+    Reading = std::make_unique<TWorkerTask<TStep>>(
+        [this](std::stop_token) {
+            TStep step;
+            TFollowRead read = ReadAppended(Path, State);
+            step.Status = read.Status;
+            if (read.Status == TFollowStatus::Ok) {
+                const TAppendedBytes& appended = read.Appended;
+                step.More = appended.Offset + appended.Bytes.size() < appended.FileSize;
+                step.Parsed = ParseAppended(State, appended);
+                step.Status = step.Parsed.Status;
+            }
+            return step;
+        },
+        [this](TWorkerTask<TStep>::TOutcome& outcome) { OnRead(outcome); });
 }
 
-void TFileFollower::OnRead() {
-    Worker.join();
-    Reading = false;
-    TStep step = std::move(Step);
+void TFileFollower::OnRead(TWorkerTask<TStep>::TOutcome& outcome) {
+    Reading.reset();
+    if (!outcome.Result) {
+        // The worker threw (memory ran out): as a read that failed, the data read so far stays.
+        Refuse(TFileTrouble::Unreadable);
+        Done();
+        return;
+    }
+    TStep& step = *outcome.Result;
     switch (step.Status) {
         case TFollowStatus::Ok:
             State = std::move(step.Parsed.State);
-            if (Refusing) {
-                Refusing = false;
-                Listener.Refused(QString());
-            }
-            if (const std::shared_ptr<TDataFile> data = Data.lock();
-                data && !Empty(step.Parsed.Chunk)) {
-                data->Append(step.Parsed.Chunk);
-                Listener.Grew(data);
+            Recover();
+            if (!Empty(step.Parsed.Chunk)) {
+                Listener.Grew(step.Parsed.Chunk);
             }
             // A step takes a bounded part of what was appended: the rest comes at once.
             Again = Again || step.More;
@@ -147,11 +150,15 @@ void TFileFollower::OnRead() {
         case TFollowStatus::Rewritten:
             StartReload();
             return;
+        // The data read so far stays; a file that comes back or is mended is taken up again.
         case TFollowStatus::BadFormat:
+            Refuse(TFileTrouble::Refused);
+            break;
         case TFollowStatus::NotFound:
+            Refuse(TFileTrouble::Missing);
+            break;
         case TFollowStatus::Unreadable:
-            // The data read so far stays; a file that comes back or is mended is taken up again.
-            Refuse();
+            Refuse(TFileTrouble::Unreadable);
             break;
     }
     Done();
@@ -159,41 +166,32 @@ void TFileFollower::OnRead() {
 
 void TFileFollower::StartReload() {
     Again = false;
-    Reload = std::make_unique<TLoadTask>(Path, ShownName,
+    Reload = std::make_unique<TLoadTask>(Path, DecodeText(Path),
                                          [this](TLoadReport& report) { OnReloaded(report); });
 }
 
 void TFileFollower::OnReloaded(TLoadReport& report) {
-    Reported = std::move(Reload);
-    TLoadResult result;
-    try {
-        result = report.Take();
-    } catch (const std::bad_alloc&) {
-        result.Status = TLoadStatus::Unreadable;
-    }
-    std::shared_ptr<TDataFile> previous = Data.lock();
-    if (!previous) {
-        // Nobody shows the file any more: the new data would have nobody to go to.
-    } else if (result.Status == TLoadStatus::Ok) {
-        const auto reloaded = std::make_shared<TDataFile>(Path, std::move(result.Store));
-        Data = reloaded;
-        State = report.TakeFollowState();
-        if (Refusing) {
-            Refusing = false;
-            Listener.Refused(QString());
-        }
-        Listener.Reloaded(previous, reloaded);
-    } else if (result.Status != TLoadStatus::Cancelled) {
-        Refuse();
+    Reload.reset();
+    if (report.Result.Status == TLoadStatus::Ok) {
+        State = std::move(report.State);
+        Recover();
+        Listener.Reloaded(report);
+    } else if (report.Result.Status != TLoadStatus::Cancelled) {
+        Refuse(TroubleOf(report));
     }
     Done();
 }
 
-void TFileFollower::Refuse() {
+void TFileFollower::Refuse(TFileTrouble reason) {
     Refusing = true;
-    Listener.Refused(QStringLiteral("Le fichier %1 ne peut plus etre lu : dernieres donnees "
-                                    "conservees")
-                         .arg(ShownName));
+    Listener.Unreadable(reason);
+}
+
+void TFileFollower::Recover() {
+    if (Refusing) {
+        Refusing = false;
+        Listener.Readable();
+    }
 }
 
 void TFileFollower::Done() {

@@ -1,42 +1,43 @@
 // Following a shown data file on disk: the bytes appended to it are read and parsed on a worker
-// and added to its columns on the interface thread; a file written anew is loaded again whole.
+// and the values they add handed to the file's owner, which applies them on the interface thread;
+// a file written anew is loaded again whole and handed over the same way. The follower holds no
+// file: it knows the file's name and how far it has read, nothing of its columns.
 #pragma once
 
 #include <QFileSystemWatcher>
-#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/LoadProgress.h"
-#include "data/DataFile.h"
+#include "app/WorkerTask.h"
 #include "data/Follow.h"
+#include "graph/FileViews.h"
 
 class TFileFollower {
   public:
-    // Told on the interface thread: the file grew (its object holds the new values); it was
-    // read again whole into `reloaded`; its last change could not be taken in, `text` says why
-    // (empty once a later change has been).
+    // Told on the interface thread.
     struct TListener {
-        std::function<void(const std::shared_ptr<TDataFile>& file)> Grew;
-        std::function<void(const std::shared_ptr<TDataFile>& previous,
-                           const std::shared_ptr<TDataFile>& reloaded)>
-            Reloaded;
-        std::function<void(const QString& text)> Refused;
+        // The bytes appended give `chunk`, not empty, for the owner to apply to the file.
+        std::function<void(const TFollowChunk& chunk)> Grew;
+        // The file was read again whole: `report` is Ok, its columns for the owner to take.
+        std::function<void(TLoadReport& report)> Reloaded;
+        // The last change could not be taken in, for `reason`; Readable: a later one was.
+        std::function<void(TFileTrouble reason)> Unreadable;
+        std::function<void()> Readable;
+        // Whether the file is still shown: one nobody shows is no longer read.
+        std::function<bool()> Shown;
     };
 
-    // Follows `file`, loaded with `state`, from now on, for as long as others keep the file: the
-    // follower does not. A file read again whole is handed to Reloaded to keep.
-    TFileFollower(std::shared_ptr<TDataFile> file, TFollowState state, TListener listener);
+    // Follows the file `path`, loaded with `state`, from now on.
+    TFileFollower(std::string path, TFollowState state, TListener listener);
     ~TFileFollower();
     TFileFollower(const TFileFollower&) = delete;
     TFileFollower& operator=(const TFileFollower&) = delete;
 
-    std::shared_ptr<TDataFile> File() const { return Data.lock(); }
     // Looks at the file now, as a change seen on disk does; changes coming while one is handled
     // make one more look once it is done.
     void Check();
@@ -47,38 +48,37 @@ class TFileFollower {
     static constexpr int PollMs = 2000;
 
   private:
-    void StartRead();
-    void OnRead();
-    void StartReload();
-    void OnReloaded(TLoadReport& report);
-    void Done();
-    void Refuse();
-    void Watch();
-    void Poll();
-
-    std::string Path;
-    QString ShownName;
-    std::weak_ptr<TDataFile> Data;
-    TFollowState State;
-    TListener Listener;
-    bool Reading = false;
-    bool Again = false;     // a change came while one was handled
-    bool Refusing = false;  // the status bar says the last change was refused
-    // The file as the poll last saw it.
-    bool SeenExists = true;
-    std::uintmax_t SeenSize = 0;
-    std::int64_t SeenModified = 0;
-    // The worker's result, its own until it queues the call to OnRead.
+    // What a worker read and parsed.
     struct TStep {
         TFollowStatus Status = TFollowStatus::Ok;
         TFollowResult Parsed;
         bool More = false;  // bytes are left beyond those read
-    } Step;
-    std::unique_ptr<TLoadTask> Reload;
-    // The load that has reported: a task is not destroyed from within its own report.
-    std::unique_ptr<TLoadTask> Reported;
+    };
+
+    void StartRead();
+    void OnRead(TWorkerTask<TStep>::TOutcome& outcome);
+    void StartReload();
+    void OnReloaded(TLoadReport& report);
+    void Done();
+    void Refuse(TFileTrouble reason);
+    void Recover();
+    void Watch();
+    void Poll();
+
+    const std::string Path;
+    // Where following goes on from. While a step is read, its worker reads it and nothing else
+    // touches it.
+    TFollowState State;
+    TListener Listener;
+    bool Again = false;     // a change came while one was handled
+    bool Refusing = false;  // the last change could not be taken in
+    // The file as the poll last saw it.
+    bool SeenExists = true;
+    std::uintmax_t SeenSize = 0;
+    std::int64_t SeenModified = 0;
     QFileSystemWatcher Watcher;
     QTimer PollTimer;
-    QObject Receiver;  // takes the worker's report; goes with the follower
-    std::thread Worker;
+    std::unique_ptr<TLoadTask> Reload;
+    // Last: the worker reads the members above.
+    std::unique_ptr<TWorkerTask<TStep>> Reading;
 };

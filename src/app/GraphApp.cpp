@@ -4,7 +4,9 @@
 #include "framework/Frame.h"
 #include "resources/commands/GraphCommandIds.h"
 
-TGraphApp::~TGraphApp() = default;
+TGraphApp::~TGraphApp() {
+    SetMainWindow(nullptr);
+}
 
 void TGraphApp::InitInstance() {
     TApplication::InitInstance();
@@ -15,7 +17,7 @@ void TGraphApp::InitInstance() {
 }
 
 void TGraphApp::InitMainWindow() {
-    auto* client = new TMDIGraphWindow;
+    auto* client = new TMDIGraphWindow(OpenFiles);
     auto* frame = new TDecoratedMDIFrame("", "MENU_GRAPH", *client, true);
 
     auto* statusBar = new TStatusBar(frame, TStatusBar::Recessed, 0);

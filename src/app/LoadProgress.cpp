@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -29,61 +31,53 @@ std::unique_ptr<QProgressDialog> MakeProgressWindow(int maximum) {
     return window;
 }
 
-}  // namespace
-
-TLoadResult TLoadReport::Take() {
-    if (Failure) {
-        std::rethrow_exception(Failure);
+// The report of a loader that threw: out of memory, or unreadable for the reason it gives.
+TLoadReport FailureReport(const std::exception_ptr& failure) {
+    TLoadReport report;
+    report.Result.Status = TLoadStatus::Unreadable;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        report.OutOfMemory = true;
+    } catch (const std::exception& e) {
+        report.Result.Detail = e.what();
+    } catch (...) {
     }
-    return std::move(Result);
+    return report;
 }
 
+}  // namespace
+
 TLoadTask::TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
-                     std::chrono::milliseconds delay)
-    : ShownName(std::move(shownName)), OnLoaded(std::move(onLoaded)), Delay(delay) {
+                     std::chrono::milliseconds delay, TLoader loader)
+    : ShownName(std::move(shownName)),
+      OnLoaded(std::move(onLoaded)),
+      Delay(delay),
+      Worker([this, path = std::move(path), loader = std::move(loader)](
+                 std::stop_token stop) { return Load(path, loader, stop); },
+             [this](TWorkerTask<TFollowedLoad>::TOutcome& outcome) { Report(outcome); }) {
     Clock.start();
     QObject::connect(&Poll, &QTimer::timeout, [this] { ShowProgress(); });
     Poll.start(50);
-    Loader = std::thread([this, path = std::move(path)] {
-        TLoadOptions options;
-        options.Cache = ProgramCacheSettings();
-        // Called per block on the loading thread: two stores and a load, nothing more.
-        options.Progress = [this](std::uint64_t done, std::uint64_t total) {
-            BytesDone.store(done, std::memory_order_relaxed);
-            BytesTotal.store(total, std::memory_order_relaxed);
-            return !Cancelled.load(std::memory_order_relaxed);
-        };
-        try {
-            TFollowedLoad loaded = LoadFollowedFile(path, options);
-            Outcome.Result = std::move(loaded.Load);
-            Outcome.State = std::move(loaded.State);
-        } catch (...) {
-            Outcome.Failure = std::current_exception();
-        }
-        Finished.store(true);
-        // The queued call hands Outcome over to the user-interface thread.
-        QMetaObject::invokeMethod(
-            &Poll, [this] { Report(); }, Qt::QueuedConnection);
-    });
 }
 
-TLoadTask::~TLoadTask() {
-    // A large load stops at its next block; a small one is soon done anyway. The report it may
-    // have queued goes with Poll.
-    Cancelled.store(true);
-    if (Loader.joinable()) {
-        Loader.join();
-    }
-}
+// A large load stops at its next block; a small one is soon done anyway.
+TLoadTask::~TLoadTask() = default;
 
-void TLoadTask::Cancel() {
-    Cancelled.store(true);
+TFollowedLoad TLoadTask::Load(const std::string& path, const TLoader& loader,
+                              std::stop_token stop) {
+    TLoadOptions options;
+    options.Cache = ProgramCacheSettings();
+    // Called per block on the worker: two stores and a load, nothing more.
+    options.Progress = [this, stop](std::uint64_t done, std::uint64_t total) {
+        BytesDone.store(done, std::memory_order_relaxed);
+        BytesTotal.store(total, std::memory_order_relaxed);
+        return !stop.stop_requested();
+    };
+    return loader ? loader(path, options, stop) : LoadFollowedFile(path, options);
 }
 
 void TLoadTask::ShowProgress() {
-    if (Finished.load()) {
-        return;
-    }
     if (!Window && Clock.elapsed() >= Delay.count()) {
         Window = MakeProgressWindow(1000);
         QObject::connect(Window.get(), &QProgressDialog::canceled, [this] { Cancel(); });
@@ -98,13 +92,19 @@ void TLoadTask::ShowProgress() {
     }
 }
 
-void TLoadTask::Report() {
-    // The loading thread has nothing left to do but return.
-    Loader.join();
+void TLoadTask::Report(TWorkerTask<TFollowedLoad>::TOutcome& outcome) {
     Poll.stop();
     Window.reset();
-    Done = true;
-    OnLoaded(Outcome);
+    TLoadReport report;
+    if (outcome.Result) {
+        report.Result = std::move(outcome.Result->Load);
+        report.State = std::move(outcome.Result->State);
+    } else {
+        report = FailureReport(outcome.Failure);
+    }
+    // Taken out first: `onLoaded` may destroy the task.
+    const TOnLoaded onLoaded = std::move(OnLoaded);
+    onLoaded(report);
 }
 
 TStepProgress::TStepProgress(const QString& text, int total, std::chrono::milliseconds delay)

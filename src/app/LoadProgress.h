@@ -8,72 +8,69 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <exception>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
-#include <thread>
-#include <utility>
 
+#include "app/WorkerTask.h"
 #include "data/Follow.h"
 #include "data/Loader.h"
 
 class QProgressDialog;
 
-// What a finished load hands back.
-class TLoadReport {
-  public:
-    // The result; rethrows here what the loader threw (out of memory).
-    TLoadResult Take();
-    // Where following the loaded file goes on from: the state of the very bytes loaded.
-    TFollowState TakeFollowState() { return std::move(State); }
-
-  private:
-    friend class TLoadTask;
+// What a finished load hands back: the file's columns and where following it goes on from, or
+// why there are none.
+struct TLoadReport {
     TLoadResult Result{TLoadStatus::Cancelled, {}, {}};
+    // The state of the very bytes loaded, when Result is Ok.
     TFollowState State;
-    std::exception_ptr Failure;
+    // Memory ran out: Result is Unreadable and holds nothing.
+    bool OutOfMemory = false;
 };
 
-// One load of `path`, started at construction. Once `delay` has passed, a small window shows
-// `shownName` and how much has been read, with a button that cancels the load (the result is
-// then Cancelled). When the loader has finished, `onLoaded` is called once, on the thread that
-// made the task, from its event loop. The task may be destroyed at any time but from within
-// `onLoaded`: a load still running is cancelled and waited for, and nothing is reported.
+// One load of `path` on a worker, started at construction. Once `delay` has passed, a small window
+// shows `shownName` and how much has been read, with a button that cancels the load (the result
+// is then Cancelled). When the loader has finished, `onLoaded` is called once, on the thread that
+// made the task, from its event loop: also when the loader threw, whatever it threw (Unreadable,
+// or OutOfMemory for std::bad_alloc). The task may be destroyed at any time, from within
+// `onLoaded` too: a load still running is cancelled and waited for, and nothing is reported.
 class TLoadTask {
   public:
     using TOnLoaded = std::function<void(TLoadReport&)>;
+    // What the worker runs: LoadFollowedFile unless another is given. It tells of its progress,
+    // and learns that the load is cancelled, through options.Progress; `stop` is asked to stop
+    // then too.
+    using TLoader = std::function<TFollowedLoad(const std::string& path,
+                                                const TLoadOptions& options, std::stop_token stop)>;
 
     TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
-              std::chrono::milliseconds delay = std::chrono::milliseconds(500));
+              std::chrono::milliseconds delay = std::chrono::milliseconds(500),
+              TLoader loader = {});
     ~TLoadTask();
     TLoadTask(const TLoadTask&) = delete;
     TLoadTask& operator=(const TLoadTask&) = delete;
 
     // As the window's button does.
-    void Cancel();
-    bool Reported() const { return Done; }
+    void Cancel() { Worker.RequestStop(); }
+    bool Reported() const { return Worker.Reported(); }
 
   private:
+    TFollowedLoad Load(const std::string& path, const TLoader& loader, std::stop_token stop);
     void ShowProgress();
-    void Report();
+    void Report(TWorkerTask<TFollowedLoad>::TOutcome& outcome);
 
     QString ShownName;
     TOnLoaded OnLoaded;
     std::chrono::milliseconds Delay;
-    // Written by the loading thread, read by the user-interface thread.
+    // Written by the worker, read by the interface thread.
     std::atomic<std::uint64_t> BytesDone{0};
     std::atomic<std::uint64_t> BytesTotal{0};
-    std::atomic<bool> Cancelled{false};
-    std::atomic<bool> Finished{false};
-    TLoadReport Outcome;  // the loading thread's until it has queued the report
-    bool Done = false;
     QElapsedTimer Clock;
-    // Paces the progress window and receives the report: destroyed with the task, it takes a
-    // report still queued with it.
-    QTimer Poll;
+    QTimer Poll;  // paces the progress window
     std::unique_ptr<QProgressDialog> Window;
-    std::thread Loader;
+    TWorkerTask<TFollowedLoad> Worker;  // last: it reads the members above
 };
 
 // Progress of a long step done on the user-interface thread, in the load's window: it shows once

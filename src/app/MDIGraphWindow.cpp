@@ -1,5 +1,7 @@
 #include "app/MDIGraphWindow.h"
 
+#include <QMainWindow>
+#include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
 #include <new>
@@ -8,11 +10,11 @@
 
 #include "app/LoadMessages.h"
 #include "app/LoadProgress.h"
-#include "data/Loader.h"
 #include "framework/Application.h"
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -39,7 +41,14 @@ QString LeftOutText(std::size_t opened, std::size_t columns) {
 
 }  // namespace
 
-TMDIGraphWindow::TMDIGraphWindow() = default;
+TMDIGraphWindow::TMDIGraphWindow(TOpenFiles& files) : Files(files) {}
+
+TMDIGraphWindow::~TMDIGraphWindow() {
+    // What the set would tell of the files asked for, or of a followed file, has nobody to go
+    // to any more.
+    Files.StopOpening();
+    Files.SetStatusSink({});
+}
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
@@ -67,29 +76,29 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
 void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
     AcceptDroppedFiles();
+    Files.SetStatusSink([this](const QString& text) { ShowStatus(text); });
     const std::vector<std::string>& commandLine = TApplication::CommandLine();
     if (commandLine.size() != 2) {
-        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"),
-                   QStringLiteral("Erreur d'appel"), MB_OK | MB_ICONHAND);
+        MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"), CallErrorCaption(),
+                   MB_OK | MB_ICONHAND);
         EndStartup();
         return;
     }
-    DataFileName = commandLine[1];
-    GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(DataFileName));
+    const std::string& path = commandLine[1];
+    GetParent()->SetCaption(MainWindowCaption(DecodeText(path)));
     // The frame shows once the start-up graphs are in place.
     if (TApplication* app = TApplication::Current()) {
         app->HoldStartup();
     }
-    LoadDataFile();
+    Files.Open(path,
+               [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); });
 }
 
-void TMDIGraphWindow::LoadDataFile() {
-    Loading = std::make_unique<TLoadTask>(DataFileName, DecodeText(DataFileName),
-                                          [this](TLoadReport& report) { OnStartupLoaded(report); });
-}
-
-void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
-    if (!AcceptLoad(report, DataFileName)) {
+void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
+    if (!opened.File) {
+        // A cancelled load ends the program as any start-up error does, with nothing to say.
+        ReportOpenFailure(opened, path);
+        EndStartup();
         return;
     }
     OpenStartupGraphs();
@@ -98,55 +107,36 @@ void TMDIGraphWindow::OnStartupLoaded(TLoadReport& report) {
     }
 }
 
-bool TMDIGraphWindow::AcceptLoad(TLoadReport& report, const std::string& path) {
+void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
+                                        const std::string& path) {
     const QString fileName = DecodeText(path);
-    TLoadResult result;
-    try {
-        result = report.Take();
-    } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName,
-                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
-        EndStartup();
-        return false;
+    if (opened.Status == TLoadStatus::Cancelled) {
+        return;
     }
-    if (result.Status == TLoadStatus::Cancelled) {
-        // The user stopped the load: nothing to report, the program ends as after any
-        // start-up error.
-        EndStartup();
-        return false;
+    if (opened.OutOfMemory) {
+        MessageBox(OutOfMemoryReadingText(fileName), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
+        return;
     }
-    if (result.Status != TLoadStatus::Ok) {
-        if (result.Status == TLoadStatus::BadFormat) {
-            ReportBadFormat(fileName);
-        } else {
-            MessageBox(LoadFailureText(result.Status, fileName), ReadErrorCaption(),
-                       MB_OK | MB_ICONHAND);
-            EndStartup();
-        }
-        // Why the file was refused, for the user who started the program from a terminal.
-        if (!result.Detail.empty()) {
-            std::fprintf(stderr, "%s\n", result.Detail.c_str());
-        }
-        return false;
+    MessageBox(LoadFailureText(opened.Status, fileName), ReadErrorCaption(), MB_OK | MB_ICONHAND);
+    // Why the file was refused, for the user who started the program from a terminal.
+    if (!opened.Detail.empty()) {
+        std::fprintf(stderr, "%s\n", opened.Detail.c_str());
     }
-    DataFileName = path;
-    InstallDataFile(std::move(result.Store));
-    Follow(File, report.TakeFollowState());
-    return true;
 }
 
-void TMDIGraphWindow::InstallDataFile(TColumnStore store) {
-    File = std::make_shared<TDataFile>(DataFileName, std::move(store));
-}
-
-void TMDIGraphWindow::ReportBadFormat(const QString& fileName) {
-    MessageBox(LoadFailureText(TLoadStatus::BadFormat, fileName), ReadErrorCaption(),
-               MB_OK | MB_ICONHAND);
-    EndStartup();
+std::shared_ptr<const TDataFile> TMDIGraphWindow::ChosenFile(
+    const std::shared_ptr<const TDataFile>& offered) const {
+    const std::shared_ptr<const TDataFile> current = CurrentFile();
+    if (current && offered && std::ranges::equal(current->ColumnNames(), offered->ColumnNames())) {
+        return current;
+    }
+    return offered;
 }
 
 void TMDIGraphWindow::OpenStartupGraphs() {
-    const int count = std::min(ColumnCount() - 1, MaxStartupGraphs);
+    // Held to the end: the progress window lets events run, a newer file may come meanwhile.
+    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const int count = std::min(static_cast<int>(ColumnNamesOf(file).size()) - 1, MaxStartupGraphs);
     if (count <= 0) {
         return;
     }
@@ -154,11 +144,10 @@ void TMDIGraphWindow::OpenStartupGraphs() {
     windows.reserve(static_cast<std::size_t>(count));
     for (std::size_t i = 1; i <= static_cast<std::size_t>(count); ++i) {
         try {
-            windows.push_back(new TChildGraphWindow(*this, File, 0, i, false));
+            windows.push_back(new TChildGraphWindow(*this, file, 0, i, false));
         } catch (const std::bad_alloc&) {
-            MessageBox(
-                QStringLiteral("Impossible de creer le child ") + DecodeText(File->ColumnName(i)),
-                QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+            MessageBox(WindowNotCreatedText(DecodeText(file->ColumnName(i))),
+                       AllocationErrorCaption(), MB_OK | MB_ICONHAND);
             break;
         }
     }
@@ -173,20 +162,19 @@ void TMDIGraphWindow::OpenStartupGraphs() {
         delete windows[i];
     }
     // The columns past the cap, or past a cancelled or failed opening, are still in the file.
-    const auto columns = static_cast<std::size_t>(ColumnCount() - 1);
+    const std::size_t columns = ColumnNamesOf(file).size() - 1;
     if (created < columns) {
         ShowStatus(LeftOutText(created, columns));
     }
 }
 
-bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
-                                const QString& name) {
+bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x,
+                                std::size_t y, bool scrollBars, const QString& name) {
     TChildGraphWindow* window = nullptr;
     try {
-        window = new TChildGraphWindow(*this, File, x, y, scrollBars);
+        window = new TChildGraphWindow(*this, file, x, y, scrollBars);
     } catch (const std::bad_alloc&) {
-        MessageBox(QStringLiteral("Impossible de creer le child ") + name,
-                   QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        MessageBox(WindowNotCreatedText(name), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         return false;
     }
     window->Create();
@@ -196,5 +184,18 @@ bool TMDIGraphWindow::OpenGraph(std::size_t x, std::size_t y, bool scrollBars,
 void TMDIGraphWindow::EndStartup() {
     if (TApplication* app = TApplication::Current()) {
         app->EndStartup(1);
+    }
+}
+
+void TMDIGraphWindow::ShowStatus(const QString& text) {
+    QWidget* frame = GetHandle() ? GetHandle()->window() : nullptr;
+    auto* window = qobject_cast<QMainWindow*>(frame);
+    if (!window || !window->statusBar()) {
+        return;
+    }
+    if (text.isEmpty()) {
+        window->statusBar()->clearMessage();
+    } else {
+        window->statusBar()->showMessage(text);
     }
 }

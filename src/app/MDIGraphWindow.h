@@ -1,52 +1,41 @@
-// TMDIGraphWindow: the MDI client of the main window. It loads the data file at start-up and the
-// files opened or dropped later, keeps the newest as the current file, follows each shown file as
-// it changes on disk, opens the start-up graphs, and handles the commands that open graph
-// windows, the help commands and the About box.
+// TMDIGraphWindow: the MDI client of the main window. It opens windows and handles commands: at
+// start-up it asks the set of open files for the data file and, once the file is open, opens the
+// start-up graphs; a file chosen through "Ouvrir..." or dropped later opens the same way, beside
+// the windows already open; and it handles the commands that open graph windows, the help
+// commands and the About box. The files, their loads and their followers belong to the set of
+// open files; the windows learn of their files' changes through their subscriptions.
 #pragma once
 
 #include <QString>
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
-#include "app/FileFollower.h"
-#include "app/LoadProgress.h"
-#include "data/ColumnStore.h"
+#include "app/OpenFileSet.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
 
+// The column names of `file`, none without a file.
+inline std::span<const std::string> ColumnNamesOf(const std::shared_ptr<const TDataFile>& file) {
+    return file ? file->ColumnNames() : std::span<const std::string>();
+}
+
 class TMDIGraphWindow : public TMDIClient {
   public:
-    TMDIGraphWindow();
+    // Opens its files in `files`, which must outlive it.
+    explicit TMDIGraphWindow(TOpenFiles& files);
+    ~TMDIGraphWindow() override;
 
-    // Start-up: checks the command line, sets the frame's caption and starts loading the data
-    // file; once it is loaded, opens one graph per column after the first and lets the frame
-    // show. Errors end the start-up with status 1.
+    // Start-up: checks the command line, sets the frame's caption and has the data file opened;
+    // once it is, opens one graph per column after the first and lets the frame show. Errors end
+    // the start-up with status 1.
     void SetupWindow() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
-    // Starts loading DataFileName on a worker; the report comes back to OnStartupLoaded.
-    void LoadDataFile();
-    void OnStartupLoaded(TLoadReport& report);
-    // Takes a finished load of `path`: installs the file it read as DataFileName and follows
-    // it, or shows why there is none and ends the start-up (false; once the main window has
-    // shown, the program goes on).
-    bool AcceptLoad(TLoadReport& report, const std::string& path);
-    // Makes `store`, read from DataFileName, the current file. The windows showing the file it
-    // replaces keep that one for as long as they show it.
-    void InstallDataFile(TColumnStore store);
-    void ReportBadFormat(const QString& fileName);
-
-    // Opens `path` as the start-up opens its file, once the files asked for before it are
-    // open: one load at a time. A file that cannot be loaded changes nothing.
+    // Opens `path` as the start-up opens its file, once the files asked for before it are open.
+    // A file that cannot be loaded shows why and changes nothing.
     void OpenFile(std::string path);
-    // Whether a file asked for is still loading or waiting to.
-    bool Opening() const { return OpenLoading || !PendingOpens.empty(); }
-    // The followed files, oldest first: each file that some window shows or that is current.
-    const std::vector<std::unique_ptr<TFileFollower>>& Followers() const { return Following; }
     // One graph per column after the first, in column order, the last one active; with a
     // progress window whose button stops the opening, leaving the windows opened so far.
     void OpenStartupGraphs();
@@ -72,44 +61,31 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpUsing();
     void CmAbout();
 
-    // The current file, none until one is loaded, shared read-only, as the windows that show it
-    // share it.
-    std::shared_ptr<const TDataFile> CurrentFile() const { return File; }
-    // The current file's columns, which the Graphes commands offer; none without a file.
-    int ColumnCount() const { return File ? static_cast<int>(File->ColumnCount()) : 0; }
-    std::span<const std::string> ColumnNames() const {
-        return File ? File->ColumnNames() : std::span<const std::string>();
-    }
+    // The current file, the newest opened, none until one is loaded, shared read-only, as the
+    // windows that show it share it. The Graphes commands offer its columns.
+    std::shared_ptr<const TDataFile> CurrentFile() const { return Files.Newest(); }
+    int ColumnCount() const { return static_cast<int>(ColumnNames().size()); }
+    std::span<const std::string> ColumnNames() const { return ColumnNamesOf(CurrentFile()); }
+    // The file to show the columns the user chose among those of `offered`: the current file
+    // when its columns are those offered (it is `offered`, or `offered` read again while the user
+    // chose), else `offered`. A command keeps the file it offered until then.
+    std::shared_ptr<const TDataFile> ChosenFile(
+        const std::shared_ptr<const TDataFile>& offered) const;
 
   private:
-    friend struct TMDIGraphWindowProbe;
+    TOpenFiles& Files;
 
-    std::string DataFileName;
-    // The current file, none until one is loaded. The client's handle is the owner's; the
-    // windows that show the file share it read-only.
-    std::shared_ptr<TDataFile> File;
-
-    // Opens a one-curve window of column `y` against column `x`; when memory runs out, says so
-    // with `name` and opens nothing. False when the window could not be made.
-    bool OpenGraph(std::size_t x, std::size_t y, bool scrollBars, const QString& name);
+    void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
+    void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);
+    // Says why `path` could not be opened; nothing when the user stopped the load.
+    void ReportOpenFailure(const TOpenFiles::TOpened& opened, const std::string& path);
+    // Opens a one-curve window of column `y` of `file` against its column `x`; when memory runs
+    // out, says so with `name` and opens nothing. False when the window could not be made.
+    bool OpenGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x, std::size_t y,
+                   bool scrollBars, const QString& name);
     void OpenTimeGraph(bool scrollBars);
     void EndStartup();
     // Files dropped anywhere on the main window open in turn.
     void AcceptDroppedFiles();
-    void StartNextOpen();
-    void OnOpenLoaded(TLoadReport& report, const std::string& path);
-    // Starts following `file`, loaded with `state`; forgets the files nothing shows any more.
-    void Follow(const std::shared_ptr<TDataFile>& file, TFollowState state);
-    void ShowGrowth(const std::shared_ptr<TDataFile>& file);
-    void ShowReloaded(const std::shared_ptr<TDataFile>& previous,
-                      const std::shared_ptr<TDataFile>& reloaded);
     void ShowStatus(const QString& text);
-
-    std::deque<std::string> PendingOpens;
-    bool OpenLoading = false;
-    std::vector<std::unique_ptr<TFileFollower>> Following;
-
-    // The load under way or last done. Last: it goes first, so that no report comes to a
-    // client half destroyed.
-    std::unique_ptr<TLoadTask> Loading;
 };

@@ -12,6 +12,7 @@
 #include "framework/TextCodec.h"
 #include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiPhaseGraphWindow.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -26,10 +27,12 @@ std::vector<std::size_t> Columns(const TIntArray& selection) {
 }
 
 void OpenMultiGraph(TMDIGraphWindow& client, bool scrollBars) {
+    const std::shared_ptr<const TDataFile> file = client.CurrentFile();
+    const std::span<const std::string> names = ColumnNamesOf(file);
+    const auto count = static_cast<int>(names.size());
     // Room for N + 1 entries: a replacement removes before it appends, so that is enough.
-    TIntArray selection(client.ColumnCount(), 0);
-    auto* dialog = new TMultiDialog(&client, "DIALOG_MULTI", client.ColumnNames(),
-                                    client.ColumnCount(), &selection);
+    TIntArray selection(count, 0);
+    auto* dialog = new TMultiDialog(&client, "DIALOG_MULTI", names, count, &selection);
     if (client.GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
@@ -37,10 +40,10 @@ void OpenMultiGraph(TMDIGraphWindow& client, bool scrollBars) {
     if (n == 0) {
         return;
     }
-    const std::shared_ptr<const TDataFile> file = client.CurrentFile();
-    const std::string& first = file->ColumnName(static_cast<std::size_t>(selection[0].Value));
+    const std::string& first = names[static_cast<std::size_t>(selection[0].Value)];
     CreateMultiCurveChild(client, first, [&]() -> TMDIChild* {
-        return new TChildMultiGraphWindow(client, file, 0, Columns(selection), scrollBars);
+        return new TChildMultiGraphWindow(client, client.ChosenFile(file), 0, Columns(selection),
+                                          scrollBars);
     });
 }
 
@@ -50,10 +53,10 @@ TPhaseColumns PhaseColumns(const TIntArray& abscissae, const TIntArray& ordinate
     return {Columns(abscissae), Columns(ordinates)};
 }
 
-bool SelectPhasePairs(TMDIGraphWindow& client, TIntArray& abscissae, TIntArray& ordinates,
-                      const char* caption) {
-    auto* dialog = new TMultiPhaseDialog(&client, "DIALOG_MULTIPHASE", client.ColumnNames(),
-                                         client.ColumnCount(), &abscissae, &ordinates);
+bool SelectPhasePairs(TMDIGraphWindow& client, std::span<const std::string> names,
+                      TIntArray& abscissae, TIntArray& ordinates, const char* caption) {
+    auto* dialog = new TMultiPhaseDialog(&client, "DIALOG_MULTIPHASE", names,
+                                         static_cast<int>(names.size()), &abscissae, &ordinates);
     if (caption) {
         dialog->SetCaption(DecodeText(caption));
     }
@@ -66,7 +69,7 @@ bool SelectPhasePairs(TMDIGraphWindow& client, TIntArray& abscissae, TIntArray& 
     }
     if (ordinates.GetItemsInContainer() != n) {
         client.MessageBox(QStringLiteral("Les deux listes doivent avoir la même longueur"),
-                          QStringLiteral("Erreur de selection"), MB_OK | MB_ICONHAND);
+                          SelectionErrorCaption(), MB_OK | MB_ICONHAND);
         return false;
     }
     return true;
@@ -78,8 +81,8 @@ void CreateMultiCurveChild(TMDIGraphWindow& client, const std::string& name,
     try {
         window = build();
     } catch (const std::bad_alloc&) {
-        client.MessageBox(QStringLiteral("Impossible de creer le child ") + DecodeText(name),
-                          QStringLiteral("Erreur d'allocation"), MB_OK | MB_ICONHAND);
+        client.MessageBox(WindowNotCreatedText(DecodeText(name)), AllocationErrorCaption(),
+                          MB_OK | MB_ICONHAND);
         return;
     }
     window->Create();
@@ -94,14 +97,17 @@ void TMDIGraphWindow::CmMultiGraphScroll() {
 }
 
 void TMDIGraphWindow::CmMultiPhaseGraph() {
-    TIntArray abscissae(ColumnCount(), 0);
-    TIntArray ordinates(ColumnCount(), 0);
-    if (!SelectPhasePairs(*this, abscissae, ordinates, nullptr)) {
+    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const std::span<const std::string> names = ColumnNamesOf(file);
+    TIntArray abscissae(static_cast<int>(names.size()), 0);
+    TIntArray ordinates(static_cast<int>(names.size()), 0);
+    if (!SelectPhasePairs(*this, names, abscissae, ordinates, nullptr)) {
         return;
     }
-    const std::string& first = File->ColumnName(static_cast<std::size_t>(ordinates[0].Value));
+    const std::string& first = names[static_cast<std::size_t>(ordinates[0].Value)];
     CreateMultiCurveChild(*this, first, [&]() -> TMDIChild* {
         TPhaseColumns pairs = PhaseColumns(abscissae, ordinates);
-        return new TChildMultiPhaseGraphWindow(*this, File, std::move(pairs.X), std::move(pairs.Y));
+        return new TChildMultiPhaseGraphWindow(*this, ChosenFile(file), std::move(pairs.X),
+                                               std::move(pairs.Y));
     });
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,11 @@ struct TPhaseColumns {
 
 TPhaseColumns PhaseColumns(const TIntArray& abscissae, const TIntArray& ordinates);
 
-// Runs DIALOG_MULTIPHASE on the client's columns, under `caption` when it is not null. True
+// Runs DIALOG_MULTIPHASE over the columns `names`, under `caption` when it is not null. True
 // when the user chose pairs: "OK", at least one abscissa and as many ordinates; lists of unequal
 // length are refused with a message.
-bool SelectPhasePairs(TMDIGraphWindow& client, TIntArray& abscissae, TIntArray& ordinates,
-                      const char* caption);
+bool SelectPhasePairs(TMDIGraphWindow& client, std::span<const std::string> names,
+                      TIntArray& abscissae, TIntArray& ordinates, const char* caption);
 
 // Runs `build` and creates the window it returns as a new child. When memory runs out on the
 // way, says so with `name` (the first curve's) and opens nothing.

@@ -7,10 +7,9 @@
 #include "framework/Controls.h"
 #include "framework/Module.h"
 #include "framework/TextCodec.h"
+#include "resources/Messages.h"
 
 namespace {
-
-const QString SelectionErrorCaption = QStringLiteral("Erreur de selection");
 
 // Every column name in column order, none selected: a list index is a column index.
 TComboBoxData ColumnChoices(std::span<const std::string> names) {
@@ -32,7 +31,9 @@ void TMDIGraphWindow::CmTimeGraphScroll() {
 }
 
 void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
-    TComboBoxData ordinate = ColumnChoices(ColumnNames());
+    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const std::span<const std::string> names = ColumnNamesOf(file);
+    TComboBoxData ordinate = ColumnChoices(names);
     TTransferBuffer fields{&ordinate};
     auto* dialog = new TDialog(this, "DIALOG_CARTESIEN");
     new TComboBox(dialog, 102);
@@ -41,18 +42,20 @@ void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
         return;
     }
     const int k = ordinate.GetSelIndex();
-    if (k < 0 || k >= ColumnCount()) {
-        MessageBox(QStringLiteral("Sélectionnez une entrée"), SelectionErrorCaption,
+    if (k < 0 || static_cast<std::size_t>(k) >= names.size()) {
+        MessageBox(QStringLiteral("Sélectionnez une entrée"), SelectionErrorCaption(),
                    MB_OK | MB_ICONHAND);
         return;
     }
     const auto y = static_cast<std::size_t>(k);
-    OpenGraph(0, y, scrollBars, DecodeText(File->ColumnName(y)));
+    OpenGraph(ChosenFile(file), 0, y, scrollBars, DecodeText(names[y]));
 }
 
 void TMDIGraphWindow::CmPhaseGraph() {
-    TComboBoxData abscissa = ColumnChoices(ColumnNames());
-    TComboBoxData ordinate = ColumnChoices(ColumnNames());
+    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const std::span<const std::string> names = ColumnNamesOf(file);
+    TComboBoxData abscissa = ColumnChoices(names);
+    TComboBoxData ordinate = ColumnChoices(names);
     TTransferBuffer fields{&abscissa, &ordinate};
     auto* dialog = new TDialog(this, "DIALOG_PHASE");
     // Created in control order, so the first field goes to 101 and the second to 102.
@@ -64,14 +67,14 @@ void TMDIGraphWindow::CmPhaseGraph() {
     }
     const int x = abscissa.GetSelIndex();
     const int y = ordinate.GetSelIndex();
-    if (x < 0 || x >= ColumnCount() || y < 0 || y >= ColumnCount()) {
-        MessageBox(QStringLiteral("Sélectionnez les deux entrees"), SelectionErrorCaption,
+    const auto count = static_cast<int>(names.size());
+    if (x < 0 || x >= count || y < 0 || y >= count) {
+        MessageBox(QStringLiteral("Sélectionnez les deux entrees"), SelectionErrorCaption(),
                    MB_OK | MB_ICONHAND);
         return;
     }
     const auto xColumn = static_cast<std::size_t>(x);
     const auto yColumn = static_cast<std::size_t>(y);
-    OpenGraph(xColumn, yColumn, false,
-              DecodeText(File->ColumnName(yColumn)) + QStringLiteral(" / ") +
-                  DecodeText(File->ColumnName(xColumn)));
+    OpenGraph(ChosenFile(file), xColumn, yColumn, false,
+              DecodeText(names[yColumn]) + QStringLiteral(" / ") + DecodeText(names[xColumn]));
 }

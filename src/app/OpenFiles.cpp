@@ -1,5 +1,5 @@
 // Opening more files once the program runs: "Ouvrir..." and files dropped on the main window.
-// Each is loaded as the start-up loads its file, one after the other.
+// Each opens as the start-up's file does, one after the other.
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QObject>
-#include <QTimer>
 #include <QUrl>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "framework/FileDialog.h"
 #include "framework/Modal.h"
 #include "framework/TextCodec.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -84,7 +84,9 @@ void TMDIGraphWindow::AcceptDroppedFiles() {
 }
 
 void TMDIGraphWindow::CmFileOpen() {
-    const QString last = QFile::decodeName(QByteArray::fromStdString(DataFileName));
+    const std::shared_ptr<const TDataFile> current = CurrentFile();
+    const QString last =
+        current ? QFile::decodeName(QByteArray::fromStdString(current->FileName())) : QString();
     QFileDialog dialog(GetHandle() ? GetHandle()->window() : nullptr,
                        QStringLiteral("Ouvrir un fichier de données"),
                        last.isEmpty() ? QString() : QFileInfo(last).absolutePath());
@@ -100,32 +102,14 @@ void TMDIGraphWindow::CmFileOpen() {
 }
 
 void TMDIGraphWindow::OpenFile(std::string path) {
-    PendingOpens.push_back(std::move(path));
-    if (!OpenLoading) {
-        StartNextOpen();
-    }
+    Files.Open(path, [this, path](const TOpenFiles::TOpened& opened) { OnOpened(opened, path); });
 }
 
-void TMDIGraphWindow::StartNextOpen() {
-    if (OpenLoading || PendingOpens.empty()) {
+void TMDIGraphWindow::OnOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
+    if (!opened.File) {
+        ReportOpenFailure(opened, path);
         return;
     }
-    std::string path = std::move(PendingOpens.front());
-    PendingOpens.pop_front();
-    OpenLoading = true;
-    const QString shown = DecodeText(path);
-    Loading = std::make_unique<TLoadTask>(
-        path, shown, [this, path](TLoadReport& report) { OnOpenLoaded(report, path); });
-}
-
-void TMDIGraphWindow::OnOpenLoaded(TLoadReport& report, const std::string& path) {
-    if (AcceptLoad(report, path)) {
-        GetParent()->SetCaption(QStringLiteral("Tracé des courbes de ") + DecodeText(path));
-        OpenStartupGraphs();
-    }
-    OpenLoading = false;
-    if (!PendingOpens.empty() && GetHandle()) {
-        // Not from here: the next load replaces the task that is reporting.
-        QTimer::singleShot(0, GetHandle(), [this] { StartNextOpen(); });
-    }
+    GetParent()->SetCaption(MainWindowCaption(DecodeText(path)));
+    OpenStartupGraphs();
 }

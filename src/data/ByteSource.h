@@ -31,6 +31,14 @@ class TMemorySource final : public TByteSource {
     std::string_view Bytes;
 };
 
+// Which file a source was opened on: another file renamed over its path is another.
+struct TSourceIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+
+    friend bool operator==(const TSourceIdentity&, const TSourceIdentity&) = default;
+};
+
 // A regular file opened for reading; large reads rather than a mapping, so that the file's
 // pages never count against the process and a file shortened meanwhile is a read error, not
 // a crash.
@@ -44,13 +52,11 @@ class TFileSource final : public TByteSource {
     bool IsOpen() const { return Descriptor >= 0; }
     const std::string& PathName() const { return Path; }
     std::uint64_t Size() const override { return Length; }
-    // The device and inode of the file opened.
-    std::uint64_t Device() const { return DeviceId; }
-    std::uint64_t Inode() const { return InodeNumber; }
     // The modification time when opened, in nanoseconds.
     std::int64_t ModifiedTime() const {
         return static_cast<std::int64_t>(Modified.tv_sec) * 1'000'000'000 + Modified.tv_nsec;
     }
+    TSourceIdentity Identity() const { return Id; }
     bool Read(std::uint64_t offset, std::span<char> buffer, std::string_view& bytes) const override;
     // Reads the file to its end, however long it has become since it was opened; a file
     // shorter than it was at opening is a failure.
@@ -69,8 +75,7 @@ class TFileSource final : public TByteSource {
     std::string Path;
     int Descriptor = -1;
     std::uint64_t Length = 0;
-    std::uint64_t DeviceId = 0;
-    std::uint64_t InodeNumber = 0;
+    TSourceIdentity Id;
     struct timespec Modified {};
     struct timespec StatusChanged {};
     // An errno value or one of the reasons below; the first failure is kept.

@@ -18,7 +18,7 @@
 #include "data/ColumnMemory.h"
 #include "data/ColumnSummary.h"
 
-static_assert(sizeof(TSourceIdentity) == 56 && sizeof(TTextExtent) == 24, "no padding");
+static_assert(sizeof(TSourceFingerprint) == 56 && sizeof(TTextExtent) == 24, "no padding");
 static_assert(sizeof(TCacheHeader) == 152, "the header's layout is fixed");
 static_assert(sizeof(TCacheColumn) == 64 && sizeof(TCacheLevel) == 24, "the tables' are too");
 
@@ -228,9 +228,9 @@ std::uint64_t CacheHeaderHash(std::string_view header) {
 }
 
 bool ReadSourceIdentity(const TFileSource& file, std::uint64_t headBytes,
-                        TSourceIdentity& identity) {
-    identity.Device = file.Device();
-    identity.Inode = file.Inode();
+                        TSourceFingerprint& identity) {
+    identity.Device = file.Identity().Device;
+    identity.Inode = file.Identity().Inode;
     identity.Bytes = file.Size();
     identity.Modified = file.ModifiedTime();
     identity.HeadBytes = std::min(file.Size(), std::max(headBytes, kEdgeBytes));
@@ -331,11 +331,11 @@ TCacheRead OpenCacheFile(const std::string& path, const TFileSource& source) {
     TCacheRead read = ReadCacheFile(descriptor, [&](const TCacheHeader& header) {
         // Named after the source's device and inode, it was made from another file when its
         // header says otherwise; any other difference is the source's change since.
-        if (header.Source.Device != source.Device() || header.Source.Inode != source.Inode()) {
+        if (header.Source.Device != source.Identity().Device || header.Source.Inode != source.Identity().Inode) {
             otherFile = true;
             return false;
         }
-        TSourceIdentity now;
+        TSourceFingerprint now;
         return ReadSourceIdentity(source, header.Source.HeadBytes, now) && now == header.Source;
     });
     if (otherFile) {
@@ -386,7 +386,7 @@ bool TCacheWriter::Place(const std::vector<std::string>& names, std::vector<TDdo
         level.Offset = FileBytes;
         FileBytes += RoundUp(level.Count * level.ElementSize);
     }
-    FinalPath = Folder.PathOf(Source.Device(), Source.Inode());
+    FinalPath = Folder.PathOf(Source.Identity().Device, Source.Identity().Inode);
     std::string why;
     if (!Folder.MakeRoom(FileBytes, FinalPath, why)) {
         return Fail(why);

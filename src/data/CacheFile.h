@@ -23,7 +23,7 @@ inline constexpr std::uint32_t kCacheByteOrder = 0x01020304;
 
 // The source file a cache was made from: where it is, its size and modification time, and
 // hashes of its first bytes (64 KiB, or its header line when longer) and of its last 64 KiB.
-struct TSourceIdentity {
+struct TSourceFingerprint {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
     std::uint64_t Bytes = 0;
@@ -31,13 +31,13 @@ struct TSourceIdentity {
     std::uint64_t HeadBytes = 0;
     std::uint64_t HeadHash = 0;
     std::uint64_t TailHash = 0;
-    friend bool operator==(const TSourceIdentity&, const TSourceIdentity&) = default;
+    friend bool operator==(const TSourceFingerprint&, const TSourceFingerprint&) = default;
 };
 
 // The identity of an open file, its head hashed over `headBytes` or 64 KiB, whichever is more,
 // within the file. False when reading fails.
 bool ReadSourceIdentity(const TFileSource& file, std::uint64_t headBytes,
-                        TSourceIdentity& identity);
+                        TSourceFingerprint& identity);
 
 // The file starts with this, then a TCacheColumn for each column, then a TCacheLevel for each
 // array, then the columns' names one after the other, then zeros to the first page boundary.
@@ -50,7 +50,7 @@ struct TCacheHeader {
     std::uint64_t FileBytes;    // the cache file's size
     std::uint64_t HeaderBytes;  // up to the first array: a multiple of PageSize
     std::uint64_t HeaderHash;   // HashBytes of [0, HeaderBytes) with this field 0
-    TSourceIdentity Source;
+    TSourceFingerprint Source;
     TTextExtent Text;
     std::uint64_t ColumnCount;
     std::uint64_t LevelCount;

@@ -24,11 +24,23 @@ TFollowRead ReadAppended(const std::string& path, const TFollowState& state, std
         return failed();
     }
     TAppendedBytes& appended = read.Appended;
+    appended.File = file.Identity();
     appended.FileSize = file.Size();
     appended.Modified = file.ModifiedTime();
-    if (appended.FileSize < state.Consumed) {
+    if ((state.File && state.File != appended.File) || appended.FileSize < state.Consumed) {
         read.Status = TFollowStatus::Rewritten;
         return read;
+    }
+    if (!state.Head.empty()) {
+        std::string head(state.Head.size(), '\0');
+        std::string_view bytes;
+        if (!file.Read(state.HeadOffset, head, bytes)) {
+            return failed();
+        }
+        if (bytes != state.Head) {
+            read.Status = TFollowStatus::Rewritten;
+            return read;
+        }
     }
     appended.Offset = state.Consumed - state.Tail.size();
     const std::uint64_t length =
@@ -56,5 +68,6 @@ TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& opti
         return followed;
     }
     followed.State = std::move(start.State);
+    followed.State.File = file.Identity();
     return followed;
 }

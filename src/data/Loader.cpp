@@ -39,7 +39,7 @@ TLoadResult LoadInBlocks(TFileSource& file, const TLoadOptions& options,
 TLoadResult LoadThroughCache(TFileSource& file, const TLoadOptions& options,
                              const TLoaderTuning& tuning) {
     const TCacheFolder folder(*options.Cache);
-    const std::string path = folder.PathOf(file.Device(), file.Inode());
+    const std::string path = folder.PathOf(file.Identity().Device, file.Identity().Inode);
     TCacheRead read = OpenCacheFile(path, file);
     if (read.Status == TCacheStatus::Mapped) {
         if (!file.Unchanged()) {

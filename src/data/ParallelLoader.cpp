@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "data/BlockScan.h"
-#include "data/FastFromChars.h"
 #include "data/SystemMemory.h"
 #include "data/TextRules.h"
+#include "data/Tokenizer.h"
 #include "data/WorkerPool.h"
 
 namespace {
@@ -61,24 +61,6 @@ struct TBadToken {
     TNumberStatus Status;
 };
 
-// The common case in place: a number ending at white space, at CRs then white space, or at
-// the block's end. Returns where the token ends, or nullptr when the general path must decide.
-const char* ParseInPlace(const char* p, const char* last, double& value) {
-    const char* digits = p + (*p == '+' || *p == '-');
-    if (digits == last || !(IsDigit(*digits) || *digits == '.')) {
-        return nullptr;
-    }
-    const auto [end, error] = FastFromChars(*p == '+' ? p + 1 : p, last, value);
-    if (error != std::errc{}) {
-        return nullptr;
-    }
-    const char* q = end;
-    while (q != last && *q == kCarriageReturn) {
-        ++q;
-    }
-    return q == last || IsSpace(*q) ? q : nullptr;
-}
-
 class TBlockLoader {
   public:
     TBlockLoader(const TByteSource& source, const TLoadOptions& options, std::size_t blockSize,
@@ -103,7 +85,7 @@ class TBlockLoader {
     void ScanOne(std::size_t block, TScratch& scratch);
     std::uint64_t PlanBlocks();
     void ParseOne(std::size_t block, TScratch& scratch);
-    const char* GatherToken(const char* p, const char* last, std::uint64_t end, TScratch& scratch);
+    bool ReadTokenOn(std::uint64_t end, TScratch& scratch);
     void RecordBadToken(std::size_t block, std::uint64_t offset, std::string&& token,
                         TNumberStatus status);
     bool CountLineFeeds(std::uint64_t end, std::uint64_t& count);
@@ -119,10 +101,12 @@ class TBlockLoader {
     std::uint64_t BodyStart = 0;
     std::uint64_t BodyEnd = 0;
     bool HeaderEnded = false;  // by an LF
+    bool LongHeader = false;   // longer than any header taken
     std::uint64_t BodyLineFeeds = 0;
     std::vector<TScratch> Scratches;
     std::vector<TBlockScan> Scans;
     std::vector<TBlockPlan> Plans;
+    bool PlannedToNul = false;  // the plan ends at a block holding a NUL
     std::uint64_t Values = 0;
     std::vector<TDdoubleColl*> Columns;
     std::vector<double*> Targets;  // Columns[j]'s values
@@ -143,6 +127,9 @@ TLoadResult TBlockLoader::Load() {
     TColumnStore store;
     if (!ReadHeader(store.Names)) {
         return Failed();
+    }
+    if (LongHeader) {
+        return HeaderTooLong();
     }
     if (store.Names.empty()) {
         return NoColumnName();
@@ -195,6 +182,11 @@ TLoadResult TBlockLoader::Load() {
         }
         return BadToken(lineFeeds + 1, FirstBad->Token, FirstBad->Status);
     }
+    if (PlannedToNul) {
+        // The token holding the NUL was no longer there to refuse.
+        Changed = true;
+        return Failed();
+    }
     // Completing the summaries walks a few values per block of each column: worth waking the
     // helpers for only when there are many.
     const auto finish = [this](std::size_t column, TScratch&) { Columns[column]->FinishFill(); };
@@ -222,7 +214,8 @@ bool TBlockLoader::ReadBytes(std::uint64_t offset, std::span<char> buffer, std::
     return false;
 }
 
-// The header ends at the first LF; a Ctrl-Z before it ends the whole file.
+// The header ends at the first LF; a Ctrl-Z before it ends the whole file. A line too long is
+// read no further.
 bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
     const std::uint64_t size = Source.Size();
     BodyStart = BodyEnd = size;
@@ -238,6 +231,10 @@ bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
             if (c != kCarriageReturn) {
                 line.push_back(c);
             }
+        }
+        if (line.size() > kLongestHeader) {
+            LongHeader = true;
+            return true;
         }
         if (stop != std::string_view::npos) {
             const bool lineFeed = chunk[stop] == '\n';
@@ -302,7 +299,7 @@ void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
         return;
     }
     Scans[block] = ScanBlock(bytes);
-    if (Scans[block].EndOfFile != std::string_view::npos) {
+    if (Scans[block].EndOfFile != std::string_view::npos || Scans[block].HasNul) {
         LowerHorizon(block + 1);
     }
     Done += end - begin;
@@ -325,6 +322,9 @@ std::uint64_t TBlockLoader::PlanBlocks() {
         }
         if (scan.EndOfFile != std::string_view::npos) {
             BodyEnd = BlockRange(block).first + scan.EndOfFile;
+        }
+        PlannedToNul = scan.HasNul;
+        if (scan.EndOfFile != std::string_view::npos || PlannedToNul) {
             break;
         }
     }
@@ -349,31 +349,10 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     std::uint64_t index = Plans[block].First;
     std::size_t column = static_cast<std::size_t>(index % columns);
     std::uint64_t row = index / columns;
-    while (true) {
-        while (p != last && (IsSpace(*p) || *p == kCarriageReturn)) {
-            ++p;
-        }
-        if (p == last) {
-            break;
-        }
-        double value;
-        const char* next = ParseInPlace(p, last, value);
-        if (next == nullptr || (next == last && end < BodyEnd)) {
-            const std::uint64_t offset = begin + static_cast<std::uint64_t>(p - bytes.data());
-            next = GatherToken(p, last, end, scratch);
-            if (next == nullptr) {
-                return;
-            }
-            const TNumber number = ParseNumber(scratch.Token);
-            if (number.Status != TNumberStatus::Ok) {
-                RecordBadToken(block, offset, std::move(scratch.Token), number.Status);
-                return;
-            }
-            value = number.Value;
-        }
+    const auto fill = [&](double value) {
         // A file rewritten between the passes can hold more tokens than were counted.
         if (index == stop) {
-            break;
+            return false;
         }
         Targets[column][row] = value;
         ++index;
@@ -381,9 +360,26 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
             column = 0;
             ++row;
         }
-        p = next;
+        return true;
+    };
+    TTokenRun run = ReadTokens(p, last, end < BodyEnd, scratch.Token, nullptr, fill);
+    if (run.Stop == TTokenStop::Open) {
+        // The block ends inside a token: it is this block's to read whole.
+        if (!ReadTokenOn(end, scratch)) {
+            return;
+        }
+        const TNumber number = ParseToken(scratch.Token);
+        run.Status = number.Status;
+        run.Stop = number.Status != TNumberStatus::Ok ? TTokenStop::Bad
+                   : fill(number.Value)               ? TTokenStop::End
+                                                      : TTokenStop::Refused;
     }
-    if (index != stop || p != last) {
+    if (run.Stop == TTokenStop::Bad) {
+        const std::uint64_t offset = begin + static_cast<std::uint64_t>(p - bytes.data());
+        RecordBadToken(block, offset, std::move(scratch.Token), run.Status);
+        return;
+    }
+    if (run.Stop == TTokenStop::Refused || index != stop) {
         Changed = true;
         Stop = true;
         return;
@@ -399,38 +395,25 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     Done += end - begin;
 }
 
-// The general path: the token's bytes without CRs, read on past the block's end while the
-// token lasts. Returns where the token ends in this block, or nullptr on a read error.
-const char* TBlockLoader::GatherToken(const char* p, const char* last, std::uint64_t end,
-                                      TScratch& scratch) {
-    scratch.Token.clear();
-    const char* q = p;
-    for (; q != last && !IsSpace(*q); ++q) {
-        if (*q != kCarriageReturn) {
-            scratch.Token.push_back(*q);
-        }
-    }
-    if (q != last) {
-        return q;
-    }
-    for (std::uint64_t at = end; at < BodyEnd;) {
+// Reads on past the block's end the token that ends it, while it lasts and may still be a
+// number. Returns false on a read error.
+bool TBlockLoader::ReadTokenOn(std::uint64_t end, TScratch& scratch) {
+    for (std::uint64_t at = end; at < BodyEnd && !TooLongForANumber(scratch.Token);) {
         std::string_view more;
         if (!ReadBytes(at, scratch.More(),
                        std::min<std::uint64_t>(scratch.More().size(), BodyEnd - at), more)) {
-            return nullptr;
+            return false;
         }
-        std::size_t k = 0;
-        for (; k < more.size() && !IsSpace(more[k]); ++k) {
-            if (more[k] != kCarriageReturn) {
-                scratch.Token.push_back(more[k]);
-            }
-        }
-        if (k < more.size()) {
+        // Past a plan cut short at a NUL, the bytes were not scanned for a Ctrl-Z.
+        const std::string_view text = more.substr(0, more.find(kEndOfFile));
+        const char* const textEnd = text.data() + text.size();
+        if (GatherToken(text.data(), textEnd, scratch.Token) != textEnd ||
+            text.size() != more.size()) {
             break;
         }
         at += more.size();
     }
-    return last;
+    return true;
 }
 
 void TBlockLoader::RecordBadToken(std::size_t block, std::uint64_t offset, std::string&& token,

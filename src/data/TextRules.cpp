@@ -124,8 +124,21 @@ TNumber ParseNumber(std::string_view token) {
     return {TNumberStatus::Ok, value};
 }
 
+TNumber ParseToken(std::string_view token) {
+    if (token.size() > kLongestNumber) {
+        return {TNumberStatus::NotANumber, 0.0};
+    }
+    return ParseNumber(token);
+}
+
 TLoadResult NoColumnName() {
     return {TLoadStatus::BadFormat, {}, "the header line holds no column name"};
+}
+
+TLoadResult HeaderTooLong() {
+    return {TLoadStatus::BadFormat,
+            {},
+            "the header line is longer than " + std::to_string(kLongestHeader) + " bytes"};
 }
 
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status) {

@@ -7,6 +7,7 @@
 #include "framework/MetaFilePict.h"
 #include "framework/Printout.h"
 #include "graph/GraphWindow.h"
+#include "resources/Messages.h"
 
 void TChildGraphWindow::CmCopy() {
     try {
@@ -20,8 +21,7 @@ void TChildGraphWindow::CmCopy() {
         picture.ToClipboard(clipboard);
     } catch (const std::bad_alloc&) {
         // The picture is dropped, which gives its memory back; the program and its windows go on.
-        MessageBox(QStringLiteral("Mémoire insuffisante"), QStringLiteral("Erreur d'allocation"),
-                   MB_OK | MB_ICONHAND);
+        MessageBox(OutOfMemoryText(), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
     }
 }
 

@@ -34,6 +34,7 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, TGra
         VScrollBar = new TScrollBar(this, VScrollBarId, 2, 18, 16, 120, false);
     }
     AutoScale();
+    SubscribeToFiles();
 }
 
 TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
@@ -75,7 +76,31 @@ void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
     for (TCurve& curve : Graph.Curves) {
         curve.File = file;
     }
+    SubscribeToFiles();
     FileGrew();
+}
+
+void TChildGraphWindow::SubscribeToFiles() {
+    std::vector<const TDataFile*> files;
+    std::vector<TFileSubscription> subscriptions;
+    for (const TCurve& curve : Graph.Curves) {
+        if (std::ranges::find(files, curve.File.get()) == files.end()) {
+            files.push_back(curve.File.get());
+            subscriptions.emplace_back(curve.File, *this);
+        }
+    }
+    Subscriptions = std::move(subscriptions);
+}
+
+void TChildGraphWindow::OnFileGrew(const TDataFile&) {
+    FileGrew();
+}
+
+void TChildGraphWindow::OnFileReloaded(const TDataFile& previous,
+                                       const std::shared_ptr<const TDataFile>& reloaded) {
+    if (Shows(previous)) {
+        SwitchFile(reloaded);
+    }
 }
 
 void TChildGraphWindow::AutoScale() {

@@ -16,14 +16,18 @@
 #include "framework/PrintDialog.h"
 #include "framework/Printer.h"
 #include "graph/Curves.h"
+#include "graph/FileViews.h"
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
 
 class TClientDC;
 class TScrollBar;
+struct TExportChoice;
 
-class TChildGraphWindow : public TMDIChild {
+// Each window is subscribed to the files its curves show, and learns through that of their
+// changes.
+class TChildGraphWindow : public TMDIChild, public TFileView {
   public:
     enum : int { HScrollBarId = 124, VScrollBarId = 125 };
 
@@ -40,6 +44,11 @@ class TChildGraphWindow : public TMDIChild {
     // Shows `file`, the file shown read again whole, with the same columns: every curve takes its
     // columns from it. Then as FileGrew.
     virtual void SwitchFile(std::shared_ptr<const TDataFile> file);
+    // What the window's subscriptions tell of the files it shows: FileGrew, and SwitchFile to a
+    // file read again.
+    void OnFileGrew(const TDataFile& file) override;
+    void OnFileReloaded(const TDataFile& previous,
+                        const std::shared_ptr<const TDataFile>& reloaded) override;
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
@@ -49,6 +58,9 @@ class TChildGraphWindow : public TMDIChild {
     void SetupWindow() override;
     // The graph's picture in the current mapping (DrawGraph).
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    // The picture on a client area of `size`: the current view laid out anew for it, or at the
+    // client area's own size as Paint draws it.
+    void PaintPicture(TDC& dc, TSize size);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -106,11 +118,16 @@ class TChildGraphWindow : public TMDIChild {
     template <class>
     friend struct TGraphWindowProbe;
 
+    // Offered by the next export, from any window (GraphExport.h).
+    static TExportChoice LastExport;
+
     TView View;  // the view shown
 
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };
 
+    // One per file that a curve shows, however many curves show it.
+    std::vector<TFileSubscription> Subscriptions;
     bool HasScrollBars;
     bool Dragging = false;
     TCursorDrag CursorDrag = TCursorDrag::None;
@@ -137,4 +154,6 @@ class TChildGraphWindow : public TMDIChild {
     bool MoveDraggedCursor(const TPoint& point);
     // The picture and the read-outs of the cursors follow a change of them or of the data.
     void CursorsChanged();
+    // Subscribes the window to the files of its curves, and to those only.
+    void SubscribeToFiles();
 };

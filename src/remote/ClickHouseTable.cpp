@@ -5,6 +5,7 @@
 #include <new>
 
 #include "remote/PixelQueries.h"
+#include "resources/Messages.h"
 
 namespace {
 constexpr int kDescribeChannel = INT_MIN;

@@ -128,7 +128,3 @@ QString QueryFailureText(const THttpResult& result, const TQueryContext& context
 QString UnexpectedAnswerText(const TServerAddress& server) {
     return QStringLiteral("Réponse inattendue du serveur ClickHouse ") + ServerName(server);
 }
-
-QString OutOfMemoryText() {
-    return QStringLiteral("Mémoire insuffisante");
-}

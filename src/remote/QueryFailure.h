@@ -22,8 +22,6 @@ int ServerErrorCode(const THttpResult& result);
 QString QueryFailureText(const THttpResult& result, const TQueryContext& context);
 // The message for an answer that is not what was asked for.
 QString UnexpectedAnswerText(const TServerAddress& server);
-// The message for a failure to allocate.
-QString OutOfMemoryText();
 
 // Server error codes the program acts on.
 namespace ClickHouseCode {

@@ -4,12 +4,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
-#include <QEventLoop>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <cstdio>
 
 #include "framework/Dialog.h"
@@ -52,31 +51,15 @@ void SetArguments(const std::vector<std::string>& arguments) {
     TApplication::SetCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-void RunEventsUntil(const std::function<bool()>& done) {
-    if (done()) {
-        return;
-    }
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) {
-            loop.quit();
-        }
-    });
-    poll.start(1);
-    QTimer::singleShot(120'000, &loop, [&loop] {
-        ADD_FAILURE() << "the awaited state never came";
-        loop.quit();
-    });
-    loop.exec();
-}
-
 void WaitForStartup(TApplication& app) {
     RunEventsUntil([&app] { return app.StartupEnded() || !app.StartupHeld(); });
 }
 
 TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
     : Module(ProgramResources()) {
+    // The pointer is the process's, left wherever an earlier test put it: kept off the new
+    // frame, it shows no tool button's hint in the status bar that the test would read.
+    QCursor::setPos(-10000, -10000);
     TModule::SetDefault(&Module);
     SetArguments(arguments);
     Application = std::make_unique<TTestGraphApp>();

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "EventWaits.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 #include "app/GraphApp.h"
 #include "app/MDIGraphWindow.h"
+#include "app/OpenFileSet.h"
 #include "framework/Frame.h"
 #include "framework/MetaFile.h"
 #include "framework/Module.h"
@@ -44,9 +46,6 @@ class TTestGraphApp : public TGraphApp {
     using TGraphApp::InitInstance;
 };
 
-// Runs the event loop until `done` holds; a wait that never ends fails the test instead of
-// hanging it.
-void RunEventsUntil(const std::function<bool()>& done);
 // Runs the event loop until the start-up of `app` has ended or its windows are in place.
 void WaitForStartup(TApplication& app);
 
@@ -61,6 +60,7 @@ class TStartedApp {
     TTestGraphApp& App() { return *Application; }
     TDecoratedMDIFrame& Frame();
     TMDIGraphWindow& Client();
+    TOpenFiles& Files() { return Application->Files(); }
     QMainWindow& Window();
     // The graph windows, in creation order.
     std::vector<TChildGraphWindow*> Graphs();
@@ -73,16 +73,18 @@ class TStartedApp {
     std::unique_ptr<TTestGraphApp> Application;
 };
 
-// The client's state that tests set to reach a case.
-struct TMDIGraphWindowProbe {
-    explicit TMDIGraphWindowProbe(TMDIGraphWindow& client) : DataFileName(client.DataFileName) {}
+// The state of the set of open files that tests reach.
+struct TOpenFilesProbe {
+    explicit TOpenFilesProbe(TOpenFiles& files) : Files(files) {}
 
-    // Set by tests that install a file read outside the start-up.
-    std::string& DataFileName;
+    // The follower of the file installed last.
+    TFileFollower& NewestFollower() { return *Files.Entries.back()->Follower; }
+
+    TOpenFiles& Files;
 };
 
-inline TMDIGraphWindowProbe Probe(TMDIGraphWindow& client) {
-    return TMDIGraphWindowProbe(client);
+inline TOpenFilesProbe Probe(TOpenFiles& files) {
+    return TOpenFilesProbe(files);
 }
 
 // Sets the command line: the program's name, then `arguments`.

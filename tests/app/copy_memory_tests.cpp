@@ -15,14 +15,13 @@
 
 #include "AppTestSupport.h"
 #include "TestFiles.h"
+#include "framework/CommandIds.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
-
-constexpr uint CM_EDITCOPY = 24323;
 
 // The bytes the program's heap holds now.
 std::size_t HeapInUse() {

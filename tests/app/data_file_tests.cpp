@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "AppTestSupport.h"
-#include "data/Loader.h"
+#include "data/Follow.h"
 #include "framework/MetaFile.h"
 #include "multigraph/MultiGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
             ButtonOf(d, IDOK)->click();
         },
     });
-    plotix.Command(104);
+    plotix.Command(CM_MULTIGRAPH);
     const std::vector<TChildGraphWindow*> firstWindows = plotix.Graphs();
     ASSERT_EQ(firstWindows.size(), 2u);
     ASSERT_NE(dynamic_cast<TChildMultiGraphWindow*>(firstWindows[1]), nullptr);
@@ -39,12 +40,12 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     }
     const std::weak_ptr<const TDataFile> first = client.CurrentFile();
 
-    Probe(client).DataFileName = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
-    TLoadResult second = LoadColumnFile(Probe(client).DataFileName);
-    ASSERT_EQ(second.Status, TLoadStatus::Ok);
-    client.InstallDataFile(std::move(second.Store));
+    const std::string path = dir.Write("second.txt", "u b c\n5 6 7\n8 9 10\n");
+    TFollowedLoad second = LoadFollowedFile(path);
+    ASSERT_EQ(second.Load.Status, TLoadStatus::Ok);
+    plotix.Files().Install(path, std::move(second.Load.Store), std::move(second.State));
     ASSERT_EQ(client.ColumnCount(), 3);
-    EXPECT_EQ(client.CurrentFile()->FileName(), Probe(client).DataFileName);
+    EXPECT_EQ(client.CurrentFile()->FileName(), path);
     EXPECT_NE(client.CurrentFile(), first.lock());
     ASSERT_FALSE(first.expired()) << "the windows keep the first file";
     for (std::size_t i = 0; i < firstWindows.size(); ++i) {
@@ -54,7 +55,7 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     }
 
     // The Graphes commands open the current file's columns.
-    plotix.Command(102);
+    plotix.Command(CM_TIMEGRAPH);
     EXPECT_TRUE(script.Boxes.empty());
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 3u);

@@ -10,6 +10,7 @@
 
 #include "AppTestSupport.h"
 #include "framework/DropDownList.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -61,18 +62,19 @@ TEST(DialogLayout, LongColumnNamesNeverPutAControlOverAnother) {
         uint Command;
     };
     const TCase cases[] = {
-        {"DIALOG_CARTESIEN", 102},  {"DIALOG_PHASE", 103},      {"DIALOG_MULTI", 104},
-        {"DIALOG_MULTIPHASE", 105}, {"DIALOG_MULTIPHASE", 106}, {"DIALOG_PROPRIETES", 107},
+        {"DIALOG_CARTESIEN", CM_TIMEGRAPH},       {"DIALOG_PHASE", CM_PHASEGRAPH},
+        {"DIALOG_MULTI", CM_MULTIGRAPH},          {"DIALOG_MULTIPHASE", CM_MULTIPHASEGRAPH},
+        {"DIALOG_MULTIPHASE", CM_MULTISTEPGRAPH}, {"DIALOG_PROPRIETES", CM_LINEOPTIONS},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Dialog);
-        if (c.Command == 107) {
+        if (c.Command == CM_LINEOPTIONS) {
             // The properties of a window of two curves: its list names them.
             TModalScript script({[](QDialog& d) {
                 ButtonOf(d, 104)->click();
                 ButtonOf(d, IDOK)->click();
             }});
-            plotix.Command(104);
+            plotix.Command(CM_MULTIGRAPH);
         }
         std::string faults = "the dialog never ran";
         TModalScript script({[&faults](QDialog& d) { faults = LayoutFaults(d); }});

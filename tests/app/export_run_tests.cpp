@@ -15,7 +15,9 @@
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "app/ExportRun.h"
+#include "framework/CommandIds.h"
 #include "multigraph/MultiGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
 
     request.Output = scratch.Path("g.wmf").toStdString();
     ASSERT_EQ(RunExport(request), 0);
-    graphs[1]->Dispatch(TEventKey::Command(24323));
+    graphs[1]->Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_EQ(FileContent(scratch.Path("g-2-Position.wmf")),
               FileContent(scratch.Path("z$$$$$.WMF")));
 
@@ -67,11 +69,27 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     request.Legend = request.Grid = true;
     ASSERT_EQ(RunExport(request), 0);
     const QImage plain = Shown(*multi);
-    multi->Dispatch(TEventKey::Command(133));
-    multi->Dispatch(TEventKey::Command(134));
+    multi->Dispatch(TEventKey::Command(CM_LEGEND));
+    multi->Dispatch(TEventKey::Command(CM_GRID));
     const QImage checked = Shown(*multi);
     EXPECT_NE(checked, plain);
     EXPECT_EQ(QImage(scratch.Path("l.png")).convertToFormat(QImage::Format_RGB32), checked);
+
+    // At a scale, the picture of the client area that the size over the scale gives, larger:
+    // the copy's metafile of that window, its header making it 48 units to the inch.
+    request.Output = scratch.Path("big.wmf").toStdString();
+    request.Columns.clear();
+    request.Legend = request.Grid = false;
+    request.Width = 600;
+    request.Height = 400;
+    request.Scale = 2;
+    ASSERT_EQ(RunExport(request), 0);
+    const QByteArray big = FileContent(scratch.Path("big-2-Position.wmf"));
+    const QByteArray copy = FileContent(scratch.Path("z$$$$$.WMF"));
+    ASSERT_EQ(big.size(), copy.size());
+    EXPECT_EQ(big.mid(22), copy.mid(22)) << "the same records after the placeable header";
+    EXPECT_EQ(big.mid(6, 8), copy.mid(6, 8)) << "the same bounds";
+    EXPECT_EQ(big.mid(14, 2), QByteArray("\x30\x00", 2));
 }
 
 // Counts the widgets made while it lives: Qt sends every new widget a Create event, and an

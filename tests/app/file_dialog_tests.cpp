@@ -15,6 +15,8 @@
 #include <QTreeView>
 
 #include "AppTestSupport.h"
+#include "framework/CommandIds.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -77,8 +79,8 @@ TEST(FileDialogs, OuvrirAndExporterSpeakFrench) {
         const char* Type;
     };
     const TCase cases[] = {
-        {"Ouvrir", 24332, "12 octets", "document texte brut"},
-        {"Exporter", 111, "0 octets", "image PNG"},
+        {"Ouvrir", CM_FILEOPEN, "12 octets", "document texte brut"},
+        {"Exporter", CM_FILEEXPORT, "0 octets", "image PNG"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);

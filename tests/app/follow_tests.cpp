@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QStatusBar>
 #include <cstdio>
 #include <string>
@@ -12,7 +13,9 @@
 #include "AppTestSupport.h"
 #include "app/FileFollower.h"
 #include "framework/Controls.h"
+#include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiStepGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -34,7 +37,7 @@ class TFollowed {
     explicit TFollowed(const std::string& bytes)
         : Path(Dir.Write("data.txt", bytes)), Plotix({Path}) {}
 
-    TFileFollower& Follower() { return *Plotix.Client().Followers().back(); }
+    TFileFollower& Follower() { return Probe(Plotix.Files()).NewestFollower(); }
     void Append(const std::string& bytes) { Change(bytes, "ab"); }
     void Rewrite(const std::string& bytes) { Change(bytes, "wb"); }
     // Looks now rather than waiting for the watcher or the poll.
@@ -101,20 +104,20 @@ TEST(Follow, AZoomedViewStaysAndUnzoomingReachesTheNewData) {
 }
 
 TEST(Follow, OnlyTheAppendedBytesAreRead) {
-    // A value changed in place far before the end, with no change of size, is no longer read:
-    // only bytes beyond those consumed are.
+    // A value changed in place between the head and the tail that the follower fingerprints,
+    // with no change of size, is no longer read: only bytes beyond those consumed are.
     std::string bytes = "t a\n";
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300; ++i) {
         bytes += std::to_string(i) + " 7\n";
     }
     TFollowed followed(bytes);
     TChildGraphWindow& window = *followed.Plotix.Graphs()[0];
-    bytes[6] = '8';  // row 0: "0 8"
-    bytes += "100 2\n";
+    bytes[bytes.find("\n150 7\n") + 5] = '8';  // row 150: "150 8"
+    bytes += "300 2\n";
     followed.Rewrite(bytes);
-    EXPECT_EQ(window.YData()[0], 7.0) << "the bytes before those appended were read again";
-    ASSERT_EQ(window.YData().GetItemsInContainer(), 101u);
-    EXPECT_EQ(window.YData()[100], 2.0);
+    EXPECT_EQ(window.YData()[150], 7.0) << "the bytes before those appended were read again";
+    ASSERT_EQ(window.YData().GetItemsInContainer(), 301u);
+    EXPECT_EQ(window.YData()[300], 2.0);
 }
 
 TEST(Follow, ARewrittenFileIsReadAgainAndItsWindowsSwitch) {
@@ -179,11 +182,57 @@ TEST(Follow, TheStepReplayGoesOnOverTheLongerColumns) {
     auto* step = new TChildMultiStepGraphWindow(client, client.CurrentFile(), 0, {1}, {2});
     step->Create();
     step->CmPlay();
+    // The test gives the ticks, so that the file grows while the replay runs however long
+    // following it takes.
+    step->KillTimer(TChildMultiStepGraphWindow::ReplayTimerId);
+    step->EvTimer(TChildMultiStepGraphWindow::ReplayTimerId);
     followed.Append("10 2 2\n11 3 3\n");
-    ASSERT_TRUE(Probe(*step).Running) << "the replay of ten samples takes 0.8 s";
-    RunEventsUntil([step] { return !Probe(*step).Running; });
+    ASSERT_TRUE(Probe(*step).Running);
+    for (int tick = 0; tick < 20 && Probe(*step).Running; ++tick) {
+        step->EvTimer(TChildMultiStepGraphWindow::ReplayTimerId);
+    }
+    EXPECT_FALSE(Probe(*step).Running);
     EXPECT_EQ(Probe(*step).Step, 11u) << "the replay ends at the last sample of the longer columns";
     EXPECT_EQ(Probe(*step).StepScrollBar->GetPosition(), 11);
+}
+
+// A Graphes dialog open while its file is read again goes on over the columns it offered; the
+// window it opens shows the file read again when its columns are the same, else the file offered.
+TEST(Follow, AFileReadAgainWhileAGraphesDialogIsOpen) {
+    struct TCase {
+        const char* What;
+        std::string Rewritten;
+        bool ShowsTheFileReadAgain;
+    };
+    const TCase cases[] = {
+        {"the same columns", "t a b\n5 6 7\n", true},
+        {"other columns", "u\n5\n", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TFollowed followed("t a b\n0 1 2\n1 2 3\n");
+        TMDIGraphWindow& client = followed.Plotix.Client();
+        // Not kept here: what keeps it alive is the program's business.
+        const std::weak_ptr<const TDataFile> offered = client.CurrentFile();
+        TModalScript script({[&](QDialog& d) {
+            followed.Rewrite(c.Rewritten);
+            EXPECT_NE(client.CurrentFile(), offered.lock()) << "the file was read again";
+            // Adds column b, by the name the dialog offered.
+            ButtonOf(d, 104)->click();
+            ButtonOf(d, IDOK)->click();
+        }});
+        const std::size_t before = followed.Plotix.Graphs().size();
+        followed.Plotix.Command(CM_MULTIGRAPH);
+        const std::vector<TChildGraphWindow*> graphs = followed.Plotix.Graphs();
+        ASSERT_EQ(graphs.size(), before + 1);
+        const auto* window = dynamic_cast<TChildMultiGraphWindow*>(graphs.back());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(Probe(*window).YColumns, (std::vector<std::size_t>{1, 2}));
+        EXPECT_EQ(window->GetCaption(), QStringLiteral("a, b / t"));
+        EXPECT_EQ(Probe(*window).File,
+                  c.ShowsTheFileReadAgain ? client.CurrentFile() : offered.lock());
+        EXPECT_TRUE(script.Boxes.empty());
+    }
 }
 
 }  // namespace

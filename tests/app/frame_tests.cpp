@@ -20,8 +20,10 @@
 
 #include "AppTestSupport.h"
 #include "framework/ChooseColorDialog.h"
+#include "framework/CommandIds.h"
 #include "framework/MenuAccessible.h"
 #include "framework/PrintDialog.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -38,10 +40,14 @@ bool Enabled(TStartedApp& plotix, uint id) {
 
 // The graph-window commands: copy, export, print, printer set-up, scales, line options, the
 // visible data's export, the measurements, the legend and the grid.
-constexpr uint GraphCommands[] = {24323, 111, 24337, 24338, 108, 107, 131, 132, 133, 134};
+constexpr uint GraphCommands[] = {
+    CM_EDITCOPY,    CM_FILEEXPORT,     CM_FILEPRINT, CM_FILEPRINTERSETUP, CM_SCALES,
+    CM_LINEOPTIONS, CM_FILEEXPORTDATA, CM_MEASURES,  CM_LEGEND,           CM_GRID};
 // The client's own commands, the frame's quit, and the MDI window commands.
-constexpr uint ClientCommands[] = {24332, 102,   110,   103,   24341, 24342, 24343, 24344,
-                                   24345, 24346, 24361, 24362, 24364, 24365, 24310};
+constexpr uint ClientCommands[] = {
+    CM_FILEOPEN,        CM_TIMEGRAPH,    CM_TIMEGRAPHSCROLL, CM_PHASEGRAPH,    CM_HELPINDEX,
+    CM_HELPKEYBOARD,    CM_HELPCOMMANDS, CM_HELPPROCEDURES,  CM_HELPUSING,     CM_HELPABOUT,
+    CM_CASCADECHILDREN, CM_TILECHILDREN, CM_ARRANGEICONS,    CM_CLOSECHILDREN, CM_EXIT};
 
 TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
     TDataDir dir;
@@ -55,7 +61,8 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
             EXPECT_TRUE(Enabled(plotix, id)) << id;
         }
         // The multi-curve commands follow the same rule, whichever of them are built.
-        for (uint id : {104u, 11842u, 105u, 106u}) {
+        for (uint id :
+             {CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL, CM_MULTIPHASEGRAPH, CM_MULTISTEPGRAPH}) {
             EXPECT_EQ(Enabled(plotix, id), plotix.Frame().IsCommandHandled(id)) << id;
         }
     }
@@ -65,12 +72,12 @@ TEST(Frame, CommandsAreEnabledExactlyWhenAWindowHandlesThem) {
         for (uint id : GraphCommands) {
             EXPECT_TRUE(Enabled(plotix, id)) << id;
         }
-        plotix.Command(24365);  // close all
+        plotix.Command(CM_CLOSECHILDREN);
         EXPECT_TRUE(plotix.Graphs().empty());
         for (uint id : GraphCommands) {
             EXPECT_FALSE(Enabled(plotix, id)) << id;
         }
-        EXPECT_TRUE(Enabled(plotix, 102));
+        EXPECT_TRUE(Enabled(plotix, CM_TIMEGRAPH));
     }
 }
 
@@ -85,7 +92,7 @@ TEST(Frame, ToolButtonsFollowTheActiveWindowFromTheStart) {
         QAction* action = plotix.Frame().GetCommandAction(id);
         return action && action->isEnabled();
     };
-    for (uint id : {108u, 107u, 102u}) {
+    for (uint id : {CM_SCALES, CM_LINEOPTIONS, CM_TIMEGRAPH}) {
         EXPECT_TRUE(enabled(id)) << id;
     }
     for (TChildGraphWindow* graph : plotix.Graphs()) {
@@ -101,17 +108,17 @@ TEST(Frame, MenuItemsAndPopupsCarryTheirHints) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
     const std::pair<uint, const char*> items[] = {
-        {24332, "Ouvre un fichier de données et affiche ses courbes"},
-        {111, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
-        {24337, "Imprime le contenu de la fenêtre actuelle"},
-        {24310, "Quitte le programme de tracé de courbes"},
-        {102, "Sélectionne et affiche une courbe en fonction du temps"},
-        {11842,
+        {CM_FILEOPEN, "Ouvre un fichier de données et affiche ses courbes"},
+        {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
+        {CM_FILEPRINT, "Imprime le contenu de la fenêtre actuelle"},
+        {CM_EXIT, "Quitte le programme de tracé de courbes"},
+        {CM_TIMEGRAPH, "Sélectionne et affiche une courbe en fonction du temps"},
+        {CM_MULTIGRAPHSCROLL,
          "Sélectionne et affiche plusieurs courbes en fonction du temps  avec possibilité de "
          "défilement"},
-        {107, "Change les attributs de dessin des graphes de la fenêtre active"},
-        {24365, "Ferme les fenêtres ouvertes"},
-        {24346, "Affiche des informations à propos du traceur de courbes"},
+        {CM_LINEOPTIONS, "Change les attributs de dessin des graphes de la fenêtre active"},
+        {CM_CLOSECHILDREN, "Ferme les fenêtres ouvertes"},
+        {CM_HELPABOUT, "Affiche des informations à propos du traceur de courbes"},
     };
     for (const auto& [id, hint] : items) {
         ASSERT_NE(plotix.Frame().GetCommandAction(id), nullptr) << id;
@@ -148,8 +155,10 @@ TEST(Frame, ToolBarHoldsTheTwelveGadgetsInOrderAtTheTop) {
     ASSERT_NE(plotix.Window().statusBar(), nullptr);
 
     constexpr uint Separator = 0;
-    const uint expected[] = {102, 110, Separator, 104,       11842, Separator,
-                             103, 105, 106,       Separator, 108,   107};
+    const uint expected[] = {CM_TIMEGRAPH,  CM_TIMEGRAPHSCROLL,  Separator,
+                             CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL, Separator,
+                             CM_PHASEGRAPH, CM_MULTIPHASEGRAPH,  CM_MULTISTEPGRAPH,
+                             Separator,     CM_SCALES,           CM_LINEOPTIONS};
     const QList<QAction*> actions = bar->actions();
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(std::size(expected)));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -170,7 +179,7 @@ TEST(Frame, PointingAtAToolButtonShowsItsHint) {
     QToolBar* bar = plotix.Window().findChild<QToolBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&plotix.Window()));
-    QWidget* button = bar->widgetForAction(plotix.Frame().GetCommandAction(103));
+    QWidget* button = bar->widgetForAction(plotix.Frame().GetCommandAction(CM_PHASEGRAPH));
     ASSERT_NE(button, nullptr);
     QTest::mouseMove(button, button->rect().center());
     EXPECT_EQ(
@@ -187,12 +196,12 @@ TEST(Frame, CascadeKeepsEveryGraphLargeAndStepsTheWindowsByOneTitleHeight) {
         const QSize size = graph->GetHandle()->size();
         return size.width() * size.height();
     };
-    plotix.Command(24362);  // tile
+    plotix.Command(CM_TILECHILDREN);
     std::vector<int> tiled;
     for (TChildGraphWindow* graph : graphs) {
         tiled.push_back(clientArea(graph));
     }
-    plotix.Command(24361);  // cascade
+    plotix.Command(CM_CASCADECHILDREN);
     const QList<QMdiSubWindow*> stack =
         plotix.Client().GetArea()->subWindowList(QMdiArea::StackingOrder);
     ASSERT_EQ(stack.size(), 4);
@@ -262,7 +271,7 @@ TEST(Frame, QtsOwnDialogsAndWindowMenusSpeakFrench) {
             setupTitle = d.windowTitle();
             setup = ButtonTexts(d);
         }});
-        plotix.Command(24338);
+        plotix.Command(CM_FILEPRINTERSETUP);
     }
     {
         TModalScript script({[&](QDialog& d) { colour = ButtonTexts(d); }});
@@ -293,10 +302,10 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
     const std::pair<uint, const char*> items[] = {
-        {24341, "Index"},
-        {11842, "Multi Graphes en fonction du temps avec ascenseurs"},
-        {106, "Multi Graphes Pas à pas"},
-        {24346, "A propos de ..."},
+        {CM_HELPINDEX, "Index"},
+        {CM_MULTIGRAPHSCROLL, "Multi Graphes en fonction du temps avec ascenseurs"},
+        {CM_MULTISTEPGRAPH, "Multi Graphes Pas à pas"},
+        {CM_HELPABOUT, "A propos de ..."},
     };
     for (const auto& [id, name] : items) {
         QAction* action = plotix.Frame().GetCommandAction(id);
@@ -315,7 +324,7 @@ TEST(Frame, MenuItemsReadWithoutMarksOrAcceleratorColumn) {
         EXPECT_EQ(item->role(), QAccessible::MenuItem) << id;
         EXPECT_EQ(item->parent(), list) << id;
     }
-    QAction* index = plotix.Frame().GetCommandAction(24341);
+    QAction* index = plotix.Frame().GetCommandAction(CM_HELPINDEX);
     QAccessibleInterface* item = QAccessible::queryAccessibleInterface(index);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(QAccessible::Accelerator), QStringLiteral("F1"));
@@ -364,7 +373,7 @@ TEST(Frame, QuitClosesTheMainWindow) {
     TStartedApp plotix({FourColumns(dir)});
     ASSERT_TRUE(plotix.Window().isVisible());
     TModalScript script;  // no question is asked
-    plotix.Command(24310);
+    plotix.Command(CM_EXIT);
     EXPECT_FALSE(plotix.Window().isVisible());
     EXPECT_TRUE(script.Boxes.empty());
     EXPECT_EQ(script.DialogsRun, 0);

@@ -17,6 +17,7 @@
 #include "AppTestSupport.h"
 #include "app/HelpEngine.h"
 #include "app/HelpWindow.h"
+#include "framework/CommandIds.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ TEST(Help, EachCommandOpensItsPageInOneReusedWindow) {
     TStartedApp plotix({FourColumns(dir)});
     TModalScript script;
     const std::pair<uint, QUrl> cases[] = {
-        {24341, Contents}, {24345, UsingHelp}, {24342, Contents},
-        {24343, Contents}, {24345, UsingHelp}, {24344, Contents},
+        {CM_HELPINDEX, Contents},    {CM_HELPUSING, UsingHelp}, {CM_HELPKEYBOARD, Contents},
+        {CM_HELPCOMMANDS, Contents}, {CM_HELPUSING, UsingHelp}, {CM_HELPPROCEDURES, Contents},
     };
     THelpWindow* first = nullptr;
     for (const auto& [command, page] : cases) {
@@ -78,14 +79,14 @@ TEST(Help, EachCommandOpensItsPageInOneReusedWindow) {
     EXPECT_FALSE(first->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(THelpWindow::Current(), nullptr);
-    plotix.Command(24341);
+    plotix.Command(CM_HELPINDEX);
     EXPECT_NE(THelpWindow::Current(), nullptr);
 }
 
 TEST(Help, SommaireRetourAndSuivantNavigate) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    plotix.Command(24345);
+    plotix.Command(CM_HELPUSING);
     THelpWindow* help = THelpWindow::Current();
     ASSERT_NE(help, nullptr);
     QAction* home = ToolAction(*help, "Sommaire");
@@ -107,7 +108,7 @@ TEST(Help, SommaireRetourAndSuivantNavigate) {
 TEST(Help, CtrlFSearchesThePageAndEnterGoesToTheNextOccurrence) {
     TDataDir dir;
     TStartedApp plotix({FourColumns(dir)});
-    plotix.Command(24341);
+    plotix.Command(CM_HELPINDEX);
     THelpWindow* help = THelpWindow::Current();
     ASSERT_NE(help, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
@@ -148,7 +149,7 @@ TEST(Help, AMissingHelpFileIsReportedInTheHelpWindow) {
     EXPECT_TRUE(shown.contains("introuvable")) << shown.toStdString();
     EXPECT_TRUE(script.Boxes.empty());
     // The help file's own pages are still there.
-    plotix.Command(24341);
+    plotix.Command(CM_HELPINDEX);
     EXPECT_EQ(help->GetSource(), Contents);
     EXPECT_FALSE(help->GetBrowser()->toPlainText().contains("absent.hlp"));
 }
@@ -189,7 +190,7 @@ TEST(About, ClosesWithOkEnterOrEscapeAndChangesNothing) {
             close(d);
             closed = !d.isVisible();
         }});
-        plotix.Command(24346);
+        plotix.Command(CM_HELPABOUT);
         EXPECT_EQ(script.DialogsRun, 1);
         EXPECT_TRUE(closed);
         EXPECT_TRUE(script.Boxes.empty());

@@ -1,6 +1,7 @@
 // Loading on a worker with the progress window: the task reports once to the user-interface
 // thread, its window shows the file's name and what has been read, its button cancels, and the
-// task may go while its worker runs.
+// task may go while its worker runs. The loaders the tests give it wait on the test where a case
+// needs the worker held.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,11 +9,18 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
+#include <latch>
 #include <memory>
-#include <thread>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <stop_token>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "AppTestSupport.h"
@@ -47,9 +55,9 @@ QProgressDialog* ShownProgressWindow() {
 
 // Reports of one task, as they come.
 struct TReports {
-    std::vector<TLoadResult> Results;
+    std::vector<TLoadReport> Results;
     TLoadTask::TOnLoaded Sink() {
-        return [this](TLoadReport& report) { Results.push_back(report.Take()); };
+        return [this](TLoadReport& report) { Results.push_back(std::move(report)); };
     }
 };
 
@@ -61,28 +69,66 @@ void DrainEvents() {
     }
 }
 
+// A loader that tells of 3 MiB read out of 8, then waits until the test lets it go on or the load
+// is cancelled; then loads the file, or reports Cancelled.
+class THeldLoader {
+  public:
+    TLoadTask::TLoader Loader() {
+        return [this](const std::string& path, const TLoadOptions& options, std::stop_token stop) {
+            options.Progress(3 << 20, 8 << 20);
+            {
+                std::unique_lock lock(Lock);
+                Entered = true;
+                Changed.notify_all();
+                Changed.wait(lock, stop, [this] { return Released; });
+            }
+            if (!options.Progress(8 << 20, 8 << 20)) {
+                return TFollowedLoad{{TLoadStatus::Cancelled, {}, {}}, {}};
+            }
+            return LoadFollowedFile(path, options);
+        };
+    }
+    bool Waiting() {
+        std::lock_guard lock(Lock);
+        return Entered;
+    }
+    void Release() {
+        std::lock_guard lock(Lock);
+        Released = true;
+        Changed.notify_all();
+    }
+
+  private:
+    std::mutex Lock;
+    std::condition_variable_any Changed;
+    bool Entered = false;
+    bool Released = false;
+};
+
 TEST(LoadTask, ShowsTheFileAndItsButtonCancels) {
-    QString shown;
-    Qt::TextFormat format = Qt::AutoText;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (QProgressDialog* progress = ShownProgressWindow()) {
-            shown = progress->findChild<QLabel*>()->text();
-            format = progress->findChild<QLabel*>()->textFormat();
-            progress->findChild<QPushButton*>()->click();
-        }
-    });
-    watch.start(1);
+    THeldLoader held;
     TReports reports;
-    TLoadTask task(LargeFile(), "<b>large</b>.txt", reports.Sink(), std::chrono::milliseconds(0));
+    TLoadTask task("large.txt", "<b>large</b>.txt", reports.Sink(), std::chrono::milliseconds(0),
+                   held.Loader());
+    QProgressDialog* progress = nullptr;
+    RunEventsUntil([&] {
+        progress = ShownProgressWindow();
+        return progress && held.Waiting() && progress->value() > 0;
+    });
+    ASSERT_NE(progress, nullptr);
+    const QLabel* label = progress->findChild<QLabel*>();
+    EXPECT_EQ(label->text(), "Lecture de <b>large</b>.txt\n3.0 Mo sur 8.0 Mo");
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(progress->value(), 375);
+    QPushButton* button = progress->findChild<QPushButton*>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), "Annuler");
+    button->click();
     RunEventsUntil([&] { return task.Reported(); });
     DrainEvents();
     ASSERT_EQ(reports.Results.size(), 1u);
-    EXPECT_EQ(reports.Results[0].Status, TLoadStatus::Cancelled);
-    EXPECT_TRUE(reports.Results[0].Store.Columns.empty());
-    EXPECT_TRUE(shown.startsWith("Lecture de <b>large</b>.txt\n")) << shown.toStdString();
-    EXPECT_TRUE(shown.endsWith(" Mo")) << shown.toStdString();
-    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(reports.Results[0].Result.Status, TLoadStatus::Cancelled);
+    EXPECT_TRUE(reports.Results[0].Result.Store.Columns.empty());
     // The window goes with the report.
     EXPECT_EQ(ShownProgressWindow(), nullptr);
 }
@@ -97,10 +143,12 @@ TEST(LoadTask, EachOfSeveralTasksReportsOnceWithItsOwnResult) {
     auto quickTask = std::make_unique<TLoadTask>(small, "small.txt", quick.Sink());
     RunEventsUntil([&] { return quickTask->Reported(); });
     EXPECT_EQ(ShownProgressWindow(), nullptr);
+    THeldLoader held;
     auto failingTask = std::make_unique<TLoadTask>(bad, "bad.txt", failing.Sink());
     auto missingTask =
         std::make_unique<TLoadTask>(dir.PathOf("absent.txt"), "absent.txt", missing.Sink());
-    auto cancelledTask = std::make_unique<TLoadTask>(LargeFile(), "large.txt", cancelled.Sink());
+    auto cancelledTask = std::make_unique<TLoadTask>(small, "small.txt", cancelled.Sink(),
+                                                     std::chrono::milliseconds(500), held.Loader());
     cancelledTask->Cancel();
     auto largeTask = std::make_unique<TLoadTask>(LargeFile(), "large.txt", large.Sink());
     RunEventsUntil([&] {
@@ -109,17 +157,48 @@ TEST(LoadTask, EachOfSeveralTasksReportsOnceWithItsOwnResult) {
     });
     DrainEvents();
     ASSERT_EQ(quick.Results.size(), 1u);
-    ASSERT_EQ(quick.Results[0].Status, TLoadStatus::Ok);
-    EXPECT_EQ(quick.Results[0].Store.Columns[1].GetItemsInContainer(), 2u);
+    ASSERT_EQ(quick.Results[0].Result.Status, TLoadStatus::Ok);
+    EXPECT_EQ(quick.Results[0].Result.Store.Columns[1].GetItemsInContainer(), 2u);
+    EXPECT_EQ(quick.Results[0].State.Consumed, 12u) << "following goes on from the bytes loaded";
     ASSERT_EQ(failing.Results.size(), 1u);
-    EXPECT_EQ(failing.Results[0].Status, TLoadStatus::BadFormat);
+    EXPECT_EQ(failing.Results[0].Result.Status, TLoadStatus::BadFormat);
     ASSERT_EQ(missing.Results.size(), 1u);
-    EXPECT_EQ(missing.Results[0].Status, TLoadStatus::NotFound);
+    EXPECT_EQ(missing.Results[0].Result.Status, TLoadStatus::NotFound);
     ASSERT_EQ(cancelled.Results.size(), 1u);
-    EXPECT_EQ(cancelled.Results[0].Status, TLoadStatus::Cancelled);
+    EXPECT_EQ(cancelled.Results[0].Result.Status, TLoadStatus::Cancelled);
     ASSERT_EQ(large.Results.size(), 1u);
-    ASSERT_EQ(large.Results[0].Status, TLoadStatus::Ok);
-    EXPECT_EQ(large.Results[0].Store.Columns[0].GetItemsInContainer(), 1'500'000u);
+    ASSERT_EQ(large.Results[0].Result.Status, TLoadStatus::Ok);
+    EXPECT_EQ(large.Results[0].Result.Store.Columns[0].GetItemsInContainer(), 1'500'000u);
+}
+
+// What a loader throws comes back as the report of a load that failed, never out of its thread.
+TEST(LoadTask, ALoaderThatThrowsReportsTheFailure) {
+    struct TCase {
+        const char* What;
+        std::function<void()> Throw;
+        bool OutOfMemory;
+        std::string Detail;
+    };
+    const TCase cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, true, ""},
+        {"an error", [] { throw std::runtime_error("the disk went away"); }, false,
+         "the disk went away"},
+        {"anything else", [] { throw 42; }, false, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TReports reports;
+        TLoadTask task("data.txt", "data.txt", reports.Sink(), std::chrono::milliseconds(500),
+                       [&c](const std::string&, const TLoadOptions&, std::stop_token) {
+                           c.Throw();
+                           return TFollowedLoad{};
+                       });
+        RunEventsUntil([&] { return task.Reported(); });
+        ASSERT_EQ(reports.Results.size(), 1u);
+        EXPECT_EQ(reports.Results[0].Result.Status, TLoadStatus::Unreadable);
+        EXPECT_EQ(reports.Results[0].OutOfMemory, c.OutOfMemory);
+        EXPECT_EQ(reports.Results[0].Result.Detail, c.Detail);
+    }
 }
 
 // A task destroyed while its worker reads, or once the worker is done but before its report
@@ -129,16 +208,24 @@ TEST(LoadTask, DestroyedBeforeItsReportItReportsNothing) {
     const std::string small = dir.Write("small.txt", "t x\n0 1\n");
     TReports reports;
     {
-        TLoadTask reading(LargeFile(), "large.txt", reports.Sink(), std::chrono::milliseconds(0));
-        // The worker well into the file, and its window shown.
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        QCoreApplication::processEvents();
+        THeldLoader held;
+        TLoadTask reading(small, "small.txt", reports.Sink(), std::chrono::milliseconds(0),
+                          held.Loader());
+        // The worker in the middle of the load, and its window shown.
+        RunEventsUntil([&] { return held.Waiting() && ShownProgressWindow(); });
     }
     {
-        TLoadTask queued(small, "small.txt", reports.Sink());
-        // The worker is done with so small a file long before this: its report waits in the
-        // queue when the task goes.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::latch returning(1);
+        TLoadTask queued(small, "small.txt", reports.Sink(), std::chrono::milliseconds(500),
+                         [&](const std::string& path, const TLoadOptions& options,
+                             std::stop_token) {
+                             TFollowedLoad loaded = LoadFollowedFile(path, options);
+                             returning.count_down();
+                             return loaded;
+                         });
+        // No event handled meanwhile: once the worker has ended, its report waits in the queue
+        // when the task goes.
+        returning.wait();
     }
     DrainEvents();
     EXPECT_TRUE(reports.Results.empty());
@@ -147,7 +234,7 @@ TEST(LoadTask, DestroyedBeforeItsReportItReportsNothing) {
     TLoadTask again(small, "small.txt", reports.Sink());
     RunEventsUntil([&] { return again.Reported(); });
     ASSERT_EQ(reports.Results.size(), 1u);
-    EXPECT_EQ(reports.Results[0].Status, TLoadStatus::Ok);
+    EXPECT_EQ(reports.Results[0].Result.Status, TLoadStatus::Ok);
 }
 
 // The progress of the start-up windows: the load's window, showing the count done, plain text,

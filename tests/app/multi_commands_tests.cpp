@@ -1,5 +1,5 @@
-// Commands 104, 11842 and 105: the dialogs' choices become windows on the column store's own
-// names and columns.
+// CM_MULTIGRAPH, CM_MULTIGRAPHSCROLL and CM_MULTIPHASEGRAPH: the dialogs' choices become windows on
+// the column store's own names and columns.
 #include <gtest/gtest.h>
 
 #include <QListWidget>
@@ -9,6 +9,7 @@
 #include "AppTestSupport.h"
 #include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiPhaseGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(MultiCommands, UntouchedDialogOpensColumnOneAgainstTime) {
     TStartedApp plotix({dir.Write("data.txt", FiveColumns)});
     const TMDIGraphWindow& client = plotix.Client();
     TModalScript script({[](QDialog& d) { Click(d, IDOK); }});
-    plotix.Command(104);
+    plotix.Command(CM_MULTIGRAPH);
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiGraphWindow& w = *windows[0];
@@ -57,8 +58,8 @@ TEST(MultiCommands, WithAndWithoutScrollBarsBuildTheSameWindowButForTheBars) {
         Click(d, IDOK);
     };
     TModalScript script({addThenOk, addThenOk});
-    plotix.Command(104);
-    plotix.Command(11842);
+    plotix.Command(CM_MULTIGRAPH);
+    plotix.Command(CM_MULTIGRAPHSCROLL);
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 2u);
     const TMDIGraphWindow& client = plotix.Client();
@@ -80,7 +81,7 @@ TEST(MultiCommands, SameColumnTwiceGivesThatCurveTwice) {
         Click(d, 104);
         Click(d, IDOK);
     }});
-    plotix.Command(104);
+    plotix.Command(CM_MULTIGRAPH);
     const auto windows = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(Probe(*windows[0]).YColumns, (std::vector<std::size_t>{1, 1}));
@@ -99,17 +100,17 @@ TEST(MultiCommands, CancelledOrEmptyChoicesOpenNothingAndSayNothing) {
         Click(d, 105);
         Click(d, IDOK);
     };
-    // 105: no abscissa, whatever the ordinates.
+    // CM_MULTIPHASEGRAPH: no abscissa, whatever the ordinates.
     const auto removeAbscissaThenOk = [](QDialog& d) {
         Click(d, 105);
         Click(d, 107);
         Click(d, IDOK);
     };
     TModalScript script({cancelAfterAdding, removeThenOk, cancelAfterAdding, removeAbscissaThenOk});
-    plotix.Command(104);
-    plotix.Command(11842);
-    plotix.Command(105);
-    plotix.Command(105);
+    plotix.Command(CM_MULTIGRAPH);
+    plotix.Command(CM_MULTIGRAPHSCROLL);
+    plotix.Command(CM_MULTIPHASEGRAPH);
+    plotix.Command(CM_MULTIPHASEGRAPH);
     EXPECT_EQ(script.DialogsRun, 4);
     EXPECT_TRUE(script.Boxes.empty());
     EXPECT_EQ(plotix.Graphs().size(), before);
@@ -124,7 +125,7 @@ TEST(MultiCommands, PhaseListsOfUnequalLengthAreRefused) {
         Pick(*ComboOf(d, 109), 3);  // ordinates [3]
         Click(d, IDOK);
     }});
-    plotix.Command(105);
+    plotix.Command(CM_MULTIPHASEGRAPH);
     ASSERT_EQ(script.Boxes.size(), 1u);
     EXPECT_EQ(script.Boxes[0].Text,
               QStringLiteral("Les deux listes doivent avoir la même longueur"));
@@ -142,7 +143,7 @@ TEST(MultiCommands, PhaseCurvesPairTheListsByPosition) {
         Click(d, 107);              // ordinates [c, d]
         Click(d, IDOK);
     }});
-    plotix.Command(105);
+    plotix.Command(CM_MULTIPHASEGRAPH);
     const auto windows = WindowsOf<TChildMultiPhaseGraphWindow>(plotix);
     ASSERT_EQ(windows.size(), 1u);
     const TChildMultiPhaseGraphWindow& w = *windows[0];
@@ -159,8 +160,8 @@ TEST(MultiCommands, OneColumnStoreDrawsColumnZero) {
     TDataDir dir;
     TStartedApp plotix({dir.Write("data.txt", "t\n0\n1\n2\n")});
     TModalScript script({[](QDialog& d) { Click(d, IDOK); }, [](QDialog& d) { Click(d, IDOK); }});
-    plotix.Command(104);
-    plotix.Command(105);
+    plotix.Command(CM_MULTIGRAPH);
+    plotix.Command(CM_MULTIPHASEGRAPH);
     const auto multi = WindowsOf<TChildMultiGraphWindow>(plotix);
     ASSERT_EQ(multi.size(), 2u);
     EXPECT_EQ(multi[0]->GetCaption(), QStringLiteral("t / t"));
@@ -192,8 +193,8 @@ TEST(MultiCommands, ClosingTheWindowsLeavesTheColumnStoreAsItWas) {
         Click(d, IDOK);
     };
     TModalScript script({addThenOk, addPairThenOk});
-    plotix.Command(11842);
-    plotix.Command(105);
+    plotix.Command(CM_MULTIGRAPHSCROLL);
+    plotix.Command(CM_MULTIPHASEGRAPH);
     auto* multi = WindowsOf<TChildMultiGraphWindow>(plotix).at(0);
     auto* phase = WindowsOf<TChildMultiPhaseGraphWindow>(plotix).at(0);
     multi->GetFrame()->close();

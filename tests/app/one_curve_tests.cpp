@@ -1,4 +1,5 @@
-// Commands 102, 110 and 103: the column dialogs, their errors, and the windows they open.
+// CM_TIMEGRAPH, CM_TIMEGRAPHSCROLL and CM_PHASEGRAPH: the column dialogs, their errors, and the
+// windows they open.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -11,6 +12,7 @@
 
 #include "AppTestSupport.h"
 #include "framework/Controls.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -66,9 +68,9 @@ TEST_F(OneCurveCommands, TimeGraphOpensTheChosenColumnAgainstTime) {
         bool ScrollBars;
     };
     const TCase cases[] = {
-        {102, 3, "e / t", false},
-        {102, 0, "t / t", false},  // the first column against itself
-        {110, 2, "v / t", true},
+        {CM_TIMEGRAPH, 3, "e / t", false},
+        {CM_TIMEGRAPH, 0, "t / t", false},  // the first column against itself
+        {CM_TIMEGRAPHSCROLL, 2, "v / t", true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption.toStdString());
@@ -87,8 +89,8 @@ TEST_F(OneCurveCommands, TimeGraphOpensTheChosenColumnAgainstTime) {
 }
 
 TEST_F(OneCurveCommands, WithAndWithoutScrollBarsOnOneColumnAreTwoWindows) {
-    const auto scrolling = Run(110, Choose({{102, 2}}, IDOK));
-    const auto plain = Run(102, Choose({{102, 2}}, IDOK));
+    const auto scrolling = Run(CM_TIMEGRAPHSCROLL, Choose({{102, 2}}, IDOK));
+    const auto plain = Run(CM_TIMEGRAPH, Choose({{102, 2}}, IDOK));
     ASSERT_EQ(scrolling.size(), 1u);
     ASSERT_EQ(plain.size(), 1u);
     ASSERT_NE(scrolling.front(), plain.front());
@@ -118,7 +120,7 @@ TEST_F(OneCurveCommands, PhaseGraphOpensOrdinateAgainstAbscissa) {
     const TCase cases[] = {{1, 2, "v / x"}, {3, 0, "t / e"}, {1, 1, "x / x"}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Caption.toStdString());
-        const auto opened = Run(103, Choose({{101, c.X}, {102, c.Y}}, IDOK));
+        const auto opened = Run(CM_PHASEGRAPH, Choose({{101, c.X}, {102, c.Y}}, IDOK));
         EXPECT_TRUE(Boxes.empty());
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened.front()->GetCaption(), c.Caption);
@@ -140,13 +142,17 @@ TEST_F(OneCurveCommands, MissingChoicesAreRefusedAndCancellingDoesNothing) {
     const QString one = QStringLiteral("Sélectionnez une entrée");
     const QString both = QStringLiteral("Sélectionnez les deux entrees");
     const TCase cases[] = {
-        {"102, OK with no choice", 102, {}, IDOK, one},
-        {"110, OK with no choice", 110, {}, IDOK, one},
-        {"102, Annuler after a choice", 102, {{102, 1}}, IDCANCEL, ""},
-        {"103, the abscissa only", 103, {{101, 1}}, IDOK, both},
-        {"103, the ordinate only", 103, {{102, 2}}, IDOK, both},
-        {"103, no choice", 103, {}, IDOK, both},
-        {"103, Annuler after two choices", 103, {{101, 1}, {102, 2}}, IDCANCEL, ""},
+        {"CM_TIMEGRAPH, OK with no choice", CM_TIMEGRAPH, {}, IDOK, one},
+        {"CM_TIMEGRAPHSCROLL, OK with no choice", CM_TIMEGRAPHSCROLL, {}, IDOK, one},
+        {"CM_TIMEGRAPH, Annuler after a choice", CM_TIMEGRAPH, {{102, 1}}, IDCANCEL, ""},
+        {"CM_PHASEGRAPH, the abscissa only", CM_PHASEGRAPH, {{101, 1}}, IDOK, both},
+        {"CM_PHASEGRAPH, the ordinate only", CM_PHASEGRAPH, {{102, 2}}, IDOK, both},
+        {"CM_PHASEGRAPH, no choice", CM_PHASEGRAPH, {}, IDOK, both},
+        {"CM_PHASEGRAPH, Annuler after two choices",
+         CM_PHASEGRAPH,
+         {{101, 1}, {102, 2}},
+         IDCANCEL,
+         ""},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
@@ -167,7 +173,7 @@ TEST_F(OneCurveCommands, MissingChoicesAreRefusedAndCancellingDoesNothing) {
 }
 
 TEST_F(OneCurveCommands, EscapeClosesTheDialogWithNothingMore) {
-    for (uint command : {102u, 110u, 103u}) {
+    for (uint command : {CM_TIMEGRAPH, CM_TIMEGRAPHSCROLL, CM_PHASEGRAPH}) {
         SCOPED_TRACE(command);
         const auto opened = Run(command, [](QDialog& d) {
             Pick(*ComboOf(d, 102), 1);
@@ -186,9 +192,9 @@ TEST_F(OneCurveCommands, ListsOfferEveryColumnInOrderWithNothingSelectedEachTime
         std::vector<int> Lists;
     };
     const TCase cases[] = {
-        {102, "Nouveau Graphe ( en fonction du temps )", {102}},
-        {110, "Nouveau Graphe ( en fonction du temps )", {102}},
-        {103, "Nouveau Graphe ( plan de phase )", {101, 102}},
+        {CM_TIMEGRAPH, "Nouveau Graphe ( en fonction du temps )", {102}},
+        {CM_TIMEGRAPHSCROLL, "Nouveau Graphe ( en fonction du temps )", {102}},
+        {CM_PHASEGRAPH, "Nouveau Graphe ( plan de phase )", {101, 102}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -211,7 +217,7 @@ TEST_F(OneCurveCommands, ListsOfferEveryColumnInOrderWithNothingSelectedEachTime
 }
 
 TEST_F(OneCurveCommands, KeyboardPickAndEnterOpenTheWindow) {
-    const auto opened = Run(102, [](QDialog& d) {
+    const auto opened = Run(CM_TIMEGRAPH, [](QDialog& d) {
         QComboBox* combo = ComboOf(d, 102);
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);  // the first entry
@@ -253,7 +259,7 @@ TEST(ColumnList, DropsToTheTemplatesHeightAndScrollsWithManyColumns) {
         combo->hidePopup();
         checked = true;
     }});
-    plotix.Command(102);
+    plotix.Command(CM_TIMEGRAPH);
     EXPECT_TRUE(checked);
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppTestSupport.h"
+#include "framework/CommandIds.h"
 #include "framework/MetaFile.h"
 
 namespace {
@@ -42,7 +43,7 @@ struct TOpenUser {
 };
 
 void WaitForOpens(TStartedApp& plotix) {
-    RunEventsUntil([&plotix] { return !plotix.Client().Opening(); });
+    RunEventsUntil([&plotix] { return !plotix.Files().Opening(); });
     QCoreApplication::processEvents();
 }
 
@@ -57,7 +58,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
 
     TOpenUser user(dir.Write("second.dat", "u b c\n5 6 7\n8 9 10\n"));
     TModalScript script({user.Step()});
-    plotix.Command(24332);
+    plotix.Command(CM_FILEOPEN);
     WaitForOpens(plotix);
 
     EXPECT_TRUE(script.Boxes.empty());
@@ -69,7 +70,7 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
               QFileInfo(QString::fromStdString(dir.PathOf("first.txt"))).absolutePath());
     EXPECT_EQ(plotix.Window().windowTitle(),
               QStringLiteral("Tracé des courbes de ") + QString::fromStdString(user.Path));
-    EXPECT_EQ(Probe(client).DataFileName, user.Path);
+    EXPECT_EQ(client.CurrentFile()->FileName(), user.Path);
     ASSERT_EQ(client.ColumnCount(), 3);
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     EXPECT_EQ(Captions(graphs), (QStringList{"a / t", "b / u", "c / u"}));
@@ -116,7 +117,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         EXPECT_FALSE(plotix.App().StartupEnded());
         EXPECT_TRUE(plotix.Window().isVisible());
         EXPECT_EQ(client.CurrentFile(), before);
-        EXPECT_EQ(Probe(client).DataFileName, path);
+        EXPECT_EQ(client.CurrentFile()->FileName(), path);
         EXPECT_EQ(plotix.Window().windowTitle(), title);
         EXPECT_EQ(plotix.Graphs().size(), 1u);
     }

@@ -20,6 +20,7 @@
 #include "AppTestSupport.h"
 #include "app/CommandLine.h"
 #include "resources/Resources.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(Startup, ManyColumnsOpenTheFirstColumnsGraphsOnly) {
         Pick(*ComboOf(d, 102), columns - 1);
         ButtonOf(d, IDOK)->click();
     }});
-    plotix.Command(102);
+    plotix.Command(CM_TIMEGRAPH);
     ASSERT_NE(plotix.ActiveGraph(), nullptr);
     EXPECT_EQ(plotix.ActiveGraph()->GetCaption(), QStringLiteral("c%1 / t").arg(columns - 1));
 }
@@ -228,7 +229,7 @@ int RunToExit(const std::vector<std::string>& arguments, bool& mainWindowShown) 
     {
         TGraphApp app;
         QObject guard;
-        QTimer::singleShot(5000, &guard, [] { QCoreApplication::exit(99); });
+        QTimer::singleShot(kWaitDeadlineMs, &guard, [] { QCoreApplication::exit(99); });
         status = app.Run();
         mainWindowShown = app.GetMainWindow() && app.GetMainWindow()->GetMainWindow() &&
                           app.GetMainWindow()->GetMainWindow()->isVisible();

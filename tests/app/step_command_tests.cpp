@@ -1,5 +1,5 @@
-// Command 106: the pair selection under its own caption, the length check and the replay window
-// it opens.
+// CM_MULTISTEPGRAPH: the pair selection under its own caption, the length check and the replay
+// window it opens.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -7,6 +7,7 @@
 
 #include "AppTestSupport.h"
 #include "multigraph/MultiStepGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ TEST(StepCommand, PairDialogShowsItsOwnCaption) {
         uint Command;
         const char* Caption;
     };
-    for (const TCase& c : {TCase{106, "Nouveau Multi Graphes pas à pas"},
-                           TCase{105, "Nouveau Multi Graphes ( plan de phase )"}}) {
+    for (const TCase& c : {TCase{CM_MULTISTEPGRAPH, "Nouveau Multi Graphes pas à pas"},
+                           TCase{CM_MULTIPHASEGRAPH, "Nouveau Multi Graphes ( plan de phase )"}}) {
         SCOPED_TRACE(c.Command);
         TDataDir dir;
         TStartedApp plotix({dir.Write("data.txt", Data)});
@@ -50,7 +51,7 @@ TEST(StepCommand, ListsOfUnequalLengthAreRefused) {
         ButtonOf(d, IDOK)->click();
     }});
     const std::size_t before = plotix.Graphs().size();
-    plotix.Command(106);
+    plotix.Command(CM_MULTISTEPGRAPH);
     ASSERT_EQ(script.Boxes.size(), 1u);
     EXPECT_EQ(script.Boxes[0].Text,
               QString::fromUtf8("Les deux listes doivent avoir la même longueur"));
@@ -69,7 +70,7 @@ TEST(StepCommand, OpensTheReplayOfTheChosenPairsOverTheStoresColumns) {
         Pick(*ComboOf(d, 109), 3);  // which becomes 3: ordinates 1, 3
         ButtonOf(d, IDOK)->click();
     }});
-    plotix.Command(106);
+    plotix.Command(CM_MULTISTEPGRAPH);
     EXPECT_TRUE(script.Boxes.empty());
     const auto windows = StepWindows(plotix);
     ASSERT_EQ(windows.size(), 1u);

@@ -195,3 +195,16 @@ TWithoutAccessOverride::~TWithoutAccessOverride() {
         ::syscall(SYS_capset, &Header, Saved);
     }
 }
+
+std::vector<std::filesystem::path> FuzzInputs() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FUZZ_CORPUS)) {
+        files.push_back(entry.path());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FIXTURES)) {
+        if (entry.path().filename().string().starts_with("fuzz_")) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}

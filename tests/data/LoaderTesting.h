@@ -60,6 +60,9 @@ class TWithoutAccessOverride {
     bool Restore = false;
 };
 
+// The fuzz targets' seeds and the fixtures made of what fuzz runs found (fixtures/fuzz_*.txt).
+std::vector<std::filesystem::path> FuzzInputs();
+
 // Random inputs from a fixed seed.
 using TRandom = std::mt19937_64;
 
@@ -73,6 +76,14 @@ inline std::string Digits(TRandom& random, std::size_t count) {
         digits += static_cast<char>('0' + Pick(random, 10));
     }
     return digits;
+}
+
+inline std::string Repeat(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
 }
 
 // Test names from table entries.

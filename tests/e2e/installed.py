@@ -33,9 +33,11 @@ MAN_TEXTS = ("plotix fichier", "--help", "--version", "FORMAT DU FICHIER DE DONN
 
 
 def run_tool(*command, env=None):
-    """Runs a judge; fails unless it ends with 0. Returns (stdout, stderr)."""
+    """Runs a judge; fails unless it ends with 0. Returns (stdout, stderr). It is bounded as a
+    whole program's run, an export's, not as one condition: on a loaded machine cpack takes more
+    than that to pack the sanitizer build."""
     try:
-        done = subprocess.run(command, capture_output=True, env=env, timeout=harness.WAIT)
+        done = subprocess.run(command, capture_output=True, env=env, timeout=harness.WAIT * 4)
     except subprocess.TimeoutExpired:
         raise Failure("%s did not end" % command[0])
     out, err = done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")

@@ -86,7 +86,8 @@ TEST(Application, AHeldStartupShowsOnReleaseOrEndsTheLoopWithItsStatus) {
              window->setAttribute(Qt::WA_DeleteOnClose);
              window->show();
              window->close();
-             QTimer::singleShot(10, [&app] { app.EndStartup(4); });
+             // After the close's own events: a start-up not held would have quit by then.
+             QTimer::singleShot(0, [&app] { app.EndStartup(4); });
          },
          4, false},
     };

@@ -7,7 +7,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,14 +25,17 @@
 #include <span>
 #include <string_view>
 
+#include "EventWaits.h"
 #include "ScopedModalHook.h"
 #include "TestWindows.h"
+#include "framework/CommandIds.h"
 #include "framework/Controls.h"
 #include "framework/Dc.h"
 #include "framework/Dialog.h"
 #include "framework/FileReplace.h"
 #include "framework/Frame.h"
 #include "framework/Modal.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ class TProbe : public TMDIChild {
 
     const TResponseEntry* Find(const TEventKey& key) const override {
         static const TResponseTable table{
-            EvCommand(108, &TProbe::CmScales),
+            EvCommand(CM_SCALES, &TProbe::CmScales),
             EvChildNotifyAll(124, &TProbe::Notified),
             EvCommand(121, &TProbe::CmButton),
             EvMessage(WM_TIMER, &TProbe::EvTimer),
@@ -80,7 +82,7 @@ class TProbe : public TMDIChild {
             EvMessage(WM_KEYDOWN, &TProbe::EvKeyDown),
             EvMessage(WM_MBUTTONDOWN, &TProbe::EvMButtonDown),
             EvMessage(WM_MBUTTONUP, &TProbe::EvMButtonUp),
-            EvCommandEnable(133, &TProbe::CeLegend),
+            EvCommandEnable(CM_LEGEND, &TProbe::CeLegend),
         };
         if (const TResponseEntry* e = table.Find(key)) {
             return e;
@@ -95,7 +97,7 @@ class TDerivedProbe : public TProbe {
     using TProbe::TProbe;
     void CmOwn() { Seen.push_back("derived 108"); }
     const TResponseEntry* Find(const TEventKey& key) const override {
-        static const TResponseTable table{EvCommand(108, &TDerivedProbe::CmOwn)};
+        static const TResponseTable table{EvCommand(CM_SCALES, &TDerivedProbe::CmOwn)};
         if (const TResponseEntry* e = table.Find(key)) {
             return e;
         }
@@ -107,7 +109,7 @@ TEST(ResponseTables, DerivedEntriesComeFirstAndTheBaseTableAnswersTheRest) {
     TTestClient client;
     auto* probe = new TDerivedProbe(*client, "p");
     probe->Create();
-    EXPECT_TRUE(probe->Dispatch(TEventKey::Command(108)));
+    EXPECT_TRUE(probe->Dispatch(TEventKey::Command(CM_SCALES)));
     EXPECT_TRUE(probe->Dispatch(TEventKey::Notify(124, SB_PAGEDOWN)));
     EXPECT_FALSE(probe->Dispatch(TEventKey::Command(999)));
     // A click of a button without a notification entry arrives as the button's command.
@@ -152,9 +154,9 @@ struct TFrameFixture {
 
 TEST(Commands, GoToTheActiveChildThenTheClientAndShowDisabledWhenNobodyHandlesThem) {
     TFrameFixture f;
-    QAction* scales = f.Frame->GetCommandAction(108);
-    QAction* cascade = f.Frame->GetCommandAction(24361);
-    QAction* open = f.Frame->GetCommandAction(24332);
+    QAction* scales = f.Frame->GetCommandAction(CM_SCALES);
+    QAction* cascade = f.Frame->GetCommandAction(CM_CASCADECHILDREN);
+    QAction* open = f.Frame->GetCommandAction(CM_FILEOPEN);
     ASSERT_TRUE(scales && cascade && open);
     EXPECT_FALSE(scales->isEnabled());
     EXPECT_TRUE(cascade->isEnabled());
@@ -215,10 +217,10 @@ TEST(Messages, TheActiveChildHasTheKeyboard) {
 // says, and once the window has gone.
 TEST(Commands, CheckMarksFollowTheActiveWindow) {
     TFrameFixture f;
-    QAction* legend = f.Frame->GetCommandAction(133);
+    QAction* legend = f.Frame->GetCommandAction(CM_LEGEND);
     ASSERT_NE(legend, nullptr);
     EXPECT_TRUE(legend->isCheckable());
-    EXPECT_FALSE(f.Frame->GetCommandAction(108)->isCheckable());
+    EXPECT_FALSE(f.Frame->GetCommandAction(CM_SCALES)->isCheckable());
     std::vector<TProbe*> probes;
     for (int i = 0; i < 2; ++i) {
         probes.push_back(new TProbe(*f.Client, "p"));
@@ -239,14 +241,14 @@ TEST(Commands, CheckMarksFollowTheActiveWindow) {
     probes[1]->GetFrame()->close();
     TTestClient::Flush();
     EXPECT_FALSE(shown());
-    EXPECT_FALSE(f.Frame->IsCommandChecked(133));
+    EXPECT_FALSE(f.Frame->IsCommandChecked(CM_LEGEND));
 }
 
 TEST(Commands, PopupTitlesAndItemsCarryTheirHints) {
     TFrameFixture f;
-    EXPECT_EQ(f.Frame->GetCommandAction(108)->statusTip(),
+    EXPECT_EQ(f.Frame->GetCommandAction(CM_SCALES)->statusTip(),
               "Change les echelles des graphes de la fenêtre active");
-    EXPECT_EQ(f.Frame->GetCommandAction(24332)->statusTip(),
+    EXPECT_EQ(f.Frame->GetCommandAction(CM_FILEOPEN)->statusTip(),
               "Ouvre un fichier de données et affiche ses courbes");
 }
 
@@ -358,11 +360,7 @@ TEST(Timers, DeliverTheirIdToTheWindow) {
     auto* probe = new TProbe(*client, "p");
     probe->Create();
     ASSERT_TRUE(probe->SetTimer(1, 10));
-    QElapsedTimer clock;
-    clock.start();
-    while (probe->Seen.empty() && clock.elapsed() < 5000) {
-        QTest::qWait(5);
-    }
+    RunEventsUntil([probe] { return !probe->Seen.empty(); });
     EXPECT_TRUE(probe->KillTimer(1));
     EXPECT_FALSE(probe->KillTimer(1));
     ASSERT_FALSE(probe->Seen.empty());

@@ -27,12 +27,9 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTransform>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <new>
 #include <optional>
 #include <random>
@@ -44,12 +41,14 @@
 
 #include "GraphTestSupport.h"
 #include "ImageChecks.h"
+#include "PdfReader.h"
 #include "RecordScript.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
 #include "WmfReader.h"
 #include "framework/Application.h"
 #include "framework/Clipboard.h"
+#include "framework/CommandIds.h"
 #include "framework/MetaFile.h"
 #include "framework/Modal.h"
 #include "framework/PainterDc.h"
@@ -201,204 +200,6 @@ int DrawnPixels(const QImage& image) {
     return drawn;
 }
 
-// ---- A small reader of the PDF files Qt writes: pages, their size and what they draw.
-
-struct TPdfPage {
-    QSizeF MediaBox;  // points
-    // Stroked segments and the size of each text, in points of the page (y upwards).
-    std::vector<QLineF> Strokes;
-    std::vector<double> TextSizes;
-};
-
-// The tokens of a content stream: numbers, and everything else as its text.
-struct TToken {
-    std::optional<double> Number;
-    QByteArray Text;
-};
-
-std::vector<TToken> Tokenize(const QByteArray& s) {
-    std::vector<TToken> tokens;
-    const auto delimiter = [](char c) { return QByteArray("()<>[]{}/% \t\r\n\f").contains(c); };
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const char c = s[i];
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f') {
-            ++i;
-        } else if (c == '%') {
-            while (i < s.size() && s[i] != '\n') {
-                ++i;
-            }
-        } else if (c == '(') {
-            int depth = 0;
-            const qsizetype start = i;
-            for (; i < s.size(); ++i) {
-                if (s[i] == '\\') {
-                    ++i;
-                } else if (s[i] == '(') {
-                    ++depth;
-                } else if (s[i] == ')' && --depth == 0) {
-                    break;
-                }
-            }
-            tokens.push_back({std::nullopt, s.mid(start, ++i - start)});
-        } else if (c == '<' && i + 1 < s.size() && s[i + 1] != '<') {
-            const qsizetype end = s.indexOf('>', i);
-            if (end < 0) {
-                break;
-            }
-            tokens.push_back({std::nullopt, s.mid(i, end + 1 - i)});
-            i = end + 1;
-        } else if (c == '<' || c == '>') {
-            tokens.push_back({std::nullopt, s.mid(i, 2)});
-            i += 2;
-        } else if (c == '[' || c == ']' || c == '{' || c == '}') {
-            tokens.push_back({std::nullopt, s.mid(i, 1)});
-            ++i;
-        } else {
-            const qsizetype start = i;
-            ++i;
-            while (i < s.size() && !delimiter(s[i])) {
-                ++i;
-            }
-            const QByteArray word = s.mid(start, i - start);
-            bool ok = false;
-            const double v = word.toDouble(&ok);
-            tokens.push_back({ok ? std::optional<double>(v) : std::nullopt, word});
-        }
-    }
-    return tokens;
-}
-
-// Runs the operators that place and stroke lines and texts.
-void Interpret(const QByteArray& content, TPdfPage& page) {
-    QTransform ctm;
-    std::vector<QTransform> saved;
-    std::vector<double> args;
-    std::vector<QLineF> path;
-    QPointF current, start;
-    double fontSize = 0;
-    QTransform textMatrix;
-    const auto scaleOf = [](const QTransform& t) { return std::sqrt(std::abs(t.determinant())); };
-    for (const TToken& t : Tokenize(content)) {
-        if (t.Number) {
-            args.push_back(*t.Number);
-            continue;
-        }
-        const QByteArray& op = t.Text;
-        const auto arg = [&](std::size_t i) { return args.size() > i ? args[i] : 0.0; };
-        if (op == "q") {
-            saved.push_back(ctm);
-        } else if (op == "Q" && !saved.empty()) {
-            ctm = saved.back();
-            saved.pop_back();
-        } else if (op == "cm" && args.size() >= 6) {
-            ctm = QTransform(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5)) * ctm;
-        } else if (op == "m" && args.size() >= 2) {
-            current = start = ctm.map(QPointF(arg(0), arg(1)));
-        } else if (op == "l" && args.size() >= 2) {
-            const QPointF to = ctm.map(QPointF(arg(0), arg(1)));
-            path.emplace_back(current, to);
-            current = to;
-        } else if (op == "h") {
-            path.emplace_back(current, start);
-            current = start;
-        } else if (op == "S" || op == "s") {
-            page.Strokes.insert(page.Strokes.end(), path.begin(), path.end());
-            path.clear();
-        } else if (op == "n" || op == "f" || op == "F" || op == "f*" || op == "B" || op == "b") {
-            path.clear();
-        } else if (op == "Tf" && args.size() >= 1) {
-            fontSize = args.back();
-        } else if (op == "Tm" && args.size() >= 6) {
-            textMatrix = QTransform(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
-        } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
-            page.TextSizes.push_back(fontSize * scaleOf(textMatrix) * scaleOf(ctm));
-        }
-        if (op != "[" && op != "]" && !op.startsWith('/') && !op.startsWith('<') &&
-            !op.startsWith('(')) {
-            args.clear();
-        }
-    }
-}
-
-// The objects of the file by number: the text between "N 0 obj" and "endobj".
-std::map<int, QByteArray> Objects(const QByteArray& pdf) {
-    std::map<int, QByteArray> objects;
-    qsizetype at = 0;
-    while ((at = pdf.indexOf(" 0 obj", at)) >= 0) {
-        qsizetype numberStart = at;
-        while (numberStart > 0 && std::isdigit(static_cast<unsigned char>(pdf[numberStart - 1]))) {
-            --numberStart;
-        }
-        const int number = pdf.mid(numberStart, at - numberStart).toInt();
-        const qsizetype body = at + 6;
-        const qsizetype end = pdf.indexOf("endobj", body);
-        if (end < 0) {
-            break;
-        }
-        objects[number] = pdf.mid(body, end - body);
-        at = end;
-    }
-    return objects;
-}
-
-QByteArray StreamOf(const QByteArray& object) {
-    const qsizetype begin = object.indexOf("stream");
-    const qsizetype end = object.lastIndexOf("endstream");
-    if (begin < 0 || end < begin) {
-        return {};
-    }
-    qsizetype data = begin + 6;
-    if (object.mid(data, 2) == "\r\n") {
-        data += 2;
-    } else if (object[data] == '\n') {
-        ++data;
-    }
-    QByteArray bytes = object.mid(data, end - data);
-    if (!object.left(begin).contains("/FlateDecode")) {
-        return bytes;
-    }
-    // qUncompress wants the zlib stream after a four-byte size hint; it grows past a low one.
-    const quint32 hint = quint32(bytes.size()) * 16;
-    QByteArray sized(4, '\0');
-    sized[0] = char(hint >> 24);
-    sized[1] = char(hint >> 16);
-    sized[2] = char(hint >> 8);
-    sized[3] = char(hint);
-    return qUncompress(sized + bytes);
-}
-
-std::vector<TPdfPage> ReadPdf(const QByteArray& pdf) {
-    std::vector<TPdfPage> pages;
-    const std::map<int, QByteArray> objects = Objects(pdf);
-    for (const auto& [number, object] : objects) {
-        const qsizetype type = object.indexOf("/Type /Page");
-        if (type < 0 || object.mid(type + 11, 1) == "s") {
-            continue;
-        }
-        TPdfPage page;
-        const qsizetype box = object.indexOf("/MediaBox");
-        if (box >= 0) {
-            const qsizetype open = object.indexOf('[', box);
-            const QList<QByteArray> values =
-                object.mid(open + 1, object.indexOf(']', open) - open - 1).simplified().split(' ');
-            if (values.size() == 4) {
-                page.MediaBox = QSizeF(values[2].toDouble() - values[0].toDouble(),
-                                       values[3].toDouble() - values[1].toDouble());
-            }
-        }
-        const qsizetype contents = object.indexOf("/Contents");
-        if (contents >= 0) {
-            const int stream = object.mid(contents + 9).simplified().split(' ').value(0).toInt();
-            if (objects.count(stream)) {
-                Interpret(StreamOf(objects.at(stream)), page);
-            }
-        }
-        pages.push_back(std::move(page));
-    }
-    return pages;
-}
-
 // Where a window's client pixel lands on a page printed with `layout`: the client area scaled
 // by one factor for both axes, the largest that fits the printable area, from its top left.
 struct TPageMapping {
@@ -505,7 +306,7 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
         SCOPED_TRACE(c.Name);
         c.Set(w);
         const std::vector<TGdiRecord> screen = ScreenPaint(w);
-        w.Dispatch(TEventKey::Command(24323));
+        w.Dispatch(TEventKey::Command(CM_EDITCOPY));
 
         const QByteArray file = FileContent(PictureFile);
         const TWmfFile parsed = ParseWmf(file);
@@ -538,7 +339,7 @@ TEST_F(CopyPrint, CopyRecordsTheScreenPictureInTheFileAndOnTheClipboard) {
     Probe(w).PointsMode = false;
     Probe(w).View = {0, 0, 4, 4};
     w.UpdateScales(300, 200);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const Lines script = Script(ParseWmf(FileContent(PictureFile)).Records);
     ASSERT_GE(script.size(), 4u);
     EXPECT_EQ(Lines(script.begin(), script.begin() + 4),
@@ -599,12 +400,12 @@ TEST_F(CopyPrint, DenseCurvesLeaveTheProgramAsOneConnectedLine) {
         EXPECT_LT(curve.size(), 4u * 200) << "at most four points per column";
 
         THook copyHook(Log);
-        w.Dispatch(TEventKey::Command(24323));
+        w.Dispatch(TEventKey::Command(CM_EDITCOPY));
         EXPECT_EQ(CurveScript(Script(ParseWmf(FileContent(PictureFile)).Records)), curve);
 
         const QString pdf = Dir.Path(QString(c.Name) + ".pdf");
         THook printHook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf); });
-        w.Dispatch(TEventKey::Command(24337));
+        w.Dispatch(TEventKey::Command(CM_FILEPRINT));
         const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<QLineF>& strokes = pages[0].Strokes;
@@ -736,7 +537,7 @@ TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
     w->Create();
     TTestClient::SetClientSize(*w, 300, 200);
     THook hook(Log);
-    w->Dispatch(TEventKey::Command(24323));
+    w->Dispatch(TEventKey::Command(CM_EDITCOPY));
     ASSERT_EQ(Log.Boxes.size(), 1u);
     EXPECT_EQ(Log.Boxes[0].Text, QString::fromUtf8("Mémoire insuffisante"));
     EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Erreur d'allocation"));
@@ -747,7 +548,8 @@ TEST_F(CopyPrint, ACopyThatRunsOutOfMemoryIsReportedAndChangesNothing) {
     w->UpdateWindow();
     EXPECT_GT(DrawnPixels(w->GetWindowImage()), 0) << "the window still paints";
 
-    Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7})).Dispatch(TEventKey::Command(24323));
+    Graph.Open(Column({1.5, 2, 3.7}), Column({1.5, 3, 3.7}))
+        .Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_EQ(Log.Boxes.size(), 1u);
     EXPECT_EQ(ParseWmf(FileContent(PictureFile)).Records.empty(), false);
 }
@@ -771,7 +573,7 @@ TEST_F(CopyPrint, Wmf2svgReadsTheFile) {
     if (wmf2svg.isEmpty()) {
         GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
     }
-    Open().Dispatch(TEventKey::Command(24323));
+    Open().Dispatch(TEventKey::Command(CM_EDITCOPY));
     QProcess process;
     process.start(wmf2svg, {"-o", Dir.Path("picture.svg"), Dir.Path(PictureFile)});
     ASSERT_TRUE(process.waitForFinished(30000));
@@ -797,7 +599,7 @@ TEST_F(CopyPrint, InkscapeShowsTheFileWholeAndInProportion) {
     TChildGraphWindow& w = Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}));
     Probe(w).View = {0.5, 0.5, 3.5, 3.5};
     w.UpdateScales(300, 200);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     const QImage clip =
         qvariant_cast<QImage>(QGuiApplication::clipboard()->mimeData()->imageData());
     ASSERT_EQ(clip.size(), QSize(300, 200));
@@ -841,14 +643,14 @@ TEST_F(CopyPrint, CopyReplacesAPlantedLinkAndNeverWritesThroughIt) {
     const QString missing = elsewhere.filePath("created.txt");
 
     THook hook(Log);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_FALSE(QFileInfo(PictureFile).isSymLink());
     EXPECT_EQ(FileContent(target), QByteArray("keep me"));
     EXPECT_TRUE(ParseWmf(FileContent(PictureFile)).Records == ScreenPaint(w));
 
     ASSERT_TRUE(QFile::remove(PictureFile));
     ASSERT_EQ(::symlink(missing.toLocal8Bit().constData(), PictureFile), 0);
-    w.Dispatch(TEventKey::Command(24323));
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
     EXPECT_FALSE(QFileInfo(PictureFile).isSymLink());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(Log.Boxes.empty());
@@ -890,7 +692,7 @@ TEST_F(CopyPrint, AFileThatCannotBeWrittenIsReportedAndTheClipboardStillGetsTheP
         }
         Log.Boxes.clear();
         QGuiApplication::clipboard()->clear();
-        w.Dispatch(TEventKey::Command(24323));
+        w.Dispatch(TEventKey::Command(CM_EDITCOPY));
         ASSERT_EQ(Log.Boxes.size(), 1u);
         EXPECT_EQ(Log.Boxes[0].Text,
                   QStringLiteral("Impossible d'écrire le fichier z$$$$$.WMF : ") +
@@ -914,7 +716,7 @@ TEST_F(CopyPrint, PrintingToAFileGivesOnePageWithThePictureScaledIsotropically) 
     TChildGraphWindow& w = Open();
     const QString pdf = Dir.Path("page.pdf");
     THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf); });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     EXPECT_EQ(Log.PrintDialogs, 1);
     EXPECT_TRUE(Log.Boxes.empty());
     const std::vector<TPdfPage> pages = ReadPdf(FileContent(pdf));
@@ -926,7 +728,7 @@ TEST_F(CopyPrint, PrintingToAFileGivesOnePageWithThePictureScaledIsotropically) 
     // The next print starts from that choice: accepting the dialog as it is prints there again.
     ASSERT_TRUE(QFile::remove(pdf));
     THook again(Log, [](QPrintDialog& d) { OkButton(d)->click(); });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     EXPECT_EQ(ReadPdf(FileContent(pdf)).size(), 1u);
 }
 
@@ -934,7 +736,7 @@ TEST_F(CopyPrint, CancellingThePrintDialogPrintsNothingAndReportsNothing) {
     TChildGraphWindow& w = Open();
     const QString pdf = Dir.Path("page.pdf");
     THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdf, false); });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     EXPECT_EQ(Log.PrintDialogs, 1);
     EXPECT_FALSE(QFileInfo::exists(pdf));
     EXPECT_TRUE(Log.Boxes.empty());
@@ -951,7 +753,7 @@ TEST_F(CopyPrint, APrinterThatCannotStartIsAPrintError) {
         d.printer()->setOutputFileName(pdf);
         d.done(QDialog::Accepted);
     });
-    w.Dispatch(TEventKey::Command(24337));
+    w.Dispatch(TEventKey::Command(CM_FILEPRINT));
     ASSERT_EQ(Log.Boxes.size(), 1u);
     EXPECT_EQ(Log.Boxes[0].Title, QStringLiteral("Print Error"));
     EXPECT_EQ(Log.Boxes[0].Text, QStringLiteral("Cannot start printing on ") + pdf);
@@ -975,7 +777,7 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
             EXPECT_EQ(OkButton(d)->text(), QStringLiteral("OK"));
             SetUpLandscape(d, Dir.Path("setup.pdf"));
         });
-        a.Dispatch(TEventKey::Command(24338));
+        a.Dispatch(TEventKey::Command(CM_FILEPRINTERSETUP));
     }
     ASSERT_EQ(Log.PrintDialogs, 1);
     ASSERT_TRUE(Probe(a).PrintData.PageLayout);
@@ -987,7 +789,7 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
         THook hook(Log, [](QPrintDialog& d) {
             EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Landscape);
         });
-        a.Dispatch(TEventKey::Command(24338));
+        a.Dispatch(TEventKey::Command(CM_FILEPRINTERSETUP));
     }
     EXPECT_EQ(Probe(a).PrintData.PageLayout->orientation(), QPageLayout::Landscape);
 
@@ -1000,11 +802,11 @@ TEST_F(CopyPrint, PrinterSetupIsKeptPerWindow) {
                 << "printing shows the print dialog";
             PrintToFile(d, pdfA);
         });
-        a.Dispatch(TEventKey::Command(24337));
+        a.Dispatch(TEventKey::Command(CM_FILEPRINT));
     }
     {
         THook hook(Log, [&](QPrintDialog& d) { PrintToFile(d, pdfB); });
-        b->Dispatch(TEventKey::Command(24337));
+        b->Dispatch(TEventKey::Command(CM_FILEPRINT));
     }
     EXPECT_TRUE(Log.Boxes.empty());
     const std::vector<TPdfPage> pageA = ReadPdf(FileContent(pdfA));

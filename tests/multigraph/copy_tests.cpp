@@ -15,15 +15,17 @@
 #include "TestFiles.h"
 #include "WmfReader.h"
 #include "framework/Clipboard.h"
+#include "framework/CommandIds.h"
 #include "framework/Modal.h"
 #include "multigraph/MultiStepGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
 // Copies the window's picture; what the file holds, which the clipboard holds too, without the
 // file's placeable header.
 std::vector<TGdiRecord> Copy(TWindow& w) {
-    EXPECT_TRUE(w.Dispatch(TEventKey::Command(24323)));
+    EXPECT_TRUE(w.Dispatch(TEventKey::Command(CM_EDITCOPY)));
     QFile file("z$$$$$.WMF");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
@@ -89,7 +91,7 @@ TEST_F(MultiCopy, TheExportIsTheWindowsOwnPicture) {
                 static_cast<QDialog*>(dialog)->accept();
             }
         });
-        EXPECT_TRUE(multi.Dispatch(TEventKey::Command(111)));
+        EXPECT_TRUE(multi.Dispatch(TEventKey::Command(CM_FILEEXPORT)));
     }
     QFile exported("multi.wmf");
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));

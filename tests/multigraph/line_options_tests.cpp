@@ -1,4 +1,4 @@
-// Command 107 of the multi-curve windows: the properties dialog edits the window's own pens and
+// CM_LINEOPTIONS of the multi-curve windows: the properties dialog edits the window's own pens and
 // the window repaints at each change.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "ScopedModalHook.h"
 #include "framework/Dialog.h"
 #include "framework/Modal.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_P(MultiGraphLineOptions, ChangesApplyAtOnceAndStayWhateverTheButton) {
         w.UpdateWindow();
         qobject_cast<QPushButton*>(Control(d, c.Button))->click();
     });
-    EXPECT_TRUE(w.Dispatch(TEventKey::Command(107)));
+    EXPECT_TRUE(w.Dispatch(TEventKey::Command(CM_LINEOPTIONS)));
     EXPECT_TRUE(repaintedBeforeClosing);
     EXPECT_EQ(!w.GetInvalidRegion().isEmpty(), c.RepaintsAfterwards);
     EXPECT_EQ(Probe(w).Pens[0].GetObject(), (TLogPen{PS_SOLID, 1, CurvePalette[0]}));
@@ -84,7 +85,7 @@ TEST(MultiPhaseGraph, LineOptionsListTheCurvesByTheirOrdinateNames) {
     auto& w = f.OpenPhase({{0, 1}, {1, 2}});
     QStringList shown;
     const TScopedModalHook hook([&](QDialog& d) { shown = Entries(d, 102); });
-    EXPECT_TRUE(w.Dispatch(TEventKey::Command(107)));
+    EXPECT_TRUE(w.Dispatch(TEventKey::Command(CM_LINEOPTIONS)));
     EXPECT_EQ(shown, (QStringList{"y", "z"}));
 }
 

@@ -5,6 +5,7 @@
 
 #include "MultiTestSupport.h"
 #include "framework/Module.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ TEST(MultiPhaseGraph, HasNoScrollBarsAndTakesNoScrollNotification) {
     EXPECT_EQ(Probe(w).HScrollBar, nullptr);
     EXPECT_FALSE(w.Dispatch(TEventKey::Notify(TChildGraphWindow::HScrollBarId, SB_LINEDOWN)));
     EXPECT_FALSE(w.Dispatch(TEventKey::Notify(TChildGraphWindow::VScrollBarId, SB_LINEDOWN)));
-    EXPECT_TRUE(w.Find(TEventKey::Command(107)));
-    EXPECT_TRUE(w.Find(TEventKey::Command(108)));
+    EXPECT_TRUE(w.Find(TEventKey::Command(CM_LINEOPTIONS)));
+    EXPECT_TRUE(w.Find(TEventKey::Command(CM_SCALES)));
 }
 
 }  // namespace

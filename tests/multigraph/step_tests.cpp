@@ -2,8 +2,10 @@
 // controls, the area a tick repaints, and the picture of one sample.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "EventWaits.h"
 #include "MultiWindowProbe.h"
 #include "ScopedModalHook.h"
 #include "TestFiles.h"
@@ -24,6 +27,7 @@
 #include "framework/MetaFile.h"
 #include "framework/Modal.h"
 #include "multigraph/MultiStepGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -440,20 +444,25 @@ TEST(StepRealTime, ReplayGoesOnWhileADialogOfTheWindowIsOpen) {
     TStepFixture f;
     auto& w = f.Open(Ramp(1000), {{Ramp(1000), Ramp(1000)}});
     w.CmPlay();
-    bool advanced = false;
     const TScopedModalHook hook([&](QDialog&) {
-        // The dialog's own event loop delivers the ticks; bounded by a generous deadline.
-        advanced = QTest::qWaitFor([&] { return Probe(w).Step > 0; }, 5000);
+        // The dialog's own event loop delivers the ticks.
+        RunEventsUntil([&] { return Probe(w).Step > 0; });
     });
-    w.Dispatch(TEventKey::Command(108));  // the scales dialog
-    EXPECT_TRUE(advanced);
+    w.Dispatch(TEventKey::Command(CM_SCALES));
     EXPECT_GT(Probe(w).Step, 0u);
     EXPECT_EQ(Probe(w).StepScrollBar->GetPosition(), static_cast<int>(Probe(w).Step));
 
-    // A window closed while its replay runs takes its timer with it.
+    // A window closed while its replay runs takes its timer with it: the timer is its widget's
+    // own, which Qt stops with the widget, so no tick can come after it.
+    const QPointer<QWidget> widget = w.GetHandle();
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(widget);
+    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](const auto& timer) {
+        return timer.interval == TChildMultiStepGraphWindow::ReplayPeriodMs;
+    }));
     w.Destroy();
     TTestClient::Flush();
-    QTest::qWait(200);
+    EXPECT_TRUE(widget.isNull());
     EXPECT_TRUE(f.Client->GetMDIChildren().empty());
 }
 

@@ -1,0 +1,96 @@
+// TOpenFiles: the set of open files. It owns every loaded file, the load of each file asked for
+// and the follower of each file shown.
+//
+// Who may change a file, and when: its owner, this set, and only on the interface thread,
+// between two paints. A followed file grows by the chunks its follower read and parsed on a
+// worker; a file read again whole is replaced by a new file object. The set holds the one
+// non-const handle to each file; the windows share the files read-only
+// (std::shared_ptr<const TDataFile>), each keeping alive the files it shows, and learn of the
+// changes through their subscriptions (graph/FileViews.h), which the set notifies once a change
+// is made. Neither a load nor a follower ever holds a file: what they read, they hand over.
+#pragma once
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FileFollower.h"
+#include "app/LoadProgress.h"
+#include "data/ColumnStore.h"
+#include "data/DataFile.h"
+#include "data/Follow.h"
+#include "data/Loader.h"
+
+class TOpenFiles {
+  public:
+    // How an open ended.
+    struct TOpened {
+        // The file opened, none when it could not be.
+        std::shared_ptr<const TDataFile> File;
+        // Ok, or why there is no file: Cancelled when the user stopped the load.
+        TLoadStatus Status = TLoadStatus::Ok;
+        bool OutOfMemory = false;  // memory ran out: Status is Unreadable
+        std::string Detail;        // why the load failed, in English, when it did
+    };
+    using TOnOpened = std::function<void(const TOpened& opened)>;
+
+    TOpenFiles();
+    ~TOpenFiles();
+    TOpenFiles(const TOpenFiles&) = delete;
+    TOpenFiles& operator=(const TOpenFiles&) = delete;
+
+    // Loads `path` on a worker, once the files asked for before it are open: one load at a time.
+    // A file loaded is installed, then `onOpened` told; one that cannot be changes nothing, and
+    // `onOpened` is told why.
+    void Open(std::string path, TOnOpened onOpened);
+    // Whether a file asked for is still loading or waiting to.
+    bool Opening() const { return Loading || !Requests.empty(); }
+    // Drops the files asked for and stops the load under way: nothing more is told of them.
+    void StopOpening();
+
+    // Makes `store`, the columns loaded from `path` with `state` to follow the file from, the
+    // newest open file, and follows it. The files nobody shows any more are forgotten.
+    std::shared_ptr<const TDataFile> Install(const std::string& path, TColumnStore store,
+                                             TFollowState state);
+    // The newest file installed, or the file read again in its place; none before the first.
+    std::shared_ptr<const TDataFile> Newest() const { return NewestFile; }
+
+    // Where the status bar is told when a followed file can no longer be read (empty: it can).
+    void SetStatusSink(std::function<void(const QString& text)> sink) {
+        StatusSink = std::move(sink);
+    }
+
+  private:
+    friend struct TOpenFilesProbe;
+
+    // An open file: the owner's handle, which does not keep it alive (the windows that show it
+    // and NewestFile do), and its follower.
+    struct TEntry {
+        std::string Path;
+        std::weak_ptr<TDataFile> File;
+        std::unique_ptr<TFileFollower> Follower;
+    };
+    struct TRequest {
+        std::string Path;
+        TOnOpened OnOpened;
+    };
+
+    void StartNextOpen();
+    void OnLoaded(TLoadReport& report);
+    TFileFollower::TListener ListenerOf(TEntry& entry);
+    void Grew(TEntry& entry, const TFollowChunk& chunk);
+    void Reloaded(TEntry& entry, TLoadReport& report);
+    void Unreadable(TEntry& entry, TFileTrouble reason);
+    void ShowStatus(const QString& text);
+
+    std::vector<std::unique_ptr<TEntry>> Entries;  // oldest first
+    std::shared_ptr<TDataFile> NewestFile;
+    std::deque<TRequest> Requests;  // waiting for the load under way
+    TRequest Underway;              // the load under way's
+    std::function<void(const QString&)> StatusSink;
+    // Last: a load reports nothing once it is gone.
+    std::unique_ptr<TLoadTask> Loading;
+};
