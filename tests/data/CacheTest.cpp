@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "CacheFuzzCheck.h"
 #include "LoaderTesting.h"
 #include "data/CacheFile.h"
 #include "data/Follow.h"
@@ -831,6 +832,23 @@ TEST(CacheSettings, ComeFromTheEnvironment) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(settings.MinBytes, kDefaultCacheMin);
     EXPECT_NE(said.find("PLOTIX_CACHE_MIN=\"lots\" is no size"), std::string::npos) << said;
+}
+
+}  // namespace
+
+namespace {
+
+// What the cache's fuzz target checks, on its seeds and on what fuzz runs found.
+TEST_F(TCacheFolderTest, TheFuzzInputsPassTheFuzzTargetsCheck) {
+    fs::create_directories(Folder);
+    std::vector<fs::path> files = FuzzInputs();
+    for (const auto& entry : fs::directory_iterator(PLOTIX_DATA_CACHE_CORPUS)) {
+        files.push_back(entry.path());
+    }
+    for (const fs::path& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        EXPECT_EQ(CheckCacheInput(ReadWholeFile(file), Folder), "");
+    }
 }
 
 }  // namespace
