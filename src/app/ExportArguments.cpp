@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/ReadArguments.h"
 #include "framework/TextBytes.h"
 #include "graph/PictureFormat.h"
 
@@ -111,16 +112,11 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
             continue;
         }
         // --column alone may be given again: once for each name.
-        if (*seen && seen != &seenColumn) {
-            error = "Option donnée deux fois : " + argument;
+        bool again = false;
+        if (!TakeOptionValue(commandLine, i, seen == &seenColumn ? again : *seen, error)) {
             return false;
         }
-        *seen = true;
-        if (i + 1 == commandLine.size()) {
-            error = "Valeur manquante après " + argument;
-            return false;
-        }
-        const std::string& value = commandLine[++i];
+        const std::string& value = commandLine[i];
         if (seen == &seenExport) {
             request.Output = value;
         } else if (seen == &seenSize && !ParseSize(value, request)) {

@@ -40,19 +40,20 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     try {
         TLoadOptions options;
         options.Cache = ProgramCacheSettings();
-        result = LoadColumnFile(path, options);
+        result = ReadDataFile(path, options);
     } catch (const std::bad_alloc&) {
         Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
-        Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
+        Report(ReadErrorCaption(), LoadFailureText(result.Status, result.Refused, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(stderr, "%s\n", result.Detail.c_str());
         }
         return nullptr;
     }
-    return std::make_shared<const TDataFile>(path, std::move(result.Store));
+    return std::make_shared<const TDataFile>(path, std::move(result.Store),
+                                             std::move(result.Reading));
 }
 
 // How the request draws its pictures: with the legend and the grid when asked.

@@ -18,7 +18,7 @@
 #include "data/ColumnMemory.h"
 #include "data/ColumnSummary.h"
 
-static_assert(sizeof(TSourceFingerprint) == 56 && sizeof(TTextExtent) == 24, "no padding");
+static_assert(sizeof(TSourceFingerprint) == 56 && sizeof(TCacheText) == 24, "no padding");
 static_assert(sizeof(TCacheHeader) == 152, "the header's layout is fixed");
 static_assert(sizeof(TCacheColumn) == 64 && sizeof(TCacheLevel) == 24, "the tables' are too");
 
@@ -316,7 +316,9 @@ TCacheRead ReadCacheFile(int descriptor,
         }
     }
     read.Status = TCacheStatus::Mapped;
-    read.Text = header.Text;
+    read.Text.BodyStart = header.Text.BodyStart;
+    read.Text.End = header.Text.End;
+    read.Text.BodyLineFeeds = header.Text.BodyLineFeeds;
     return read;
 }
 
@@ -331,7 +333,8 @@ TCacheRead OpenCacheFile(const std::string& path, const TFileSource& source) {
     TCacheRead read = ReadCacheFile(descriptor, [&](const TCacheHeader& header) {
         // Named after the source's device and inode, it was made from another file when its
         // header says otherwise; any other difference is the source's change since.
-        if (header.Source.Device != source.Identity().Device || header.Source.Inode != source.Identity().Inode) {
+        if (header.Source.Device != source.Identity().Device ||
+            header.Source.Inode != source.Identity().Inode) {
             otherFile = true;
             return false;
         }
@@ -432,7 +435,7 @@ bool TCacheWriter::WriteSummariesAndHeader(const TLoadResult& result) {
     header.PageSize = MemoryPageSize();
     header.FileBytes = FileBytes;
     header.HeaderBytes = HeaderBytes;
-    header.Text = result.Text;
+    header.Text = {result.Text.BodyStart, result.Text.End, result.Text.BodyLineFeeds};
     header.ColumnCount = store.Columns.size();
     header.LevelCount = Levels.size();
     if (!ReadSourceIdentity(Source, result.Text.BodyStart, header.Source)) {

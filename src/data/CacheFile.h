@@ -42,6 +42,14 @@ bool ReadSourceIdentity(const TFileSource& file, std::uint64_t headBytes,
 // The file starts with this, then a TCacheColumn for each column, then a TCacheLevel for each
 // array, then the columns' names one after the other, then zeros to the first page boundary.
 // Each array then starts on a page boundary of its own, in the order of the levels.
+// Where the original format's text lies in the source, as TTextExtent holds it (the fields of a
+// delimited reading do not apply).
+struct TCacheText {
+    std::uint64_t BodyStart;
+    std::uint64_t End;
+    std::uint64_t BodyLineFeeds;
+};
+
 struct TCacheHeader {
     char Magic[8];
     std::uint32_t Version;
@@ -51,7 +59,7 @@ struct TCacheHeader {
     std::uint64_t HeaderBytes;  // up to the first array: a multiple of PageSize
     std::uint64_t HeaderHash;   // HashBytes of [0, HeaderBytes) with this field 0
     TSourceFingerprint Source;
-    TTextExtent Text;
+    TCacheText Text;
     std::uint64_t ColumnCount;
     std::uint64_t LevelCount;
     std::uint64_t NamesBytes;

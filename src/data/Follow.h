@@ -48,6 +48,8 @@ struct TFollowState {
     std::uint64_t HeadOffset = 0;
     std::string Head;
     std::string Tail;
+    // Read as delimited text: any change to the file is read by loading it again whole.
+    bool ReadWhole = false;
 };
 
 // The bytes of a file from a state's tail on: File, FileSize and Modified as the file stood when
@@ -105,7 +107,7 @@ struct TFollowRead {
 TFollowRead ReadAppended(const std::string& path, const TFollowState& state,
                          std::size_t maxBytes = kFollowReadBytes);
 
-// Loads a file as LoadColumnFile does and, when that succeeds, the state to follow it from.
+// Loads a file as ReadDataFile does and, when that succeeds, the state to follow it from.
 struct TFollowedLoad {
     TLoadResult Load;
     TFollowState State;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "data/ByteSource.h"
 #include "data/CacheFile.h"
+#include "data/DelimitedBlocks.h"
+#include "data/DelimitedReader.h"
 #include "data/LoaderTuning.h"
 #include "data/ParallelLoader.h"
 
@@ -16,11 +19,52 @@ TLoadResult FileFailure(const TFileSource& file) {
     return {file.FailureStatus(), {}, file.FailureDetail()};
 }
 
-// A parallel load of `file` as its source says it went.
-TLoadResult LoadInBlocks(TFileSource& file, const TLoadOptions& options,
-                         const TLoaderTuning& tuning, TColumnPlacement* placement) {
-    TLoadResult result =
-        ParseBlocks(file, options, tuning.BlockSize, tuning.Pool, placement, tuning.Memory);
+// Whether the file is read through its cache: only the original format's reading is cached, so
+// a forced dialect reads the file as it says, never from a cache.
+bool ThroughCache(const TFileSource& file, const TLoadOptions& options) {
+    return options.Cache && options.Cache->Enabled() && !options.Dialect.Any() &&
+           file.Size() >= std::max<std::uint64_t>(options.Cache->MinBytes, 1);
+}
+
+// A file open for reading, read whole by `small` when it is small and in blocks by `large`
+// otherwise, `large` placing the original format's columns where it is given (nullptr: memory);
+// a file that failed or changed meanwhile says so. A file with a cache up to date is mapped from
+// it without parsing; one that should have a cache is read in blocks, its cache written as it
+// loads when the original format reads it.
+template <class Small, class Large>
+TLoadResult LoadOpen(TFileSource& file, const TLoadOptions& options, const TLoaderTuning& tuning,
+                     const Small& small, const Large& large) {
+    if (!file.IsOpen()) {
+        return FileFailure(file);
+    }
+    std::optional<TCacheWriter> writer;
+    if (ThroughCache(file, options)) {
+        const std::string path =
+            TCacheFolder(*options.Cache).PathOf(file.Identity().Device, file.Identity().Inode);
+        TCacheRead read = OpenCacheFile(path, file);
+        if (read.Status == TCacheStatus::Mapped) {
+            if (!file.Unchanged()) {
+                return FileFailure(file);
+            }
+            TLoadResult result{TLoadStatus::Ok, std::move(read.Store), {}, read.Text};
+            result.Cache = TCacheUse::Mapped;
+            return result;
+        }
+        if (read.Status == TCacheStatus::Corrupt) {
+            ReportCacheTrouble("the cache \"" + path + "\" is damaged (" + read.Why +
+                               "); the file is read again");
+        }
+        writer.emplace(*options.Cache, file);
+    } else if (file.Size() < std::max<std::uint64_t>(tuning.ParallelFrom, 1)) {
+        // A file that tells no size (as procfs files do) may still hold bytes: read it to its
+        // end.
+        std::string bytes;
+        if (!file.ReadAll(bytes) || !file.Unchanged()) {
+            return FileFailure(file);
+        }
+        return small(bytes);
+    }
+    TLoadResult result = large(file, writer ? &*writer : nullptr);
     if (result.Status == TLoadStatus::Unreadable) {
         // A read failed: the file says whether it was an error or the file shrinking.
         return FileFailure(file);
@@ -31,37 +75,94 @@ TLoadResult LoadInBlocks(TFileSource& file, const TLoadOptions& options,
         // Rewritten without changing the count of its numbers: what was read mixes two files.
         return FileFailure(file);
     }
+    if (writer && result.Status == TLoadStatus::Ok && !result.Reading.Delimited) {
+        writer->Finish(result);
+    }
     return result;
 }
 
-// The file's columns from its cache when that is up to date; otherwise loaded, the cache written
-// as they are.
-TLoadResult LoadThroughCache(TFileSource& file, const TLoadOptions& options,
-                             const TLoaderTuning& tuning) {
-    const TCacheFolder folder(*options.Cache);
-    const std::string path = folder.PathOf(file.Identity().Device, file.Identity().Inode);
-    TCacheRead read = OpenCacheFile(path, file);
-    if (read.Status == TCacheStatus::Mapped) {
-        if (!file.Unchanged()) {
-            return FileFailure(file);
+// The whole file read at once, then parsed by `parse`.
+template <class Parse>
+TLoadResult ReadAtOnce(const std::string& path, const Parse& parse) {
+    TFileSource file(path);
+    std::string bytes;
+    if (!file.IsOpen() || !file.ReadAll(bytes) || !file.Unchanged()) {
+        return FileFailure(file);
+    }
+    return parse(bytes);
+}
+
+// After the original format's refusal, the delimited reading's verdict, unless the original's
+// stands (see Loader.h).
+TLoadResult OrDelimited(TLoadResult original, TLoadResult delimited) {
+    if (delimited.Status != TLoadStatus::BadFormat) {
+        return delimited;
+    }
+    const TFileReading& reading = delimited.Reading;
+    const bool originalLayout = reading.Dialect.Separator == ' ' &&
+                                reading.Dialect.Decimal == '.' && reading.HeaderLine == 1 &&
+                                reading.UnitsLine == 0;
+    return !delimited.Refused || originalLayout ? std::move(original) : std::move(delimited);
+}
+
+// The original format's refusal of the whole file when its first bytes already show it: a bad
+// token or an empty header line there refuses it all, with the same detail, so that a large
+// delimited file is not counted through in vain. Nothing when they do not tell.
+std::optional<TLoadResult> RefusedFromStart(const TByteSource& source) {
+    std::string start(static_cast<std::size_t>(std::min<std::uint64_t>(kSniffBytes, source.Size())),
+                      '\0');
+    std::string_view bytes;
+    if (!source.Read(0, start, bytes)) {
+        return std::nullopt;
+    }
+    // Only whole tokens, and only once the header line has ended.
+    std::size_t cut = bytes.size();
+    if (cut < source.Size()) {
+        while (cut > 0 && !IsSpace(bytes[cut - 1])) {
+            --cut;
         }
-        TLoadResult result{TLoadStatus::Ok, std::move(read.Store), {}, read.Text};
-        result.Cache = TCacheUse::Mapped;
-        return result;
     }
-    if (read.Status == TCacheStatus::Corrupt) {
-        ReportCacheTrouble("the cache \"" + path + "\" is damaged (" + read.Why +
-                           "); the file is read again");
+    const std::string_view whole = bytes.substr(0, cut);
+    if (whole.find('\n') == std::string_view::npos) {
+        return std::nullopt;
     }
-    TCacheWriter writer(*options.Cache, file);
-    TLoadResult result = LoadInBlocks(file, options, tuning, &writer);
-    if (result.Status == TLoadStatus::Ok) {
-        writer.Finish(result);
+    TLoadResult result = ParseColumnTextSequential(whole);
+    if (result.Status != TLoadStatus::BadFormat) {
+        return std::nullopt;
     }
     return result;
+}
+
+// Both formats in blocks, the original format's columns placed by `placement` (nullptr: memory).
+TLoadResult ReadLarge(const TByteSource& source, const TLoadOptions& options,
+                      const TLoaderTuning& tuning, TColumnPlacement* placement = nullptr) {
+    if (options.Dialect.Any()) {
+        return ReadDelimitedBlocks(source, options, tuning.BlockSize, tuning.Pool);
+    }
+    std::optional<TLoadResult> refused = RefusedFromStart(source);
+    if (!refused) {
+        TLoadResult original =
+            ParseBlocks(source, options, tuning.BlockSize, tuning.Pool, placement, tuning.Memory);
+        if (original.Status != TLoadStatus::BadFormat) {
+            return original;
+        }
+        refused = std::move(original);
+    }
+    return OrDelimited(std::move(*refused),
+                       ReadDelimitedBlocks(source, options, tuning.BlockSize, tuning.Pool));
 }
 
 }  // namespace
+
+TLoadResult StoppedLoad(bool readFailed, bool changed) {
+    if (readFailed) {
+        return {TLoadStatus::Unreadable, {}, {}};
+    }
+    if (changed) {
+        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
+    }
+    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+}
 
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options) {
     return LoadColumnFile(path, options, TLoaderTuning{});
@@ -75,31 +176,18 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
 
 TLoadResult LoadOpenFile(TFileSource& file, const TLoadOptions& options,
                          const TLoaderTuning& tuning) {
-    if (!file.IsOpen()) {
-        return FileFailure(file);
-    }
-    if (options.Cache && options.Cache->Enabled() &&
-        file.Size() >= std::max<std::uint64_t>(options.Cache->MinBytes, 1)) {
-        return LoadThroughCache(file, options, tuning);
-    }
-    // A file that tells no size (as procfs files do) may still hold bytes: read it to its end.
-    if (file.Size() < std::max<std::uint64_t>(tuning.ParallelFrom, 1)) {
-        std::string bytes;
-        if (!file.ReadAll(bytes) || !file.Unchanged()) {
-            return FileFailure(file);
-        }
-        return ParseColumnTextSequential(bytes);
-    }
-    return LoadInBlocks(file, options, tuning, nullptr);
+    return LoadOpen(
+        file, options, tuning,
+        [](std::string_view bytes) { return ParseColumnTextSequential(bytes); },
+        [&](const TByteSource& source, TColumnPlacement* placement) {
+            return ParseBlocks(source, options, tuning.BlockSize, tuning.Pool, placement,
+                               tuning.Memory);
+        });
 }
 
 TLoadResult LoadColumnFileSequential(const std::string& path) {
-    TFileSource file(path);
-    std::string bytes;
-    if (!file.IsOpen() || !file.ReadAll(bytes) || !file.Unchanged()) {
-        return FileFailure(file);
-    }
-    return ParseColumnTextSequential(bytes);
+    return ReadAtOnce(path,
+                      [](std::string_view bytes) { return ParseColumnTextSequential(bytes); });
 }
 
 TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options) {
@@ -113,4 +201,47 @@ TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
     }
     return ParseBlocks(TMemorySource(bytes), options, tuning.BlockSize, tuning.Pool, nullptr,
                        tuning.Memory);
+}
+
+TLoadResult ReadDataFile(const std::string& path, const TLoadOptions& options) {
+    TFileSource file(path);
+    return ReadOpenDataFile(file, options, TLoaderTuning{});
+}
+
+TLoadResult ReadOpenDataFile(TFileSource& file, const TLoadOptions& options,
+                             const TLoaderTuning& tuning) {
+    return LoadOpen(
+        file, options, tuning,
+        [&](std::string_view bytes) { return ReadDataTextSequential(bytes, options.Dialect); },
+        [&](const TByteSource& source, TColumnPlacement* placement) {
+            return ReadLarge(source, options, tuning, placement);
+        });
+}
+
+TLoadResult ReadDataFileSequential(const std::string& path, const TDialectChoice& dialect) {
+    return ReadAtOnce(
+        path, [&](std::string_view bytes) { return ReadDataTextSequential(bytes, dialect); });
+}
+
+TLoadResult ReadDataText(std::string_view bytes, const TLoadOptions& options) {
+    return ReadDataText(bytes, options, TLoaderTuning{});
+}
+
+TLoadResult ReadDataText(std::string_view bytes, const TLoadOptions& options,
+                         const TLoaderTuning& tuning) {
+    if (bytes.size() < tuning.ParallelFrom) {
+        return ReadDataTextSequential(bytes, options.Dialect);
+    }
+    return ReadLarge(TMemorySource(bytes), options, tuning);
+}
+
+TLoadResult ReadDataTextSequential(std::string_view bytes, const TDialectChoice& dialect) {
+    if (dialect.Any()) {
+        return ReadDelimitedSequential(bytes, dialect);
+    }
+    TLoadResult original = ParseColumnTextSequential(bytes);
+    if (original.Status != TLoadStatus::BadFormat) {
+        return original;
+    }
+    return OrDelimited(std::move(original), ReadDelimitedSequential(bytes, {}));
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "data/BlockScan.h"
+#include "data/LoaderTuning.h"
 #include "data/SystemMemory.h"
 #include "data/TextRules.h"
 #include "data/Tokenizer.h"
@@ -79,9 +79,6 @@ class TBlockLoader {
                    std::string_view& bytes);
     bool ReadHeader(std::vector<std::string>& names);
     std::pair<std::uint64_t, std::uint64_t> BlockRange(std::size_t block) const;
-    template <class Job>
-    void RunPass(TWorkerPool& pool, std::size_t blocks, const Job& job);
-    void LowerHorizon(std::size_t limit);
     void ScanOne(std::size_t block, TScratch& scratch);
     std::uint64_t PlanBlocks();
     void ParseOne(std::size_t block, TScratch& scratch);
@@ -111,15 +108,13 @@ class TBlockLoader {
     std::vector<TDdoubleColl*> Columns;
     std::vector<double*> Targets;  // Columns[j]'s values
 
-    std::atomic<std::size_t> NextBlock{0};
-    std::atomic<std::size_t> Horizon{0};  // blocks from here on are not needed
-    std::atomic<std::uint64_t> Done{0};   // bytes through both passes
-    std::atomic<bool> Stop{false};        // cancelled unless a failure below says otherwise
+    // Stopped: cancelled unless a failure below says otherwise.
+    TItemPasses Passes;
+    std::atomic<std::uint64_t> Done{0};  // bytes through both passes
     std::atomic<bool> ReadFailed{false};
     std::atomic<bool> Changed{false};
-    std::mutex Lock;  // guards FirstBad and Exception
+    std::mutex Lock;  // guards FirstBad
     std::optional<TBadToken> FirstBad;
-    std::exception_ptr Exception;
 };
 
 TLoadResult TBlockLoader::Load() {
@@ -136,21 +131,21 @@ TLoadResult TBlockLoader::Load() {
     }
     const std::uint64_t bodyBytes = BodyEnd - BodyStart;
     Scans.resize(static_cast<std::size_t>((bodyBytes + BlockSize - 1) / BlockSize));
-    unsigned threads = Options.Threads != 0 ? Options.Threads : UsableProcessors();
-    threads = static_cast<unsigned>(
-        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
     std::optional<TWorkerPool> ownPool;
-    if (GivenPool == nullptr) {
-        ownPool.emplace(threads - 1);
-    }
-    TWorkerPool& pool = GivenPool != nullptr ? *GivenPool : *ownPool;
+    TWorkerPool& pool = LoadPool(GivenPool, ownPool, Options.Threads, Scans.size());
     while (Scratches.size() < pool.Size()) {
         Scratches.emplace_back(BlockSize);
     }
+    // Only the calling thread reports progress, so the callback needs no locking.
+    const auto progress = [this] {
+        return !Options.Progress || Options.Progress(ReportedDone(), Source.Size());
+    };
 
-    RunPass(pool, Scans.size(),
-            [this](std::size_t block, TScratch& scratch) { ScanOne(block, scratch); });
-    if (Stop) {
+    Passes.Run(
+        pool, Scans.size(),
+        [this](std::size_t block, unsigned worker) { ScanOne(block, Scratches[worker]); },
+        progress);
+    if (Passes.IsStopped()) {
         return Failed();
     }
     Values = PlanBlocks();
@@ -170,9 +165,11 @@ TLoadResult TBlockLoader::Load() {
         Targets.push_back(store.Columns[j].ResizeForFill(counts[j]).data());
     }
 
-    RunPass(pool, Plans.size(),
-            [this](std::size_t block, TScratch& scratch) { ParseOne(block, scratch); });
-    if (Stop) {
+    Passes.Run(
+        pool, Plans.size(),
+        [this](std::size_t block, unsigned worker) { ParseOne(block, Scratches[worker]); },
+        progress);
+    if (Passes.IsStopped()) {
         return Failed();
     }
     if (FirstBad) {
@@ -189,15 +186,16 @@ TLoadResult TBlockLoader::Load() {
     }
     // Completing the summaries walks a few values per block of each column: worth waking the
     // helpers for only when there are many.
-    const auto finish = [this](std::size_t column, TScratch&) { Columns[column]->FinishFill(); };
+    const auto finish = [this](std::size_t column, unsigned) { Columns[column]->FinishFill(); };
     if (Values >= kParallelFinishFrom) {
-        RunPass(pool, columns, finish);
+        Passes.Run(pool, columns, finish, progress);
     } else {
         for (std::size_t j = 0; j < columns; ++j) {
-            finish(j, Scratches[0]);
+            finish(j, 0);
         }
     }
-    if (Stop || (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
+    if (Passes.IsStopped() ||
+        (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
         return Failed();
     }
     const TTextExtent extent{HeaderEnded ? BodyStart : 0, BodyEnd, BodyLineFeeds};
@@ -210,7 +208,7 @@ bool TBlockLoader::ReadBytes(std::uint64_t offset, std::span<char> buffer, std::
         return true;
     }
     ReadFailed = true;
-    Stop = true;
+    Passes.Stop();
     return false;
 }
 
@@ -254,44 +252,6 @@ std::pair<std::uint64_t, std::uint64_t> TBlockLoader::BlockRange(std::size_t blo
     return {begin, std::min<std::uint64_t>(begin + BlockSize, BodyEnd)};
 }
 
-// Every worker, the calling thread included, takes the next item until none is left; only the
-// calling thread reports progress, so the callback needs no locking.
-template <class Job>
-void TBlockLoader::RunPass(TWorkerPool& pool, std::size_t items, const Job& job) {
-    NextBlock = 0;
-    Horizon = items;
-    pool.Run([&](unsigned worker) {
-        try {
-            while (!Stop) {
-                const std::size_t item = NextBlock.fetch_add(1);
-                if (item >= Horizon) {
-                    return;
-                }
-                job(item, Scratches[worker]);
-                if (worker == 0 && Options.Progress &&
-                    !Options.Progress(ReportedDone(), Source.Size())) {
-                    Stop = true;
-                }
-            }
-        } catch (...) {
-            const std::lock_guard lock(Lock);
-            if (!Exception) {
-                Exception = std::current_exception();
-            }
-            Stop = true;
-        }
-    });
-    if (Exception) {
-        std::rethrow_exception(Exception);
-    }
-}
-
-void TBlockLoader::LowerHorizon(std::size_t limit) {
-    std::size_t horizon = Horizon;
-    while (limit < horizon && !Horizon.compare_exchange_weak(horizon, limit)) {
-    }
-}
-
 void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
     const auto [begin, end] = BlockRange(block);
     std::string_view bytes;
@@ -300,7 +260,7 @@ void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
     }
     Scans[block] = ScanBlock(bytes);
     if (Scans[block].EndOfFile != std::string_view::npos || Scans[block].HasNul) {
-        LowerHorizon(block + 1);
+        Passes.LowerHorizon(block + 1);
     }
     Done += end - begin;
 }
@@ -381,7 +341,7 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     }
     if (run.Stop == TTokenStop::Refused || index != stop) {
         Changed = true;
-        Stop = true;
+        Passes.Stop();
         return;
     }
     // The block's values of each column, while they are still in the cache.
@@ -422,7 +382,7 @@ void TBlockLoader::RecordBadToken(std::size_t block, std::uint64_t offset, std::
     if (!FirstBad || block < FirstBad->Block) {
         FirstBad = TBadToken{block, offset, std::move(token), status};
     }
-    LowerHorizon(block + 1);
+    Passes.LowerHorizon(block + 1);
 }
 
 bool TBlockLoader::CountLineFeeds(std::uint64_t end, std::uint64_t& count) {
@@ -443,13 +403,7 @@ std::uint64_t TBlockLoader::ReportedDone() const {
 }
 
 TLoadResult TBlockLoader::Failed() const {
-    if (ReadFailed) {
-        return {TLoadStatus::Unreadable, {}, {}};
-    }
-    if (Changed) {
-        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
-    }
-    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+    return StoppedLoad(ReadFailed, Changed);
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ TNumber ParseToken(std::string_view token);
 // refused.
 inline constexpr std::size_t kLongestHeader = std::size_t{16} << 20;
 
+// A token as a message shows it: at most 40 bytes, then "...", control bytes written \xHH.
+std::string ShownToken(std::string_view token);
+// Text with its control bytes written \xHH, so that a terminal shows them as text.
+std::string EscapedControls(std::string_view text);
+
 TLoadResult NoColumnName();
 TLoadResult HeaderTooLong();
 // `line 7: "1,5" is not a number`, the token shortened and its control bytes escaped.

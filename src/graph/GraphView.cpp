@@ -45,11 +45,13 @@ double WidenBound(double v, bool upper) {
 // The extremes of the columns that have values, or 0 to 0.
 class TRangeUnion {
   public:
-    void Add(const TDdoubleColl& column) {
+    // The column's values shifted by `offset`.
+    void Add(const TDdoubleColl& column, double offset = 0) {
         if (column.GetItemsInContainer() == 0) {
             return;
         }
-        const TValueRange range = column.Extremes();
+        const TValueRange extremes = column.Extremes();
+        const TValueRange range{extremes.Min + offset, extremes.Max + offset};
         Union = Any ? TValueRange{std::min(Union.Min, range.Min), std::max(Union.Max, range.Max)}
                     : range;
         Any = true;
@@ -61,21 +63,20 @@ class TRangeUnion {
     bool Any = false;
 };
 
-// The extremes of the data shown, before they are widened.
-TView DataExtents(std::span<const TCurve> curves) {
+}  // namespace
+
+TView DataExtentsOf(std::span<const TCurve> curves) {
     TRangeUnion x;
     TRangeUnion y;
     for (const TCurve& curve : curves) {
-        x.Add(curve.XData());
+        x.Add(curve.XData(), curve.XOffset);
         y.Add(curve.YData());
     }
     return {x.Range().Min, y.Range().Min, x.Range().Max, y.Range().Max};
 }
 
-}  // namespace
-
 TView FullViewOf(std::span<const TCurve> curves) {
-    const TView extents = DataExtents(curves);
+    const TView extents = DataExtentsOf(curves);
     return {.XMin = WidenBound(extents.XMin, false),
             .YMin = WidenBound(extents.YMin, false),
             .XMax = WidenBound(extents.XMax, true),

@@ -7,6 +7,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -159,6 +161,25 @@ QWidget* FocusActiveGraph(TStartedApp& plotix) {
     }
     graph->GetHandle()->setFocus();
     return graph->GetHandle();
+}
+
+QMenu* WindowMenu(TStartedApp& plotix) {
+    for (QAction* a : plotix.Window().menuBar()->actions()) {
+        if (a->text() == QString::fromUtf8("Fenê&tres")) {
+            emit a->menu()->aboutToShow();
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+QStringList WindowEntries(QMenu& menu) {
+    QStringList entries;
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = actions.size() - 1; i >= 0 && !actions[i]->isSeparator(); --i) {
+        entries.prepend(actions[i]->text());
+    }
+    return entries;
 }
 
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {

@@ -838,6 +838,50 @@ TEST(CacheSettings, ComeFromTheEnvironment) {
 
 namespace {
 
+struct TReadingCase {
+    std::string Name;
+    std::string Bytes;
+    TDialectChoice Dialect;
+    TCacheUse Cache;  // of the second reading, after a first without a dialect forced
+};
+
+void PrintTo(const TReadingCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class CacheReading : public TCacheFolderTest, public testing::WithParamInterface<TReadingCase> {};
+
+// Only the original format's reading is cached: a file it reads is mapped the second time, a file
+// read as delimited text or with a dialect forced is read as the reference reads it, whatever
+// cache its file has, and leaves none of its own.
+TEST_P(CacheReading, GivesWhatTheReferenceReaderGives) {
+    const TReadingCase& c = GetParam();
+    const fs::path path = WriteTempFile(c.Bytes);
+    TLoadOptions options = Options();
+    const TLoadResult first = ReadDataFile(path, options);
+    ExpectSameResult(first, ReadDataFileSequential(path));
+    EXPECT_EQ(Files().size(), first.Reading.Delimited ? 0u : 1u);
+    options.Dialect = c.Dialect;
+    const TLoadResult second = ReadDataFile(path, options);
+    const TLoadResult expected = ReadDataFileSequential(path, c.Dialect);
+    ExpectSameResult(second, expected);
+    EXPECT_EQ(second.Reading, expected.Reading);
+    EXPECT_EQ(second.Cache, c.Cache);
+}
+
+const TReadingCase kReadings[] = {
+    {"OriginalFormat", NoisyRows(3'000), {}, TCacheUse::Mapped},
+    {"Delimited", "t;x\n0;1,5\n1;2,5\n2;-3\n", {}, TCacheUse::None},
+    {"DialectForcedOnACachedFile", "a b\n1 2\n3 4\n", {{}, {}, 0}, TCacheUse::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(dataCache, CacheReading, testing::ValuesIn(kReadings),
+                         CaseName<TReadingCase>);
+
+}  // namespace
+
+namespace {
+
 // What the cache's fuzz target checks, on its seeds and on what fuzz runs found.
 TEST_F(TCacheFolderTest, TheFuzzInputsPassTheFuzzTargetsCheck) {
     fs::create_directories(Folder);

@@ -368,36 +368,6 @@ const TSourceCase kSources[] = {
 INSTANTIATE_TEST_SUITE_P(dataSources, LoaderSource, testing::ValuesIn(kSources),
                          CaseName<TSourceCase>);
 
-// A file grown by a sparse extension: some text, then NUL bytes up to a size no memory holds.
-// Counts the bytes read, and fails the reads past a budget, so that reading on to the end is
-// an error at once.
-class TSparseSource final : public TByteSource {
-  public:
-    TSparseSource(std::string text, std::uint64_t size, std::uint64_t budget)
-        : Text(std::move(text)), Length(size), Budget(budget) {}
-    std::uint64_t Size() const override { return Length; }
-    bool Read(std::uint64_t offset, std::span<char> buffer,
-              std::string_view& bytes) const override {
-        const std::size_t length = static_cast<std::size_t>(
-            std::min<std::uint64_t>(buffer.size(), Length - std::min(offset, Length)));
-        if ((BytesRead += length) > Budget) {
-            return false;
-        }
-        std::fill_n(buffer.data(), length, '\0');
-        if (offset < Text.size()) {
-            Text.copy(buffer.data(), std::min(length, Text.size() - offset), offset);
-        }
-        bytes = std::string_view(buffer.data(), length);
-        return true;
-    }
-    mutable std::atomic<std::uint64_t> BytesRead{0};
-
-  private:
-    std::string Text;
-    std::uint64_t Length;
-    std::uint64_t Budget;
-};
-
 // The NUL bytes are refused in the first block that holds one, as the token they begin or
 // continue, reading a few blocks beyond the text whatever the file's size.
 TEST(LoaderNul, StopsAtTheFirstBlockHoldingOne) {

@@ -329,7 +329,7 @@ def error_statuses(session):
             arguments, entries(os.path.join(session.dir, "out"))))
     check(entries(session.dir) == ["data.txt", "out"], entries(session.dir))
     # The loader's English detail follows the French message, as at start-up.
-    bad = session.write("bad.txt", "t x\n0 1,5\n")
+    bad = session.write("bad.txt", "t x\n0 1.5.1\n")
     status, _, err = run_export(session, "--export", "out/a.png", bad)
     check(status == 1 and "Mauvais format du fichier" in err and "line 2" in err, err)
 

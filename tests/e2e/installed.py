@@ -29,7 +29,7 @@ LICENSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 # exit statuses, the picture file and the environment.
 MAN_TEXTS = ("plotix fichier", "--help", "--version", "FORMAT DU FICHIER DE DONNÉES",
              "CODE DE RETOUR", "z$$$$$.WMF", "DISPLAY", "QT_QPA_PLATFORM",
-             "plotix --export image [--size LxH] [--columns A,B,...]")
+             "plotix --export image [--size LxH] [--columns A,B,...]", "plotix --open [fichier...]")
 
 
 def run_tool(*command, env=None):
@@ -61,7 +61,7 @@ def check_desktop_entry(prefix):
     entry.optionxform = str
     entry.read(path, encoding="utf-8")
     entry = entry["Desktop Entry"]
-    check(entry.get("Exec") == "plotix %f", "Exec=%s" % entry.get("Exec"))
+    check(entry.get("Exec") == "plotix --open %F", "Exec=%s" % entry.get("Exec"))
     check("text/plain" in entry.get("MimeType", "").split(";"), "no text/plain MIME type")
     # The entry's icon is the one installed in the theme, at every size.
     icons = os.path.join(prefix, "share/icons/hicolor")

@@ -25,3 +25,7 @@ inline constexpr unsigned int CM_FILEEXPORTDATA = 131;
 inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
+
+// "&Suivre la fin" in "&Options": the check item of a graph window against time whose view
+// slides to the newest samples as its file grows.
+inline constexpr unsigned int CM_FOLLOWEND = 135;
