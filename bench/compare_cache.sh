@@ -42,6 +42,8 @@ median() {
 startup() {
     local out
     out=$(/usr/bin/time -f 'rss=%M' "$tool" "$file" 2>&1 | tr '\n' ' ')
+    # What the cache had to say (it cannot be written, it is damaged), once a run.
+    grep -o 'plotix: [^;]*' <<<"$out" >&2 || true
     sed -n 's/.*seconds=\([^ ]*\).*rss=\([0-9]*\).*/\1 \2/p' <<<"$out" |
         awk '{ printf "%s %.0f\n", $1, $2 / 1024 }'
 }
@@ -71,6 +73,10 @@ fi
 read -r first firstMb < <(measure empty_folder)
 read -r again againMb < <(measure no_cache)
 cacheMb=$(du -sm "$caches/plotix" | cut -f1)
+if [ -z "$(find "$caches/plotix" -name '*.cache')" ]; then
+    echo "no cache was written (see the lines above; PLOTIX_CACHE_MAX bounds the folder)" >&2
+    exit 1
+fi
 ratio=$(awk -v a="$first" -v b="$again" 'BEGIN { printf "%.1f", a / b }')
 echo "rows=$rows values=$((rows * 5)) file_mb=$(($(stat -c %s "$file") >> 20)) cache_mb=$cacheMb"
 echo "in_memory_seconds=$inMemory in_memory_peak_mb=$inMemoryMb"

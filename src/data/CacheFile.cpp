@@ -20,7 +20,7 @@
 
 static_assert(sizeof(TSourceFingerprint) == 56 && sizeof(TCacheText) == 24, "no padding");
 static_assert(sizeof(TCacheHeader) == 152, "the header's layout is fixed");
-static_assert(sizeof(TCacheColumn) == 64 && sizeof(TCacheLevel) == 24, "the tables' are too");
+static_assert(sizeof(TCacheColumn) == 72 && sizeof(TCacheLevel) == 24, "the tables' are too");
 
 namespace {
 
@@ -146,8 +146,9 @@ std::string CheckTables(const TCacheHeader& header, std::string_view bytes,
             }
             end = level.Offset + RoundUp(level.Count * level.ElementSize);
         }
-        if (column.SummaryCount != count || (column.SummaryDecrease != TValueSummary::kNoDecrease &&
-                                             column.SummaryDecrease >= count)) {
+        if (column.SummaryCount != count || column.SummaryMissing > count ||
+            (column.SummaryDecrease != TValueSummary::kNoDecrease &&
+             column.SummaryDecrease >= count)) {
             return in + "its summary is not that of its values";
         }
         next += column.Levels;
@@ -187,8 +188,10 @@ TColumnStore MapColumns(char* file, const TCacheHeader& header, std::string_view
         std::vector<TMappedPages> summary(
             std::make_move_iterator(first + 1),
             std::make_move_iterator(first + static_cast<std::ptrdiff_t>(column.Levels)));
-        const TValueSummary::TState state{
-            column.SummaryCount, {column.SummaryMin, column.SummaryMax}, column.SummaryDecrease};
+        const TValueSummary::TState state{column.SummaryCount,
+                                          {column.SummaryMin, column.SummaryMax},
+                                          column.SummaryDecrease,
+                                          column.SummaryMissing};
         store.Columns.emplace_back(std::move(values),
                                    TValueSummary::FromLevels(state, std::move(summary)));
     }
@@ -453,7 +456,7 @@ bool TCacheWriter::WriteSummariesAndHeader(const TLoadResult& result) {
         const std::vector<std::span<const std::byte>> arrays = summary.LevelBytes();
         const TCacheColumn column{header.NamesBytes, store.Names[j].size(), first,
                                   1 + arrays.size(), state.Count,           state.Whole.Min,
-                                  state.Whole.Max,   state.Decrease};
+                                  state.Whole.Max,   state.Decrease,        state.Missing};
         std::memcpy(columnTable + j * sizeof(TCacheColumn), &column, sizeof column);
         std::memcpy(names + header.NamesBytes, store.Names[j].data(), store.Names[j].size());
         header.NamesBytes += store.Names[j].size();

@@ -17,7 +17,7 @@
 #include "data/ParallelLoader.h"
 
 inline constexpr char kCacheMagic[8] = {'p', 'l', 'o', 't', 'i', 'x', 'C', '\n'};
-inline constexpr std::uint32_t kCacheVersion = 1;
+inline constexpr std::uint32_t kCacheVersion = 2;
 // Written as a number: read back in another byte order it is 0x04030201.
 inline constexpr std::uint32_t kCacheByteOrder = 0x01020304;
 
@@ -74,6 +74,7 @@ struct TCacheColumn {
     double SummaryMin;
     double SummaryMax;
     std::uint64_t SummaryDecrease;
+    std::uint64_t SummaryMissing;
 };
 
 // Kind 0 holds the values; the others are TValueSummary::TLevelKind.

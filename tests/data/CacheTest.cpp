@@ -398,7 +398,16 @@ const TDamageCase kDamages[] = {
          image.SetHeader(header);
          image.Stamp();
      },
-     "version 2, not 1"},
+     "version 3, not 2"},
+    // A cache of the layout before the summary counted missing values and kept sums.
+    {"OlderVersion",
+     [](TCacheImage& image) {
+         TCacheHeader header = image.Header();
+         header.Version = kCacheVersion - 1;
+         image.SetHeader(header);
+         image.Stamp();
+     },
+     "version 1, not 2"},
     {"OtherPageSize",
      [](TCacheImage& image) {
          TCacheHeader header = image.Header();
@@ -461,7 +470,7 @@ const TDamageCase kDamages[] = {
          image.SetLevel(k, level);
          image.Stamp();
      },
-     "column 1: level 4 lies outside the file or overlaps"},
+     "column 1: level 6 lies outside the file or overlaps"},
     {"ArraysOverlap",
      [](TCacheImage& image) {
          const std::size_t k = image.LevelOf(1, kBlocks);
@@ -479,7 +488,7 @@ const TDamageCase kDamages[] = {
          image.SetLevel(k, level);
          image.Stamp();
      },
-     "column 0: level 5 lies outside the file or overlaps"},
+     "column 0: level 7 lies outside the file or overlaps"},
     {"DecreasePastTheValues",
      [](TCacheImage& image) {
          TCacheColumn column = image.Column(1);
