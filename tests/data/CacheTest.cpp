@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -886,6 +887,80 @@ const TReadingCase kReadings[] = {
 
 INSTANTIATE_TEST_SUITE_P(dataCache, CacheReading, testing::ValuesIn(kReadings),
                          CaseName<TReadingCase>);
+
+}  // namespace
+
+namespace {
+
+using TKind = TValueSummary::TLevelKind;
+
+// A summary's arrays as a cache holds them: each in read-only pages of its own, the first entry
+// of the arrays of `damaged` kind xored with `flip` on the way.
+TValueSummary AsCached(const TValueSummary& summary, TValueSummary::TState state,
+                       TKind damaged = TKind::Stretches, std::uint8_t flip = 0) {
+    const std::vector<TValueSummary::TLevelShape> shapes = TValueSummary::LevelShapes(state.Count);
+    const std::vector<std::span<const std::byte>> arrays = summary.LevelBytes();
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<TMappedPages> levels;
+    for (std::size_t k = 0; k < arrays.size(); ++k) {
+        const std::size_t bytes = (arrays[k].size() + page - 1) / page * page;
+        void* const at =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(at, MAP_FAILED);
+        std::memcpy(at, arrays[k].data(), arrays[k].size());
+        if (shapes[k].Kind == damaged && !arrays[k].empty()) {
+            *static_cast<std::uint8_t*>(at) ^= flip;
+        }
+        ::mprotect(at, bytes, PROT_READ);
+        levels.emplace_back(at, bytes);
+    }
+    return TValueSummary::FromLevels(state, std::move(levels));
+}
+
+// Values with missing ones: a whole block of them, some scattered, none in the last blocks.
+std::vector<double> WithMissingValues() {
+    std::vector<double> values;
+    std::uint64_t state = 11;
+    for (std::size_t i = 0; i < 3 * TValueSummary::kGroup + 500; ++i) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        const bool missing = (i >= 2048 && i < 3072) || (i < 80'000 && (state >> 60) == 0);
+        values.push_back(missing ? std::nan("") : static_cast<double>(state >> 40) - 8e6);
+    }
+    return values;
+}
+
+// Missing values and the blocks' sums go through a cache's arrays unchanged, and the check of a
+// summary read from a cache catches each of them wrong.
+TEST(CachedSummary, KeepsMissingValuesAndSumsAndChecksThem) {
+    const std::vector<double> values = WithMissingValues();
+    const double* const data = values.data();
+    TValueSummary built;
+    built.Summarise(data, values.size());
+    ASSERT_GT(built.Missing(), 1024u);
+    const TValueSummary cached = AsCached(built, built.State());
+    ASSERT_TRUE(cached.Agrees(data));
+    EXPECT_EQ(cached.Missing(), built.Missing());
+    EXPECT_EQ(cached.NonDecreasing(), built.NonDecreasing());
+    for (const auto& [first, last] : {std::pair<std::size_t, std::size_t>{0, values.size()},
+                                      {1000, 5000},
+                                      {2048, 3072},
+                                      {70'000, values.size() - 3}}) {
+        SCOPED_TRACE(std::to_string(first) + ".." + std::to_string(last));
+        EXPECT_EQ(cached.RangeMissing(data, first, last), built.RangeMissing(data, first, last));
+        EXPECT_EQ(cached.RangeExtremes(data, first, last), built.RangeExtremes(data, first, last));
+        const TValueSums a = cached.RangeSums(data, first, last);
+        const TValueSums b = built.RangeSums(data, first, last);
+        EXPECT_EQ(a.Count, b.Count);
+        EXPECT_EQ(a.Sum.Value(), b.Sum.Value());
+        EXPECT_EQ(a.Squares.Value(), b.Squares.Value());
+    }
+
+    TValueSummary::TState miscounted = built.State();
+    ++miscounted.Missing;
+    EXPECT_FALSE(AsCached(built, miscounted).Agrees(data));
+    EXPECT_FALSE(AsCached(built, built.State(), TKind::BlockMissing, 1).Agrees(data));
+    EXPECT_FALSE(AsCached(built, built.State(), TKind::Sums, 0x40).Agrees(data));
+}
 
 }  // namespace
 
