@@ -24,6 +24,8 @@ sets[test]="libgtest-dev libgmock-dev libbenchmark-dev clang-14 libclang-rt-14-d
 # The table tests and benchmarks: ClickHouse's server, run from a temporary folder, and its
 # client.
 sets[tables]="clickhouse-server clickhouse-client"
+# The benchmarks' own: GNU time, for a run's peak memory.
+sets[benchtools]="time"
 
 # Each work and the sets it needs.
 declare -A works=(
@@ -31,7 +33,7 @@ declare -A works=(
     [install]="build"
     [package]="build package"
     [test]="build run headless package test tables"
-    [bench]="build run headless test tables"
+    [bench]="build run headless test tables benchtools"
 )
 
 work=${1:-test}

@@ -38,7 +38,9 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
-        result = ReadDataFile(path);
+        TLoadOptions options;
+        options.Cache = ProgramCacheSettings();
+        result = ReadDataFile(path, options);
     } catch (const std::bad_alloc&) {
         Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;

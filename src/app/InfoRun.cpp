@@ -53,6 +53,7 @@ int RunInfo(const std::vector<std::string>& commandLine, std::FILE* out, std::FI
     try {
         TLoadOptions options;
         options.Dialect = dialect;
+        options.Cache = ProgramCacheSettings();
         result = ReadDataFile(files[0], options);
     } catch (const std::bad_alloc&) {
         Report(errors, AllocationErrorCaption(), OutOfMemoryReadingText(fileName));

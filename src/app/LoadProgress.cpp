@@ -67,6 +67,7 @@ TLoadTask::~TLoadTask() = default;
 TFollowedLoad TLoadTask::Load(const std::string& path, const TLoader& loader,
                               std::stop_token stop) {
     TLoadOptions options;
+    options.Cache = ProgramCacheSettings();
     // Called per block on the worker: two stores and a load, nothing more.
     options.Progress = [this, stop](std::uint64_t done, std::uint64_t total) {
         BytesDone.store(done, std::memory_order_relaxed);

@@ -50,6 +50,7 @@ class TFileSource final : public TByteSource {
     TFileSource& operator=(const TFileSource&) = delete;
 
     bool IsOpen() const { return Descriptor >= 0; }
+    const std::string& PathName() const { return Path; }
     std::uint64_t Size() const override { return Length; }
     // The modification time when opened, in nanoseconds.
     std::int64_t ModifiedTime() const {

@@ -18,12 +18,12 @@ std::size_t RoundUp(std::size_t n, std::size_t step) {
     return (n + step - 1) / step * step;
 }
 
-std::size_t PageSize() {
+}  // namespace
+
+std::size_t MemoryPageSize() {
     static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return size;
 }
-
-}  // namespace
 
 void* AllocateColumnMemory(std::size_t bytes) {
     if (bytes < kMapFrom) {
@@ -33,7 +33,7 @@ void* AllocateColumnMemory(std::size_t bytes) {
         throw std::bad_alloc();
     }
     // Mapped with a huge page's worth to spare, then trimmed to a 2-MiB aligned start.
-    const std::size_t length = RoundUp(bytes, PageSize());
+    const std::size_t length = RoundUp(bytes, MemoryPageSize());
     const std::size_t reserved = length + kHugePage;
     void* const mapping =
         ::mmap(nullptr, reserved, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -60,7 +60,7 @@ void FreeColumnMemory(void* memory, std::size_t bytes) noexcept {
     if (bytes < kMapFrom) {
         ::operator delete(memory);
     } else {
-        ::munmap(memory, RoundUp(bytes, PageSize()));
+        ::munmap(memory, RoundUp(bytes, MemoryPageSize()));
     }
 }
 
@@ -75,11 +75,40 @@ void* GrowColumnMemory(void* memory, std::size_t bytes, std::size_t newBytes, st
     }
     // The pages move into a block laid out as a new one is, 2-MiB aligned and advised.
     void* const target = AllocateColumnMemory(newBytes);
-    void* const grown = ::mremap(memory, RoundUp(bytes, PageSize()), RoundUp(newBytes, PageSize()),
-                                 MREMAP_MAYMOVE | MREMAP_FIXED, target);
+    void* const grown =
+        ::mremap(memory, RoundUp(bytes, MemoryPageSize()), RoundUp(newBytes, MemoryPageSize()),
+                 MREMAP_MAYMOVE | MREMAP_FIXED, target);
     if (grown == MAP_FAILED) {
         FreeColumnMemory(target, newBytes);
         throw std::bad_alloc();
     }
     return grown;
+}
+
+void* MovePagesToNewBlock(void* from, std::size_t kept, std::size_t bytes) {
+    // The block is reserved without memory, then its rest given memory of the process: only the
+    // rest counts against the system's commitments, never the file pages it will hold.
+    void* const block =
+        ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    char* const start = static_cast<char*>(block);
+    if (bytes > kept && ::mmap(start + kept, bytes - kept, PROT_READ | PROT_WRITE,
+                               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+        ::munmap(block, bytes);
+        throw std::bad_alloc();
+    }
+    if (kept > 0 &&
+        ::mremap(from, kept, kept, MREMAP_MAYMOVE | MREMAP_FIXED, block) == MAP_FAILED) {
+        ::munmap(block, bytes);
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void UnmapPages(void* memory, std::size_t bytes) noexcept {
+    if (memory != nullptr && bytes > 0) {
+        ::munmap(memory, bytes);
+    }
 }

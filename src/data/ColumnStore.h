@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ColumnMemory.h"
@@ -35,6 +36,12 @@ class TDdoubleColl {
     static constexpr std::size_t kBlock = TValueSummary::kBlock;
     static constexpr std::size_t kGroup = TValueSummary::kGroup;
 
+    TDdoubleColl() = default;
+    // A column whose values and summary were kept apart, as a cache file keeps them; the
+    // summary must be that of these values.
+    TDdoubleColl(TColumnArray<double> values, TValueSummary summary)
+        : Items(std::move(values)), Summary(std::move(summary)) {}
+
     void Add(double value) {
         Items.push_back(value);
         Summary.Summarise(Items.data(), Items.size());
@@ -50,6 +57,9 @@ class TDdoubleColl {
     }
 
     std::size_t GetItemsInContainer() const { return Items.size(); }
+    // Whether some values lie in a file's pages, mapped read-only.
+    bool IsMapped() const { return Items.IsMapped(); }
+    const TValueSummary& ValueSummary() const { return Summary; }
     double operator[](std::size_t i) const { return Items[i]; }
     std::span<const double> Values() const { return Items; }
 
@@ -103,6 +113,9 @@ class TDdoubleColl {
         Summary.Reserve(count);
         return Items;
     }
+    // Gives the column, before ResizeForFill, elements to be filled in place, such as pages of
+    // a file mapped writable: ResizeForFill to their count then keeps them.
+    void PlaceForFill(TColumnArray<double> values) { Items = std::move(values); }
     void SummariseFill(std::size_t first, std::size_t last) {
         Summary.SummariseBlocks(Items.data(), Items.size(), first, last);
     }

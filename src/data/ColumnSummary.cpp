@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -202,6 +203,14 @@ void TValueSummary::Summarise(const double* values, std::size_t last) {
     if (last <= Count) {
         return;
     }
+    // The entries from those of the first new value on change; those before stay as they are,
+    // in a file's pages too.
+    Stretches.Unseal(Count / kStretch);
+    Blocks.Unseal(Count / kBlock);
+    Orders.Unseal(Count / kBlock);
+    Sums.Unseal(Count / kBlock);
+    BlockMissing.Unseal(Count / kBlock);
+    Groups.Unseal(Count / kGroup);
     Reserve(last);
     for (std::size_t block = Count / kBlock; block * kBlock < last; ++block) {
         const std::size_t start = block * kBlock;
@@ -630,7 +639,75 @@ void TValueSummary::Prefetch(const double* values, std::size_t first, std::size_
     partialBlock(b1 * kBlock, last);
 }
 
+std::vector<TValueSummary::TLevelShape> TValueSummary::LevelShapes(std::uint64_t count) {
+    const auto over = [count](std::uint64_t size) { return (count + size - 1) / size; };
+    std::vector<TLevelShape> shapes = {
+        {TLevelKind::Stretches, sizeof(TStretch), over(kStretch)},
+        {TLevelKind::Blocks, sizeof(TValueRange), over(kBlock)},
+        {TLevelKind::Orders, sizeof(TBlockOrder), over(kBlock)},
+        {TLevelKind::Sums, sizeof(TBlockSums), over(kBlock)},
+        {TLevelKind::BlockMissing, sizeof(std::uint16_t), over(kBlock)},
+        {TLevelKind::Groups, sizeof(TValueRange), over(kGroup)},
+    };
+    const std::uint64_t complete = count / kGroup;
+    for (unsigned k = 1; k < 64 && (std::uint64_t{1} << k) <= complete; ++k) {
+        shapes.push_back(
+            {TLevelKind::Spans, sizeof(TValueRange), complete - (std::uint64_t{1} << k) + 1});
+    }
+    return shapes;
+}
+
+TValueSummary::TState TValueSummary::State() const {
+    return {Count, Whole, Decrease, MissingCount};
+}
+
+std::vector<std::span<const std::byte>> TValueSummary::LevelBytes() const {
+    std::vector<std::span<const std::byte>> levels = {
+        std::as_bytes(std::span<const TStretch>(Stretches)),
+        std::as_bytes(std::span<const TValueRange>(Blocks)),
+        std::as_bytes(std::span<const TBlockOrder>(Orders)),
+        std::as_bytes(std::span<const TBlockSums>(Sums)),
+        std::as_bytes(std::span<const std::uint16_t>(BlockMissing)),
+        std::as_bytes(std::span<const TValueRange>(Groups)),
+    };
+    for (const TColumnArray<TValueRange>& spans : Spans) {
+        levels.push_back(std::as_bytes(std::span<const TValueRange>(spans)));
+    }
+    return levels;
+}
+
+TValueSummary TValueSummary::FromLevels(const TState& state, std::vector<TMappedPages> levels) {
+    const std::vector<TLevelShape> shapes = LevelShapes(state.Count);
+    TValueSummary summary;
+    summary.Count = state.Count;
+    summary.Whole = state.Whole;
+    summary.Decrease = state.Decrease;
+    summary.MissingCount = state.Missing;
+    summary.Stretches = TColumnArray<TStretch>::Adopt(std::move(levels[0]), shapes[0].Count, false);
+    summary.Blocks = TColumnArray<TValueRange>::Adopt(std::move(levels[1]), shapes[1].Count, false);
+    summary.Orders = TColumnArray<TBlockOrder>::Adopt(std::move(levels[2]), shapes[2].Count, false);
+    summary.Sums = TColumnArray<TBlockSums>::Adopt(std::move(levels[3]), shapes[3].Count, false);
+    summary.BlockMissing =
+        TColumnArray<std::uint16_t>::Adopt(std::move(levels[4]), shapes[4].Count, false);
+    summary.Groups = TColumnArray<TValueRange>::Adopt(std::move(levels[5]), shapes[5].Count, false);
+    for (std::size_t level = 6; level < shapes.size(); ++level) {
+        summary.Spans.push_back(
+            TColumnArray<TValueRange>::Adopt(std::move(levels[level]), shapes[level].Count, false));
+    }
+    return summary;
+}
+
 namespace {
+
+bool SameBits(const TValueRange& a, const TValueRange& b) {
+    return std::bit_cast<std::uint64_t>(a.Min) == std::bit_cast<std::uint64_t>(b.Min) &&
+           std::bit_cast<std::uint64_t>(a.Max) == std::bit_cast<std::uint64_t>(b.Max);
+}
+
+bool SameBits(const TCompensated& a, const TCompensated& b) {
+    return std::bit_cast<std::uint64_t>(a.Hi) == std::bit_cast<std::uint64_t>(b.Hi) &&
+           std::bit_cast<std::uint64_t>(a.Lo) == std::bit_cast<std::uint64_t>(b.Lo);
+}
 
 std::size_t CountMissing(const double* first, const double* last) {
     std::size_t missing = 0;
@@ -641,6 +718,96 @@ std::size_t CountMissing(const double* first, const double* last) {
 }
 
 }  // namespace
+
+bool TValueSummary::Agrees(const double* values) const {
+    if (Count == 0) {
+        return Decrease == kNone && MissingCount == 0 && SameBits(Whole, TValueRange{});
+    }
+    const std::size_t blocks = Blocks.size();
+    // Each stretch's positions lie within it; only the last may be short.
+    const std::size_t lastStretch = (Count - 1) / kStretch;
+    const std::size_t inLast = Count - lastStretch * kStretch;
+    if (Stretches[lastStretch].Min >= inLast || Stretches[lastStretch].Max >= inLast) {
+        return false;
+    }
+    // The first value out of order is one: missing, or not at least the one before it.
+    if (Decrease != kNone &&
+        (Decrease >= Count ||
+         (Decrease == 0 ? values[0] == values[0] : values[Decrease] >= values[Decrease - 1]))) {
+        return false;
+    }
+    // The blocks' missing values make the column's.
+    std::size_t missing = 0;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        missing += BlockMissing[b];
+    }
+    if (missing != MissingCount) {
+        return false;
+    }
+    // The arrays above the blocks, raised again from them as building does.
+    TValueRange whole = Blocks[0];
+    for (std::size_t group = 0; group < Groups.size(); ++group) {
+        TValueRange range = Blocks[group * kBlocksPerGroup];
+        for (std::size_t b = group * kBlocksPerGroup + 1;
+             b < std::min(blocks, (group + 1) * kBlocksPerGroup); ++b) {
+            range = Combine(range, Blocks[b]);
+        }
+        if (!SameBits(range, Groups[group])) {
+            return false;
+        }
+        whole = group == 0 ? range : Combine(whole, range);
+    }
+    if (!SameBits(whole, Whole)) {
+        return false;
+    }
+    for (std::size_t k = 1; k <= Spans.size(); ++k) {
+        const TColumnArray<TValueRange>& below = k == 1 ? Groups : Spans[k - 2];
+        const std::size_t half = std::size_t{1} << (k - 1);
+        for (std::size_t i = 0; i < Spans[k - 1].size(); ++i) {
+            if (!SameBits(Spans[k - 1][i], Combine(below[i], below[i + half]))) {
+                return false;
+            }
+        }
+    }
+    // A few blocks summarised again from their values: the first, the last and some between.
+    constexpr std::size_t kBetween = 16;
+    for (std::size_t i = 0; i <= kBetween + 1; ++i) {
+        const std::size_t block = i * (blocks - 1) / (kBetween + 1);
+        const std::size_t start = block * kBlock;
+        const std::size_t end = std::min(Count, start + kBlock);
+        TValueSummary probe;
+        probe.Summarise(values + start, end - start);
+        for (std::size_t s = 0; s < probe.Stretches.size(); ++s) {
+            if (std::bit_cast<std::uint16_t>(probe.Stretches[s]) !=
+                std::bit_cast<std::uint16_t>(Stretches[start / kStretch + s])) {
+                return false;
+            }
+        }
+        const TBlockOrder order = Orders[block];
+        const TBlockOrder built = probe.Orders[0];
+        const bool entryRising = block == 0 || values[start] >= values[start - 1];
+        const bool entryFalling = block == 0 || values[start] <= values[start - 1];
+        if (!SameBits(probe.Blocks[0], Blocks[block]) || order.Rising != built.Rising ||
+            order.Falling != built.Falling || order.EntryRising != entryRising ||
+            order.EntryFalling != entryFalling || !order.Summarised ||
+            probe.BlockMissing[0] != BlockMissing[block]) {
+            return false;
+        }
+        // Its sums, joined to those of the blocks before it as building joins them.
+        TBlockSums sums = probe.Sums[0];
+        if (block > 0) {
+            sums = {Sums[block - 1].Sum + sums.Sum, Sums[block - 1].Squares + sums.Squares};
+        }
+        if (!SameBits(sums.Sum, Sums[block].Sum) || !SameBits(sums.Squares, Sums[block].Squares)) {
+            return false;
+        }
+        // No decrease before the first one.
+        if (end <= Decrease && !(order.Rising && order.EntryRising)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t TValueSummary::RangeMissing(const double* values, std::size_t first,
                                         std::size_t last) const {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "data/ColumnMemory.h"
@@ -69,6 +70,47 @@ class TValueSummary {
     void Reserve(std::size_t count);
     void SummariseBlocks(const double* values, std::size_t count, std::size_t first,
                          std::size_t last);
+
+    // ---- As a cache file keeps it: a few numbers, and arrays of plain data in a fixed order.
+
+    struct TState {
+        std::uint64_t Count;
+        TValueRange Whole;
+        std::uint64_t Decrease;  // kNoDecrease when the values never decrease
+        std::uint64_t Missing;
+    };
+    static constexpr std::uint64_t kNoDecrease = std::numeric_limits<std::uint64_t>::max();
+    static_assert(sizeof(std::size_t) == sizeof(std::uint64_t), "positions are 64-bit");
+    // What one array holds: its kind (spans repeat, one array for each length), the size of its
+    // elements, and how many there are.
+    enum class TLevelKind : std::uint32_t {
+        Stretches = 1,
+        Blocks,
+        Orders,
+        Groups,
+        Spans,
+        Sums,
+        BlockMissing
+    };
+    struct TLevelShape {
+        TLevelKind Kind;
+        std::uint32_t ElementSize;
+        std::uint64_t Count;
+        friend bool operator==(const TLevelShape&, const TLevelShape&) = default;
+    };
+    // The arrays of the summary of `count` values, in order.
+    static std::vector<TLevelShape> LevelShapes(std::uint64_t count);
+    TState State() const;
+    // The arrays' bytes, in the order of LevelShapes(Size()).
+    std::vector<std::span<const std::byte>> LevelBytes() const;
+    // The summary of state.Count values from its state and the read-only pages of its arrays,
+    // in the order of LevelShapes(state.Count), each holding its array's elements.
+    static TValueSummary FromLevels(const TState& state, std::vector<TMappedPages> levels);
+    // Whether a summary read from a file can be trusted with the values it was read beside:
+    // its arrays agree with each other, every position they hold lies within the values, and the
+    // first, the last and a few blocks between agree with the values. Reads a few blocks of
+    // values and the arrays above the stretches.
+    bool Agrees(const double* values) const;
 
     // ---- Queries, over the values [0, Size()).
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/ByteSource.h"
+#include "data/CacheFile.h"
 #include "data/DelimitedBlocks.h"
 #include "data/DelimitedReader.h"
 #include "data/LoaderTuning.h"
@@ -18,23 +19,52 @@ TLoadResult FileFailure(const TFileSource& file) {
     return {file.FailureStatus(), {}, file.FailureDetail()};
 }
 
+// Whether the file is read through its cache: only the original format's reading is cached, so
+// a forced dialect reads the file as it says, never from a cache.
+bool ThroughCache(const TFileSource& file, const TLoadOptions& options) {
+    return options.Cache && options.Cache->Enabled() && !options.Dialect.Any() &&
+           file.Size() >= std::max<std::uint64_t>(options.Cache->MinBytes, 1);
+}
+
 // A file open for reading, read whole by `small` when it is small and in blocks by `large`
-// otherwise; a file that failed or changed meanwhile says so.
+// otherwise, `large` placing the original format's columns where it is given (nullptr: memory);
+// a file that failed or changed meanwhile says so. A file with a cache up to date is mapped from
+// it without parsing; one that should have a cache is read in blocks, its cache written as it
+// loads when the original format reads it.
 template <class Small, class Large>
-TLoadResult LoadOpen(TFileSource& file, const TLoaderTuning& tuning, const Small& small,
-                     const Large& large) {
+TLoadResult LoadOpen(TFileSource& file, const TLoadOptions& options, const TLoaderTuning& tuning,
+                     const Small& small, const Large& large) {
     if (!file.IsOpen()) {
         return FileFailure(file);
     }
-    // A file that tells no size (as procfs files do) may still hold bytes: read it to its end.
-    if (file.Size() < std::max<std::uint64_t>(tuning.ParallelFrom, 1)) {
+    std::optional<TCacheWriter> writer;
+    if (ThroughCache(file, options)) {
+        const std::string path =
+            TCacheFolder(*options.Cache).PathOf(file.Identity().Device, file.Identity().Inode);
+        TCacheRead read = OpenCacheFile(path, file);
+        if (read.Status == TCacheStatus::Mapped) {
+            if (!file.Unchanged()) {
+                return FileFailure(file);
+            }
+            TLoadResult result{TLoadStatus::Ok, std::move(read.Store), {}, read.Text};
+            result.Cache = TCacheUse::Mapped;
+            return result;
+        }
+        if (read.Status == TCacheStatus::Corrupt) {
+            ReportCacheTrouble("the cache \"" + path + "\" is damaged (" + read.Why +
+                               "); the file is read again");
+        }
+        writer.emplace(*options.Cache, file);
+    } else if (file.Size() < std::max<std::uint64_t>(tuning.ParallelFrom, 1)) {
+        // A file that tells no size (as procfs files do) may still hold bytes: read it to its
+        // end.
         std::string bytes;
         if (!file.ReadAll(bytes) || !file.Unchanged()) {
             return FileFailure(file);
         }
         return small(bytes);
     }
-    TLoadResult result = large(file);
+    TLoadResult result = large(file, writer ? &*writer : nullptr);
     if (result.Status == TLoadStatus::Unreadable) {
         // A read failed: the file says whether it was an error or the file shrinking.
         return FileFailure(file);
@@ -44,6 +74,9 @@ TLoadResult LoadOpen(TFileSource& file, const TLoaderTuning& tuning, const Small
     } else if (result.Status != TLoadStatus::Cancelled && !file.Unchanged()) {
         // Rewritten without changing the count of its numbers: what was read mixes two files.
         return FileFailure(file);
+    }
+    if (writer && result.Status == TLoadStatus::Ok && !result.Reading.Delimited) {
+        writer->Finish(result);
     }
     return result;
 }
@@ -100,15 +133,16 @@ std::optional<TLoadResult> RefusedFromStart(const TByteSource& source) {
     return result;
 }
 
-// Both formats in blocks.
+// Both formats in blocks, the original format's columns placed by `placement` (nullptr: memory).
 TLoadResult ReadLarge(const TByteSource& source, const TLoadOptions& options,
-                      const TLoaderTuning& tuning) {
+                      const TLoaderTuning& tuning, TColumnPlacement* placement = nullptr) {
     if (options.Dialect.Any()) {
         return ReadDelimitedBlocks(source, options, tuning.BlockSize, tuning.Pool);
     }
     std::optional<TLoadResult> refused = RefusedFromStart(source);
     if (!refused) {
-        TLoadResult original = ParseBlocks(source, options, tuning.BlockSize, tuning.Pool);
+        TLoadResult original =
+            ParseBlocks(source, options, tuning.BlockSize, tuning.Pool, placement, tuning.Memory);
         if (original.Status != TLoadStatus::BadFormat) {
             return original;
         }
@@ -143,9 +177,11 @@ TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,
 TLoadResult LoadOpenFile(TFileSource& file, const TLoadOptions& options,
                          const TLoaderTuning& tuning) {
     return LoadOpen(
-        file, tuning, [](std::string_view bytes) { return ParseColumnTextSequential(bytes); },
-        [&](const TByteSource& source) {
-            return ParseBlocks(source, options, tuning.BlockSize, tuning.Pool);
+        file, options, tuning,
+        [](std::string_view bytes) { return ParseColumnTextSequential(bytes); },
+        [&](const TByteSource& source, TColumnPlacement* placement) {
+            return ParseBlocks(source, options, tuning.BlockSize, tuning.Pool, placement,
+                               tuning.Memory);
         });
 }
 
@@ -163,7 +199,8 @@ TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
     if (bytes.size() < tuning.ParallelFrom) {
         return ParseColumnTextSequential(bytes);
     }
-    return ParseBlocks(TMemorySource(bytes), options, tuning.BlockSize, tuning.Pool);
+    return ParseBlocks(TMemorySource(bytes), options, tuning.BlockSize, tuning.Pool, nullptr,
+                       tuning.Memory);
 }
 
 TLoadResult ReadDataFile(const std::string& path, const TLoadOptions& options) {
@@ -174,9 +211,11 @@ TLoadResult ReadDataFile(const std::string& path, const TLoadOptions& options) {
 TLoadResult ReadOpenDataFile(TFileSource& file, const TLoadOptions& options,
                              const TLoaderTuning& tuning) {
     return LoadOpen(
-        file, tuning,
+        file, options, tuning,
         [&](std::string_view bytes) { return ReadDataTextSequential(bytes, options.Dialect); },
-        [&](const TByteSource& source) { return ReadLarge(source, options, tuning); });
+        [&](const TByteSource& source, TColumnPlacement* placement) {
+            return ReadLarge(source, options, tuning, placement);
+        });
 }
 
 TLoadResult ReadDataFileSequential(const std::string& path, const TDialectChoice& dialect) {

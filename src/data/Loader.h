@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/CacheFolder.h"
 #include "data/ColumnStore.h"
 #include "data/Dialect.h"
 
@@ -33,6 +34,9 @@ struct TTextExtent {
     friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
 };
 
+// How a load met the cache: not at all, wrote the file's cache, or mapped it without parsing.
+enum class TCacheUse { None, Written, Mapped };
+
 // Where a delimited file was refused: the line, the column's name (empty for a field past the
 // last column) and the field as shown (shortened and escaped as in Detail).
 struct TRefusedField {
@@ -57,6 +61,7 @@ struct TLoadResult {
     TTextExtent Text{};
     TFileReading Reading{};
     std::optional<TRefusedField> Refused{};
+    TCacheUse Cache = TCacheUse::None;
 };
 
 // Progress: called now and then from the loading thread with bytes done and total; returning
@@ -67,10 +72,17 @@ struct TLoadOptions {
     unsigned Threads = 0;  // 0: as many as the process may run on (its CPU affinity)
     TLoadProgress Progress;
     TDialectChoice Dialect{};  // forcing any of it reads the file as delimited text
+    // With settings, a file of at least Cache->MinBytes is read from its cache when it has one
+    // that is up to date, and its cache is written as it loads otherwise (CacheFolder.h). Only
+    // the original format's reading is cached: a file read as delimited text, or with a dialect
+    // forced, is read into memory.
+    std::optional<TCacheSettings> Cache = std::nullopt;
 };
 
 // The loaders throw std::bad_alloc when memory runs out, and pass on what Progress throws, always
-// from the calling thread.
+// from the calling thread. A file whose columns in the original format would take more memory
+// than the system says is available is refused so, before they are sized, unless they go to a
+// cache.
 
 // The original format alone (options.Dialect counts for nothing here).
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options = {});

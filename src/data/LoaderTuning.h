@@ -22,6 +22,8 @@ struct TLoaderTuning {
     // target loads thousands of tiny inputs a second, where starting threads would cost more
     // than the loading.
     TWorkerPool* Pool = nullptr;
+    // The memory a load's columns may take; 0: what the system says is available.
+    std::uint64_t Memory = 0;
 };
 
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "data/BlockScan.h"
 #include "data/LoaderTuning.h"
+#include "data/SystemMemory.h"
 #include "data/TextRules.h"
 #include "data/Tokenizer.h"
 #include "data/WorkerPool.h"
@@ -62,11 +64,13 @@ struct TBadToken {
 class TBlockLoader {
   public:
     TBlockLoader(const TByteSource& source, const TLoadOptions& options, std::size_t blockSize,
-                 TWorkerPool* pool)
+                 TWorkerPool* pool, TColumnPlacement* placement, std::uint64_t memory)
         : Source(source),
           Options(options),
           BlockSize(std::max<std::size_t>(blockSize, 1)),
-          GivenPool(pool) {}
+          GivenPool(pool),
+          Placement(placement),
+          Memory(memory) {}
 
     TLoadResult Load();
 
@@ -89,6 +93,8 @@ class TBlockLoader {
     const TLoadOptions& Options;
     const std::size_t BlockSize;
     TWorkerPool* const GivenPool;
+    TColumnPlacement* const Placement;
+    const std::uint64_t Memory;
     std::uint64_t BodyStart = 0;
     std::uint64_t BodyEnd = 0;
     bool HeaderEnded = false;  // by an LF
@@ -145,10 +151,18 @@ TLoadResult TBlockLoader::Load() {
     Values = PlanBlocks();
     const std::size_t columns = store.Names.size();
     store.Columns.resize(columns);
+    std::vector<std::uint64_t> counts;
     for (std::size_t j = 0; j < columns; ++j) {
-        const std::uint64_t count = Values / columns + (j < Values % columns);
+        counts.push_back(Values / columns + (j < Values % columns));
+    }
+    // The kernel would grant columns larger than memory and kill the process as they fill.
+    if ((Placement == nullptr || !Placement->Place(store.Names, store.Columns, counts)) &&
+        StoreBytes(counts) > (Memory != 0 ? Memory : AvailableMemory())) {
+        throw std::bad_alloc();
+    }
+    for (std::size_t j = 0; j < columns; ++j) {
         Columns.push_back(&store.Columns[j]);
-        Targets.push_back(store.Columns[j].ResizeForFill(count).data());
+        Targets.push_back(store.Columns[j].ResizeForFill(counts[j]).data());
     }
 
     Passes.Run(
@@ -395,6 +409,7 @@ TLoadResult TBlockLoader::Failed() const {
 }  // namespace
 
 TLoadResult ParseBlocks(const TByteSource& source, const TLoadOptions& options,
-                        std::size_t blockSize, TWorkerPool* pool) {
-    return TBlockLoader(source, options, blockSize, pool).Load();
+                        std::size_t blockSize, TWorkerPool* pool, TColumnPlacement* placement,
+                        std::uint64_t memory) {
+    return TBlockLoader(source, options, blockSize, pool, placement, memory).Load();
 }

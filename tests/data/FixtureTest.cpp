@@ -1,7 +1,5 @@
 // Whole files as they come: fixtures on every loader, and file names good and bad.
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,34 +74,6 @@ struct TPathCase {
 void PrintTo(const TPathCase& c, std::ostream* out) {
     *out << c.Name;
 }
-
-// Takes from this thread, for its lifetime, the capabilities that let root read any file, so
-// that permission bits count even when the tests run as root; threads started meanwhile inherit
-// the restriction.
-class TWithoutAccessOverride {
-  public:
-    TWithoutAccessOverride() {
-        Header.version = _LINUX_CAPABILITY_VERSION_3;
-        if (::syscall(SYS_capget, &Header, Saved) != 0) {
-            return;
-        }
-        __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        Restore = ::syscall(SYS_capset, &Header, reduced) == 0;
-    }
-    ~TWithoutAccessOverride() {
-        if (Restore) {
-            ::syscall(SYS_capset, &Header, Saved);
-        }
-    }
-    TWithoutAccessOverride(const TWithoutAccessOverride&) = delete;
-    TWithoutAccessOverride& operator=(const TWithoutAccessOverride&) = delete;
-
-  private:
-    __user_cap_header_struct Header{};
-    __user_cap_data_struct Saved[2]{};
-    bool Restore = false;
-};
 
 class LoaderPath : public testing::TestWithParam<TPathCase> {};
 

@@ -1,5 +1,6 @@
 #include "LoaderTesting.h"
 
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -193,6 +194,22 @@ std::filesystem::path WriteTempFile(std::string_view bytes) {
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TWithoutAccessOverride::TWithoutAccessOverride() {
+    Header.version = _LINUX_CAPABILITY_VERSION_3;
+    if (::syscall(SYS_capget, &Header, Saved) != 0) {
+        return;
+    }
+    __user_cap_data_struct reduced[2] = {Saved[0], Saved[1]};
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    Restore = ::syscall(SYS_capset, &Header, reduced) == 0;
+}
+
+TWithoutAccessOverride::~TWithoutAccessOverride() {
+    if (Restore) {
+        ::syscall(SYS_capset, &Header, Saved);
+    }
 }
 
 std::vector<std::filesystem::path> FuzzInputs() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 
 #include <algorithm>
 #include <atomic>
@@ -49,6 +50,22 @@ std::filesystem::path WriteTempFile(std::string_view bytes);
 std::filesystem::path TempDirectory();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// Takes from this thread, for its lifetime, the capabilities that let root read and write any
+// file, so that permission bits count even when the tests run as root; threads started meanwhile
+// inherit the restriction.
+class TWithoutAccessOverride {
+  public:
+    TWithoutAccessOverride();
+    ~TWithoutAccessOverride();
+    TWithoutAccessOverride(const TWithoutAccessOverride&) = delete;
+    TWithoutAccessOverride& operator=(const TWithoutAccessOverride&) = delete;
+
+  private:
+    __user_cap_header_struct Header{};
+    __user_cap_data_struct Saved[2]{};
+    bool Restore = false;
+};
 
 // The fuzz targets' seeds and the fixtures made of what fuzz runs found (fixtures/fuzz_*.txt).
 std::vector<std::filesystem::path> FuzzInputs();
