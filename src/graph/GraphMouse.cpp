@@ -6,11 +6,15 @@
 #include "framework/ClientDc.h"
 #include "graph/GraphWindow.h"
 #include "graph/NumberText.h"
+#include "graph/TimeAxis.h"
 
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;
     Mapping().ToWorld(point, x, y);
-    const std::string readOut = "   x=" + FormatFixed(x, 6) + " / y=" + FormatFixed(y, 6);
+    const TTimeAxes times = TimeAxes();
+    const std::string readOut =
+        "   x=" + (times.X ? ReadOutDateTime(x, *times.X) : FormatFixed(x, 6)) +
+        " / y=" + (times.Y ? ReadOutDateTime(y, *times.Y) : FormatFixed(y, 6));
     SetCaption(ShownCaption + QLatin1StringView(readOut.data(), qsizetype(readOut.size())));
     if (Dragging) {
         DrawDragOutline();

@@ -77,8 +77,21 @@ TView DataExtentsOf(std::span<const TCurve> curves) {
 
 TView FullViewOf(std::span<const TCurve> curves) {
     const TView extents = DataExtentsOf(curves);
-    return {.XMin = WidenBound(extents.XMin, false),
-            .YMin = WidenBound(extents.YMin, false),
-            .XMax = WidenBound(extents.XMax, true),
-            .YMax = WidenBound(extents.YMax, true)};
+    TView full{.XMin = WidenBound(extents.XMin, false),
+               .YMin = WidenBound(extents.YMin, false),
+               .XMax = WidenBound(extents.XMax, true),
+               .YMax = WidenBound(extents.YMax, true)};
+    // An axis of dates is widened to calendar steps instead: decimal ones would reach decades.
+    const TTimeAxes times = TimeAxesOf(curves);
+    if (times.X) {
+        full.XMin = extents.XMin;
+        full.XMax = extents.XMax;
+        RoundOutTimeRange(full.XMin, full.XMax, *times.X);
+    }
+    if (times.Y) {
+        full.YMin = extents.YMin;
+        full.YMax = extents.YMax;
+        RoundOutTimeRange(full.YMin, full.YMax, *times.Y);
+    }
+    return full;
 }

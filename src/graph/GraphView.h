@@ -9,7 +9,8 @@
 
 // The full view of the curves: DataExtentsOf, each bound widened outward to a whole decimal step
 // (beyond 1 in magnitude to the next multiple of the power of ten below it, within 1 to -1, 0 or
-// 1). Empty columns add nothing; an axis with no value at all spans 0 to 0.
+// 1). An axis of dates (TimeAxesOf) is rounded out to calendar steps instead (RoundOutTimeRange).
+// Empty columns add nothing; an axis with no value at all spans 0 to 0 (a second, for dates).
 TView FullViewOf(std::span<const TCurve> curves);
 
 // The smallest and the largest abscissa and ordinate over every value of the curves, from the

@@ -1,0 +1,120 @@
+// A graph against a column of dates: its full view, the caption's read-out, the cursors, the
+// exported visible data.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <string>
+
+#include "GraphTestSupport.h"
+#include "graph/GraphView.h"
+#include "graph/Measures.h"
+#include "graph/VisibleData.h"
+
+namespace {
+
+// Dates written to the millisecond, a value each, from 14:03:17 to 16:47:52.
+constexpr std::string_view kLogger =
+    "t,v\n"
+    "2026-12-25T14:03:17,1\n"
+    "2026-12-25T15:10:00.250,2\n"
+    "2026-12-25T16:47:52,3\n";
+
+double At(int hour, int minute, double second) {
+    return static_cast<double>(DaysFromCivil(2026, 12, 25) * 86'400 + hour * 3600 + minute * 60) +
+           second;
+}
+
+TChildGraphWindow& OpenOn(TGraphFixture& f, std::string_view text) {
+    auto* w = new TChildGraphWindow(*f.Client, DataFileOfText(text), 0, 1, false);
+    w->Create();
+    TTestClient::SetClientSize(*w, 300, 200);
+    return *w;
+}
+
+std::string Csv(const TGraph& graph, double low, double high) {
+    std::string text;
+    WriteVisibleData(graph, low, high, [&](std::span<const std::uint8_t> piece) {
+        text.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+        return true;
+    });
+    return text;
+}
+
+TEST(TimeAxisWindow, FullViewIsOnWholeHoursAndTheReadOutShowsTheDate) {
+    TGraphFixture f;
+    auto& w = OpenOn(f, kLogger);
+    // 2 h 44 min of data: rounded out to hours; the ordinates as before.
+    EXPECT_EQ(Probe(w).FullView, (TView{At(14, 0, 0), 0, At(17, 0, 0), 4}));
+    // The plot's 200 pixels from column 54 span three hours: a pixel is 54 seconds.
+    w.EvMouseMove(0, {54, 170});
+    EXPECT_EQ(w.GetCaption(), "v / t   x=25/12/2026 14:00:00,000 / y=0.000000");
+    w.EvMouseMove(0, {154, 170});
+    EXPECT_EQ(w.GetCaption(), "v / t   x=25/12/2026 15:30:00,000 / y=0.000000");
+    w.EvMouseMove(0, {155, 170});
+    EXPECT_EQ(w.GetCaption(), "v / t   x=25/12/2026 15:30:54,000 / y=0.000000");
+}
+
+TEST(TimeAxisWindow, AFileWithAnOffsetShowsItsOwnClock) {
+    TGraphFixture f;
+    auto& w = OpenOn(f,
+                     "t,v\n2026-12-25T14:03:17+05:30,1\n"
+                     "2026-12-25T16:47:52+05:30,2\n");
+    // On the hours of the file's clock, five and a half hours east of UTC.
+    EXPECT_EQ(Probe(w).FullView.XMin, At(14, 0, 0) - 5.5 * 3600);
+    w.EvMouseMove(0, {54, 170});
+    EXPECT_TRUE(w.GetCaption().startsWith("v / t   x=25/12/2026 14:00:00,000 / y="))
+        << w.GetCaption().toStdString();
+}
+
+TEST(TimeAxisWindow, CursorsReadDatesAndTheirDifferenceInSeconds) {
+    TGraphFixture f;
+    auto& w = OpenOn(f, kLogger);
+    w.EvMButtonDown(0, {54, 100});
+    w.EvMButtonUp(0, {54, 100});
+    w.EvMButtonDown(0, {154, 100});
+    w.EvMButtonUp(0, {154, 100});
+    EXPECT_EQ(CursorStatusText(w.Cursors(), w.TimeAxes().X),
+              "A=25/12/2026 14:00:00,000 B=25/12/2026 15:30:00,000 \u0394=5400 "
+              "1/\u0394=0.000185185");
+    // The values at the cursors are the ordinates, numbers.
+    const std::vector<TCurveMeasure> measures = w.Measures();
+    ASSERT_EQ(measures.size(), 1u);
+    EXPECT_FALSE(measures[0].A);
+    EXPECT_EQ(measures[0].B, 2);
+}
+
+// Dates leave as ISO 8601 as the file wrote them, and Python's datetime reads them back to the
+// instant each stands for.
+TEST(TimeAxisWindow, VisibleDataWritesDatesInIso8601ThatPythonReadsBack) {
+    const TGraph graph = OneCurveGraph(DataFileOfText("t,v\n2026-12-25T14:03:17+01:00,1\n"
+                                                      "2026-12-25T15:10:00.25+01:00,2\n"
+                                                      "2026-12-25T16:47:52.5+01:00,3\n"),
+                                       0, 1);
+    const TView full = FullViewOf(graph.Curves);
+    const std::string text = Csv(graph, full.XMin, full.XMax);
+    EXPECT_EQ(text,
+              "t,v\n2026-12-25T14:03:17.00+01:00,1\n2026-12-25T15:10:00.25+01:00,2\n"
+              "2026-12-25T16:47:52.50+01:00,3\n");
+    const QString python = QStandardPaths::findExecutable("python3");
+    ASSERT_FALSE(python.isEmpty()) << "python3 is one of the test's tools (tools/deps.sh)";
+    const char* script = R"(
+import csv, io, sys
+from datetime import datetime
+rows = list(csv.reader(io.StringIO(sys.argv[1])))
+for row in rows[1:]:
+    print(repr(datetime.fromisoformat(row[0]).timestamp()))
+)";
+    QProcess process;
+    process.start(python, {"-c", script, QString::fromStdString(text)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].toDouble(), At(13, 3, 17));
+    EXPECT_EQ(lines[1].toDouble(), At(14, 10, 0.25));
+    EXPECT_EQ(lines[2].toDouble(), At(15, 47, 52.5));
+}
+
+}  // namespace
