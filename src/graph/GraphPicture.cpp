@@ -67,27 +67,110 @@ struct TPlotCorners {
 // The light grey of the grid.
 const TColor GridColor(192, 192, 192);
 
+// The height of a label's line, in the application's font.
+int LabelLineHeight() {
+    return static_cast<int>(std::ceil(QFontMetricsF(QGuiApplication::font()).height()));
+}
+
+// Under the plot the dates take a line of their own where the room there holds two lines, and go
+// before their times where it does not.
+bool DatesBelow(const TPlotMapping& mapping) {
+    return mapping.BottomRoom() >= 8 + 2 * LabelLineHeight();
+}
+
+// The graduations of an axis of dates, their labels measured in the application's font.
+TTimeTicks TimeGraduations(const TPlotMapping& mapping, const TTimeAxis& axis, bool vertical) {
+    const QFontMetricsF metrics(QGuiApplication::font());
+    using TLayout = TLabelRoom::TLayout;
+    const TLayout layout = vertical              ? TLayout::Upwards
+                           : DatesBelow(mapping) ? TLayout::DatesBelow
+                                                 : TLayout::Across;
+    const TLabelRoom room{
+        [&](std::string_view text) { return metrics.horizontalAdvance(DecodeText(text)); },
+        static_cast<double>(LabelLineHeight()), layout};
+    const TView& view = mapping.View();
+    return vertical ? TimeTicks(view.YMin, view.YMax, -mapping.Scales().Y, axis, room)
+                    : TimeTicks(view.XMin, view.XMax, mapping.Scales().X, axis, room);
+}
+
+// The graduations and labels of an abscissa of dates, under the x axis at `y0`: each label from
+// its graduation rightwards, a date under its time or before it (TimeGraduations).
+void DrawTimeAbscissas(TDC& dc, const TPlotMapping& mapping, const TTimeAxis& axis, int y0) {
+    const TTimeTicks ticks = TimeGraduations(mapping, axis, false);
+    const int lineHeight = LabelLineHeight();
+    const bool below = DatesBelow(mapping);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    for (const TTimeTick& tick : ticks.Ticks) {
+        const int x = mapping.Picture().X(tick.Value);
+        dc.TextOut(x, y0 + 8, below ? tick.Text : LabelLine(tick));
+        if (below && !tick.Date.empty()) {
+            dc.TextOut(x, y0 + 8 + lineHeight, tick.Date);
+        }
+        dc.MoveTo(x, y0 + 6);
+        dc.LineTo(x, y0);
+    }
+}
+
+// The graduations and labels of an ordinate of dates, left of the y axis at `x0`: each label
+// ending at the graduation's mark, a date under its time.
+void DrawTimeOrdinates(TDC& dc, const TPlotMapping& mapping, const TTimeAxis& axis, int x0) {
+    const TTimeTicks ticks = TimeGraduations(mapping, axis, true);
+    const int lineHeight = LabelLineHeight();
+    const TLogicalMapping& map = mapping.Picture();
+    const int tickLeft = map.X(mapping.View().XMin, -6);
+    dc.SetTextAlign(TA_RIGHT | TA_TOP);
+    for (const TTimeTick& tick : ticks.Ticks) {
+        dc.TextOut(tickLeft, map.Y(tick.Value, -8), tick.Text);
+        if (!tick.Date.empty()) {
+            dc.TextOut(tickLeft, map.Y(tick.Value, -8) + lineHeight, tick.Date);
+        }
+        const int y = map.Y(tick.Value);
+        dc.MoveTo(tickLeft, y);
+        dc.LineTo(x0, y);
+    }
+}
+
 // A grey line across the plot at each graduation but those on the axes, the vertical ones from
 // the x axis to the top, the horizontal ones from the y axis to the right.
-void DrawGrid(TDC& dc, const TPlotMapping& mapping) {
+void DrawGrid(TDC& dc, const TPlotMapping& mapping, const TTimeAxes& times) {
     const TLogicalMapping& map = mapping.Picture();
     const TView& view = mapping.View();
     const TPlotCorners plot(mapping);
     dc.SelectObject(TPen(GridColor));
-    const double dx = Quarter(view.XMin, view.XMax);
-    for (int i = 1; i <= 4; ++i) {
-        const double v = Graduation(view.XMin, view.XMax, dx, i);
-        if (std::isfinite(v) && plot.Y1 != plot.Y0) {
-            dc.MoveTo(map.X(v), plot.Y0 + plot.InwardY());
-            dc.LineTo(map.X(v), plot.Y1 + plot.InwardY());
+    if (times.X) {
+        for (const TTimeTick& tick : TimeGraduations(mapping, *times.X, false).Ticks) {
+            const int x = map.X(tick.Value);
+            if (x != plot.X0 && plot.Y1 != plot.Y0) {
+                dc.MoveTo(x, plot.Y0 + plot.InwardY());
+                dc.LineTo(x, plot.Y1 + plot.InwardY());
+            }
+        }
+    } else {
+        const double dx = Quarter(view.XMin, view.XMax);
+        for (int i = 1; i <= 4; ++i) {
+            const double v = Graduation(view.XMin, view.XMax, dx, i);
+            if (std::isfinite(v) && plot.Y1 != plot.Y0) {
+                dc.MoveTo(map.X(v), plot.Y0 + plot.InwardY());
+                dc.LineTo(map.X(v), plot.Y1 + plot.InwardY());
+            }
         }
     }
-    const double dy = Quarter(view.YMin, view.YMax);
-    for (int i = 1; i <= 4; ++i) {
-        const double v = Graduation(view.YMin, view.YMax, dy, i);
-        if (std::isfinite(v) && plot.X1 != plot.X0) {
-            dc.MoveTo(plot.X0 + plot.InwardX(), map.Y(v));
-            dc.LineTo(plot.X1 + plot.InwardX(), map.Y(v));
+    if (times.Y) {
+        for (const TTimeTick& tick : TimeGraduations(mapping, *times.Y, true).Ticks) {
+            const int y = map.Y(tick.Value);
+            if (y != plot.Y0 && plot.X1 != plot.X0) {
+                dc.MoveTo(plot.X0 + plot.InwardX(), y);
+                dc.LineTo(plot.X1 + plot.InwardX(), y);
+            }
+        }
+    } else {
+        const double dy = Quarter(view.YMin, view.YMax);
+        for (int i = 1; i <= 4; ++i) {
+            const double v = Graduation(view.YMin, view.YMax, dy, i);
+            if (std::isfinite(v) && plot.X1 != plot.X0) {
+                dc.MoveTo(plot.X0 + plot.InwardX(), map.Y(v));
+                dc.LineTo(plot.X1 + plot.InwardX(), map.Y(v));
+            }
         }
     }
     dc.RestorePen();
@@ -246,7 +329,7 @@ const std::string& TDrawnNames::Drawn(TDrawnName& drawn, std::string_view name, 
 }
 
 void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
-              TDrawnNames* names) {
+              TDrawnNames* names, const TTimeAxes& times) {
     // Every place goes through the curves' mapping, so that the axes stay with them however far
     // the view lies from zero.
     const TLogicalMapping& map = mapping.Picture();
@@ -258,33 +341,41 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
     dc.LineTo(x0, y0);
     dc.LineTo(x0, y1);
 
-    const double dx = Quarter(view.XMin, view.XMax);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    // A graduation whose value is not a finite number (a bound typed beyond the largest double)
-    // is left out: it has no place, and no label but "nan" or "inf".
-    for (int i = 0; i <= 4; ++i) {
-        const double v = Graduation(view.XMin, view.XMax, dx, i);
-        if (!std::isfinite(v)) {
-            continue;
+    if (times.X) {
+        DrawTimeAbscissas(dc, mapping, *times.X, y0);
+    } else {
+        const double dx = Quarter(view.XMin, view.XMax);
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+        // A graduation whose value is not a finite number (a bound typed beyond the largest
+        // double) is left out: it has no place, and no label but "nan" or "inf".
+        for (int i = 0; i <= 4; ++i) {
+            const double v = Graduation(view.XMin, view.XMax, dx, i);
+            if (!std::isfinite(v)) {
+                continue;
+            }
+            const int x = map.X(v);
+            dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
+            dc.MoveTo(x, y0 + 6);
+            dc.LineTo(x, y0);
         }
-        const int x = map.X(v);
-        dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
-        dc.MoveTo(x, y0 + 6);
-        dc.LineTo(x, y0);
     }
 
-    const double dy = Quarter(view.YMin, view.YMax);
-    dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    const int tickLeft = map.X(view.XMin, -6);
-    for (int i = 0; i <= 4; ++i) {
-        const double v = Graduation(view.YMin, view.YMax, dy, i);
-        if (!std::isfinite(v)) {
-            continue;
+    if (times.Y) {
+        DrawTimeOrdinates(dc, mapping, *times.Y, x0);
+    } else {
+        const double dy = Quarter(view.YMin, view.YMax);
+        dc.SetTextAlign(TA_RIGHT | TA_TOP);
+        const int tickLeft = map.X(view.XMin, -6);
+        for (int i = 0; i <= 4; ++i) {
+            const double v = Graduation(view.YMin, view.YMax, dy, i);
+            if (!std::isfinite(v)) {
+                continue;
+            }
+            dc.TextOut(tickLeft, map.Y(v, -8), FormatSignificant(v, 6));
+            const int y = map.Y(v);
+            dc.MoveTo(tickLeft, y);
+            dc.LineTo(x0, y);
         }
-        dc.TextOut(tickLeft, map.Y(v, -8), FormatSignificant(v, 6));
-        const int y = map.Y(v);
-        dc.MoveTo(tickLeft, y);
-        dc.LineTo(x0, y);
     }
 
     // A name is at most as wide as the plot: a long one is elided rather than drawn across the
@@ -300,9 +391,10 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
 
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
                const TGraphOptions& options, TDrawnNames* names) {
-    DrawAxes(dc, mapping, graph.XName, graph.YName, names);
+    const TTimeAxes times = TimeAxesOf(graph.Curves);
+    DrawAxes(dc, mapping, graph.XName, graph.YName, names, times);
     if (options.Grid) {
-        DrawGrid(dc, mapping);
+        DrawGrid(dc, mapping, times);
     }
     if (options.Replay) {
         DrawReplayFrame(dc, mapping, graph, *options.Replay);

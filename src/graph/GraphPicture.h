@@ -69,11 +69,13 @@ class TDrawnNames {
 };
 
 // Sets the window origin of `mapping` and draws the axes, their graduations, `xName` at the end
-// of the x axis and `yName` above the y axis. Without `names`, the names are measured anew.
+// of the x axis and `yName` above the y axis. Without `names`, the names are measured anew. An
+// axis of `times` is graduated on calendar steps (TimeAxis.h), the others in five quarters.
 void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
-              TDrawnNames* names = nullptr);
+              TDrawnNames* names = nullptr, const TTimeAxes& times = {});
 
-// The whole picture of `graph`: its axes, the grid when asked, then in curve order each curve
+// The whole picture of `graph`: its axes (of dates where its columns are, TimeAxesOf), the grid
+// when asked, then in curve order each curve
 // in its pen, the pairs with an end outside the clip box left out, or with a replay frame each
 // curve's vector and the time; over them the cursors, then the legend.
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,

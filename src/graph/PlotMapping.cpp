@@ -87,6 +87,10 @@ TRect TPlotMapping::Inset(const TRect& client, int pixels) {
             static_cast<int>(client.bottom - LeftMargin * h - pixels)};
 }
 
+int TPlotMapping::BottomRoom() const {
+    return Height - static_cast<int>(BottomLine * Height);
+}
+
 TPoint TPlotMapping::Origin() const {
     return {OriginOf(ViewRange.XMin, Logical.XScale, Logical.BaseX, LeftMargin * Width),
             OriginOf(ViewRange.YMin, Logical.YScale, Logical.BaseY, BottomLine * Height)};

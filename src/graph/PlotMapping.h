@@ -41,6 +41,8 @@ class TPlotMapping {
     TPoint Origin() const;
     // The plot's width in whole pixels.
     int PlotWidth() const { return static_cast<int>(double(Width) * 2 / 3); }
+    // The pixels under the plot, in which the abscissas' labels are written.
+    int BottomRoom() const;
 
     // Data coordinates of a client pixel, always finite: a pixel beyond the range of doubles
     // reads as the largest double of its sign. False when the view gives the pixel no

@@ -204,14 +204,18 @@ bool Fits(const std::vector<TTimeTick>& ticks, double low, double scale, const T
         const auto& [at, tick] = placed[i];
         if (i > 0) {
             const auto& [beforeAt, before] = placed[i - 1];
-            // Upwards, a label hangs below its graduation: the upper one's height counts.
-            const double needed = room.Vertical ? lines(*tick) * room.LineHeight + gap
-                                                : room.Width(before->Text) + gap;
+            // Upwards, a label hangs below its graduation: the upper one's height counts. Across,
+            // a label runs rightwards from its graduation.
+            const double needed =
+                room.Layout == TLabelRoom::TLayout::Upwards  ? lines(*tick) * room.LineHeight + gap
+                : room.Layout == TLabelRoom::TLayout::Across ? room.Width(LabelLine(*before)) + gap
+                                                             : room.Width(before->Text) + gap;
             if (at - beforeAt < needed) {
                 return false;
             }
         }
-        if (!room.Vertical && !tick->Date.empty()) {
+        // The dates on their line under the times leave one another room too.
+        if (room.Layout == TLabelRoom::TLayout::DatesBelow && !tick->Date.empty()) {
             if (dated && at - datedAt < room.Width(dated->Date) + gap) {
                 return false;
             }
@@ -223,6 +227,10 @@ bool Fits(const std::vector<TTimeTick>& ticks, double low, double scale, const T
 }
 
 }  // namespace
+
+std::string LabelLine(const TTimeTick& tick) {
+    return tick.Date.empty() ? tick.Text : tick.Date + ' ' + tick.Text;
+}
 
 std::vector<TTimeTick> TicksOfStep(double low, double high, const TTimeStep& step,
                                    const TTimeAxis& axis) {

@@ -44,13 +44,20 @@ struct TTimeTicks {
     std::vector<TTimeTick> Ticks;
 };
 
-// The room labels take on their axis: a text's width in pixels, the height of a line, and
-// whether the axis is vertical (labels stacked, a date under its time) or horizontal (labels side
-// by side, the dates on a line of their own).
+// A label on one line, its date first: "25/12/2026 14:30", or "14:30" where no date is written.
+std::string LabelLine(const TTimeTick& tick);
+
+// The room labels take on their axis: a text's width in pixels, the height of a line, and how
+// they are laid out.
 struct TLabelRoom {
+    enum class TLayout : std::uint8_t {
+        Across,      // side by side, each on one line (LabelLine)
+        DatesBelow,  // side by side, the dates on a line of their own under the times
+        Upwards,     // stacked up a vertical axis, a date under its time
+    };
     std::function<double(std::string_view)> Width;
     double LineHeight = 0;
-    bool Vertical = false;
+    TLayout Layout = TLayout::Across;
 };
 
 // The graduations of the view low..high (either way round), drawn at `scale` pixels per second

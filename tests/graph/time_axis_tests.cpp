@@ -23,8 +23,11 @@ double At(std::int64_t year, unsigned month, unsigned day, int hour = 0, int min
 }
 
 // Six pixels a character, lines thirteen pixels high: the labels' room without a font.
-const TLabelRoom Across{[](std::string_view text) { return 6.0 * double(text.size()); }, 13, false};
-const TLabelRoom Upwards{Across.Width, 13, true};
+using TLayout = TLabelRoom::TLayout;
+const TLabelRoom DatesBelow{[](std::string_view text) { return 6.0 * double(text.size()); }, 13,
+                            TLayout::DatesBelow};
+const TLabelRoom Across{DatesBelow.Width, 13, TLayout::Across};
+const TLabelRoom Upwards{DatesBelow.Width, 13, TLayout::Upwards};
 
 // The labels as one text: "14:30 [25/12/2026] | 14:35 | ...".
 std::string Labels(const std::vector<TTimeTick>& ticks) {
@@ -76,13 +79,27 @@ TEST(TimeAxis, ViewsFromAMillisecondToFiftyYearsTakeTheFinestStepThatFits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Width) + " s on " + std::to_string(c.Pixels) + " px");
-        const TTimeTicks ticks = TimeTicks(start, start + c.Width, c.Pixels / c.Width, {}, Across);
+        const TTimeTicks ticks =
+            TimeTicks(start, start + c.Width, c.Pixels / c.Width, {}, DatesBelow);
         EXPECT_EQ(Labels(ticks.Ticks), c.Labels);
         for (const TTimeTick& tick : ticks.Ticks) {
             EXPECT_GE(tick.Value, start);
             EXPECT_LE(tick.Value, start + c.Width);
         }
     }
+}
+
+// Where the picture has no room for a line of dates, a date goes before its time on the line:
+// the wider label takes coarser steps.
+TEST(TimeAxis, DatesBeforeTheirTimesTakeTheRoomOfBoth) {
+    const double start = At(2026, 12, 25, 14, 30, 5.25);
+    const TTimeTicks hour = TimeTicks(start, start + kHour, 426 / kHour, {}, Across);
+    EXPECT_EQ(Labels(hour.Ticks), "15:00 [25/12/2026] | 15:30");
+    EXPECT_EQ(LabelLine(hour.Ticks.front()), "25/12/2026 15:00");
+    EXPECT_EQ(LabelLine(hour.Ticks.back()), "15:30");
+    // Steps of a day or more write no date apart: their labels are the same either way.
+    const TTimeTicks year = TimeTicks(start, start + kYear, 426 / kYear, {}, Across);
+    EXPECT_EQ(Labels(year.Ticks), "01/01/2027 | 01/04/2027 | 01/07/2027 | 01/10/2027");
 }
 
 // The same view reversed, or on a vertical axis where a date line makes a label two lines high.
@@ -104,7 +121,7 @@ TEST(TimeAxis, ReversedAndVerticalAxesKeepTheirLabelsApart) {
 TEST(TimeAxis, GraduationsFollowTheFilesOffsetAndNeverTheMachinesZone) {
     const double start = At(2026, 12, 25, 12, 30);  // UTC
     const TTimeAxis east{5 * 3600 + 1800};          // +05:30
-    const auto ticks = [&] { return TimeTicks(start, start + kDay, 426 / kDay, east, Across); };
+    const auto ticks = [&] { return TimeTicks(start, start + kDay, 426 / kDay, east, DatesBelow); };
     const TTimeTicks shown = ticks();
     ASSERT_FALSE(shown.Ticks.empty());
     EXPECT_EQ(shown.Ticks.front().Text, "18:00");

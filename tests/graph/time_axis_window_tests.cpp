@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "GraphTestSupport.h"
+#include "RecordScript.h"
+#include "framework/MetaFile.h"
 #include "graph/GraphView.h"
 #include "graph/Measures.h"
 #include "graph/VisibleData.h"
@@ -54,6 +60,57 @@ TEST(TimeAxisWindow, FullViewIsOnWholeHoursAndTheReadOutShowsTheDate) {
     EXPECT_EQ(w.GetCaption(), "v / t   x=25/12/2026 15:30:00,000 / y=0.000000");
     w.EvMouseMove(0, {155, 170});
     EXPECT_EQ(w.GetCaption(), "v / t   x=25/12/2026 15:30:54,000 / y=0.000000");
+}
+
+// The labels and marks of the x axis as recorded, after the axis's own strokes: every text drawn
+// under the axis ("text 0 8 14:00") and every mark down from it ("mark 0"), each placed from the
+// first label's column.
+std::vector<std::string> AbscissaLabels(TChildGraphWindow& w) {
+    TMetaFileDC dc(w.GetClientRect());
+    TRect rect;
+    w.Paint(dc, true, rect);
+    std::vector<std::string> labels;
+    std::optional<int> first;
+    for (const std::string& line : Script(dc.Records())) {
+        // The y axis's graduations come next, right-aligned.
+        if (line == "align 2") {
+            break;
+        }
+        int x = 0, y = 0, read = 0;
+        if (std::sscanf(line.c_str(), "text %d %d %n", &x, &y, &read) == 2) {
+            first = first.value_or(x);
+            labels.push_back("text " + std::to_string(x - *first) + " " + std::to_string(y) + " " +
+                             line.substr(static_cast<std::size_t>(read)));
+        } else if (first && std::sscanf(line.c_str(), "move %d %d", &x, &y) == 2) {
+            labels.push_back("mark " + std::to_string(x - *first));
+        }
+    }
+    return labels;
+}
+
+TEST(TimeAxisWindow, ADateAxisDrawsItsLabelsOnCalendarSteps) {
+    TGraphFixture f;
+    auto& w = OpenOn(f, kLogger);
+    TTestClient::SetClientSize(w, 640, 480);
+    const int line = static_cast<int>(std::ceil(QFontMetricsF(QGuiApplication::font()).height()));
+    const std::string dateRow = std::to_string(8 + line);
+    // Three hours over 426 pixels: half-hours 71 pixels apart (to the truncation of each place),
+    // the date under the first.
+    const std::vector<std::string> expected = {
+        "text 0 8 14:00", "text 0 " + dateRow + " 25/12/2026",
+        "mark 0",         "text 71 8 14:30",
+        "mark 71",        "text 142 8 15:00",
+        "mark 142",       "text 213 8 15:30",
+        "mark 213",       "text 284 8 16:00",
+        "mark 284",       "text 356 8 16:30",
+        "mark 356",       "text 427 8 17:00",
+        "mark 427",
+    };
+    EXPECT_EQ(AbscissaLabels(w), expected);
+    // In the default window there is no room for a line of dates: the date goes before the time,
+    // and the steps widen to fit it.
+    TTestClient::SetClientSize(w, 300, 200);
+    EXPECT_EQ(AbscissaLabels(w), (std::vector<std::string>{"text 0 8 25/12/2026 15:00", "mark 0"}));
 }
 
 TEST(TimeAxisWindow, AFileWithAnOffsetShowsItsOwnClock) {
