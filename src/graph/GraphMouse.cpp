@@ -8,13 +8,21 @@
 #include "graph/NumberText.h"
 #include "graph/TimeAxis.h"
 
+namespace {
+// A coordinate in the read-out: six decimals, or on a logarithmic axis, whose values may be far
+// below one, six significant digits.
+std::string ReadOutText(double v, bool logarithmic) {
+    return logarithmic ? FormatSignificant(v, 6) : FormatFixed(v, 6);
+}
+}  // namespace
+
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;
     Mapping().ToWorld(point, x, y);
     const TTimeAxes times = TimeAxes();
     const std::string readOut =
-        "   x=" + (times.X ? ReadOutDateTime(x, *times.X) : FormatFixed(x, 6)) +
-        " / y=" + (times.Y ? ReadOutDateTime(y, *times.Y) : FormatFixed(y, 6));
+        "   x=" + (times.X ? ReadOutDateTime(x, *times.X) : ReadOutText(x, Logarithmic.X)) +
+        " / y=" + (times.Y ? ReadOutDateTime(y, *times.Y) : ReadOutText(y, Logarithmic.Y));
     SetCaption(ShownCaption + QLatin1StringView(readOut.data(), qsizetype(readOut.size())));
     if (Dragging) {
         DrawDragOutline();
@@ -76,6 +84,7 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     SyncScrollBars();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
@@ -92,4 +101,5 @@ void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
     const TRect client = GetClientRect();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }

@@ -20,6 +20,7 @@
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
+#include "graph/Statistics.h"
 
 class TClientDC;
 class TScrollBar;
@@ -80,6 +81,7 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void CmScales();
     void CmLineOptions();
     void CmMeasures();
+    void CmStatistics();
     void CmLegend();
     void CmGrid();
     // "Suivre la fin", for graphs against time: the view keeps its width and slides to the
@@ -108,6 +110,10 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     TTimeAxes TimeAxes() const { return TimeAxesOf(Graph.Curves); }
     // Each curve's values at the cursors.
     std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
+    // Each curve's statistics over its samples in `range`.
+    std::vector<TCurveStatistics> Statistics(const TAbscissaRange& range) const {
+        return CurveStatistics(Graph, range);
+    }
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -140,6 +146,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     static TExportChoice LastExport;
 
     TView View;  // the view shown
+    // The axes shown logarithmic: the view's bounds on them are positive.
+    TLogAxes Logarithmic;
 
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };
@@ -185,6 +193,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     bool MoveDraggedCursor(const TPoint& point);
     // The picture and the read-outs of the cursors follow a change of them or of the data.
     void CursorsChanged();
+    // The view, the cursors or the data changed: the statistics follow.
+    void ViewChanged();
     // Subscribes the window to the files of its curves, and to those only.
     void SubscribeToFiles();
     // Takes `file`, read again in place of `shown`, or waits for it to be read again with the
