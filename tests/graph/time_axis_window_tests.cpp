@@ -2,10 +2,15 @@
 // exported visible data.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <cstdio>
 #include <optional>
@@ -13,6 +18,8 @@
 
 #include "GraphTestSupport.h"
 #include "RecordScript.h"
+#include "ScopedModalHook.h"
+#include "framework/Dialog.h"
 #include "framework/MetaFile.h"
 #include "graph/GraphView.h"
 #include "graph/Measures.h"
@@ -172,6 +179,60 @@ for row in rows[1:]:
     EXPECT_EQ(lines[0].toDouble(), At(13, 3, 17));
     EXPECT_EQ(lines[1].toDouble(), At(14, 10, 0.25));
     EXPECT_EQ(lines[2].toDouble(), At(15, 47, 52.5));
+}
+
+QWidget* Control(QDialog& d, int id) {
+    return static_cast<TDialog*>(TWindow::FromHandle(&d))->GetTemplateControl(id);
+}
+
+QLineEdit* Edit(QDialog& d, int id) {
+    return qobject_cast<QLineEdit*>(Control(d, id));
+}
+
+// The scales dialog on an abscissa of dates: its fields show dates, take what the user types in
+// French order or ISO 8601, and keep the dialog open, saying so, on a text that is no date; the
+// ordinate's fields are numbers as ever.
+TEST(TimeAxisWindow, TheScalesDialogShowsTakesAndRefusesDates) {
+    TGraphFixture f;
+    auto& w = OpenOn(f, kLogger);
+    QString shown[4];
+    bool logXEnabled = true, logYEnabled = false;
+    int dateLimit = 0;
+    std::vector<QString> refusals;
+    TScopedModalHook hook([&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+            refusals.push_back(box->windowTitle() + ": " + box->text());
+            box->accept();
+            return;
+        }
+        for (int i = 0; i < 4; ++i) {
+            shown[i] = Edit(d, 101 + i)->text();
+        }
+        dateLimit = Edit(d, 101)->maxLength();
+        logXEnabled = Control(d, 105)->isEnabled();
+        logYEnabled = Control(d, 106)->isEnabled();
+        auto* ok = qobject_cast<QPushButton*>(Control(d, IDOK));
+        Edit(d, 101)->setText("25/12/2026 14:15:30,5");
+        Edit(d, 102)->setText("32/12/2026");
+        ok->click();
+        // Refused: the dialog stays, and takes the text put right.
+        EXPECT_TRUE(d.isVisible());
+        Edit(d, 102)->setText("2026-12-25T16:00");
+        Edit(d, 103)->setText("1.5");
+        ok->click();
+    });
+    w.CmScales();
+    EXPECT_EQ(shown[0], "25/12/2026 14:00");
+    EXPECT_EQ(shown[1], "25/12/2026 17:00");
+    EXPECT_EQ(shown[2], "0");
+    EXPECT_EQ(shown[3], "4");
+    EXPECT_EQ(dateLimit, 39);
+    // A logarithmic scale is no choice on the axis of dates.
+    EXPECT_FALSE(logXEnabled);
+    EXPECT_TRUE(logYEnabled);
+    EXPECT_EQ(refusals, (std::vector<QString>{"Erreur de selection: La borne « 32/12/2026 » n'est "
+                                              "pas une date (par exemple 25/12/2026 14:30:05)"}));
+    EXPECT_EQ(Probe(w).View, (TView{At(14, 15, 30.5), 1.5, At(16, 0, 0), 4}));
 }
 
 }  // namespace
