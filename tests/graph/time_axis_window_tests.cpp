@@ -23,7 +23,10 @@
 #include "framework/MetaFile.h"
 #include "graph/GraphView.h"
 #include "graph/Measures.h"
+#include "graph/MeasuresWindow.h"
+#include "graph/StatisticsWindow.h"
 #include "graph/VisibleData.h"
+#include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
@@ -132,21 +135,36 @@ TEST(TimeAxisWindow, AFileWithAnOffsetShowsItsOwnClock) {
         << w.GetCaption().toStdString();
 }
 
-TEST(TimeAxisWindow, CursorsReadDatesAndTheirDifferenceInSeconds) {
+// The cursors, Mesures and Statistiques write the abscissas as dates, their differences in
+// seconds; the ordinates stay numbers.
+TEST(TimeAxisWindow, CursorsAndTheToolWindowsReadDates) {
     TGraphFixture f;
     auto& w = OpenOn(f, kLogger);
-    w.EvMButtonDown(0, {54, 100});
-    w.EvMButtonUp(0, {54, 100});
-    w.EvMButtonDown(0, {154, 100});
-    w.EvMButtonUp(0, {154, 100});
-    EXPECT_EQ(CursorStatusText(w.Cursors(), w.TimeAxes().X),
-              "A=25/12/2026 14:00:00,000 B=25/12/2026 15:30:00,000 \u0394=5400 "
-              "1/\u0394=0.000185185");
-    // The values at the cursors are the ordinates, numbers.
-    const std::vector<TCurveMeasure> measures = w.Measures();
-    ASSERT_EQ(measures.size(), 1u);
-    EXPECT_FALSE(measures[0].A);
-    EXPECT_EQ(measures[0].B, 2);
+    f.Client->ActivateChild(&w);
+    for (const int column : {54, 154}) {
+        w.EvMButtonDown(0, {column, 100});
+        w.EvMButtonUp(0, {column, 100});
+    }
+    const std::string status =
+        "A=25/12/2026 14:00:00,000 B=25/12/2026 15:30:00,000 \u0394=5400 1/\u0394=0.000185185";
+    EXPECT_EQ(CursorStatusText(w.Cursors(), w.TimeAxes().X), status);
+    ASSERT_TRUE(w.Dispatch(TEventKey::Command(CM_MEASURES)));
+    const TMeasuresWindow* measures = TMeasuresWindow::Of(*f.Client);
+    ASSERT_NE(measures, nullptr);
+    EXPECT_EQ(measures->StatusText(), status);
+    ASSERT_EQ(measures->Rows().size(), 1u);
+    EXPECT_EQ(measures->Rows()[0].B, "2");
+    ASSERT_TRUE(w.Dispatch(TEventKey::Command(CM_STATISTICS)));
+    const TStatisticsWindow* statistics = TStatisticsWindow::Of(*f.Client);
+    ASSERT_NE(statistics, nullptr);
+    EXPECT_EQ(statistics->HeadLine(),
+              "Entre les curseurs : x de 25/12/2026 14:00:00,000 à 25/12/2026 15:30:00,000");
+    ASSERT_EQ(statistics->Rows().size(), 1u);
+    const std::vector<std::string> row = statistics->Rows()[0];
+    ASSERT_EQ(row.size(), 11u);
+    EXPECT_EQ(row[3], "1");
+    EXPECT_EQ(row[9], "25/12/2026 14:03:17,000");
+    EXPECT_EQ(row[10], "25/12/2026 15:10:00,250");
 }
 
 // Dates leave as ISO 8601 as the file wrote them, and Python's datetime reads them back to the
