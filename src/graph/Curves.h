@@ -47,6 +47,8 @@ struct TTimeAxes {
     std::optional<TTimeAxis> X, Y;
 };
 TTimeAxes TimeAxesOf(std::span<const TCurve> curves);
+// How column `column` of `file` shows on an axis, when it is a column of dates.
+std::optional<TTimeAxis> ColumnTimeAxis(const TDataFile& file, std::size_t column);
 
 // The names of the curves in a legend and in the measurements, in curve order: each ordinate's
 // column name, then " / " and its abscissa's when the curves do not all share one abscissa

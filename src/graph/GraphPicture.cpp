@@ -280,10 +280,11 @@ void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
         dc.LineTo(map.ToLogical(x[k], y[k]));
     }
     dc.RestorePen();
-    // A missing time is left blank.
+    // A missing time is left blank; a time of dates is one.
     const double time = (*frame.Time)[k];
-    const std::string text =
-        "t(s) : " + (std::isnan(time) ? std::string() : FormatSignificant(time, 5));
+    const std::string text = std::isnan(time) ? std::string(frame.TimeAxis ? "t : " : "t(s) : ")
+                             : frame.TimeAxis ? "t : " + ReadOutDateTime(time, *frame.TimeAxis)
+                                              : "t(s) : " + FormatSignificant(time, 5);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(map.X(mapping.View().XMin) + 10, map.Y(mapping.View().YMax), text);
 }

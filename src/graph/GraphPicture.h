@@ -15,10 +15,11 @@
 #include "graph/PlotMapping.h"
 
 // One sample of a replay: each curve's vector from the data origin to its point at sample
-// `Sample`, and the value of the column `Time` there.
+// `Sample`, and the value of the column `Time` there, a date when `TimeAxis` says it is one.
 struct TReplayFrame {
     const TDdoubleColl* Time = nullptr;
     std::size_t Sample = 0;
+    std::optional<TTimeAxis> TimeAxis;
 };
 
 // The two measurement cursors: vertical lines at the abscissas A and B, each once placed.
