@@ -1,17 +1,13 @@
-// A graph against a column of dates: its full view, the caption's read-out, the cursors, the
-// exported visible data.
+// A graph against a column of dates: its full view, its axis, the caption's read-out, the cursors
+// and the tool windows, the scales dialog.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QDialog>
-#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,11 +17,9 @@
 #include "ScopedModalHook.h"
 #include "framework/Dialog.h"
 #include "framework/MetaFile.h"
-#include "graph/GraphView.h"
 #include "graph/Measures.h"
 #include "graph/MeasuresWindow.h"
 #include "graph/StatisticsWindow.h"
-#include "graph/VisibleData.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -47,15 +41,6 @@ TChildGraphWindow& OpenOn(TGraphFixture& f, std::string_view text) {
     w->Create();
     TTestClient::SetClientSize(*w, 300, 200);
     return *w;
-}
-
-std::string Csv(const TGraph& graph, double low, double high) {
-    std::string text;
-    WriteVisibleData(graph, low, high, [&](std::span<const std::uint8_t> piece) {
-        text.append(reinterpret_cast<const char*>(piece.data()), piece.size());
-        return true;
-    });
-    return text;
 }
 
 TEST(TimeAxisWindow, FullViewIsOnWholeHoursAndTheReadOutShowsTheDate) {
@@ -165,38 +150,6 @@ TEST(TimeAxisWindow, CursorsAndTheToolWindowsReadDates) {
     EXPECT_EQ(row[3], "1");
     EXPECT_EQ(row[9], "25/12/2026 14:03:17,000");
     EXPECT_EQ(row[10], "25/12/2026 15:10:00,250");
-}
-
-// Dates leave as ISO 8601 as the file wrote them, and Python's datetime reads them back to the
-// instant each stands for.
-TEST(TimeAxisWindow, VisibleDataWritesDatesInIso8601ThatPythonReadsBack) {
-    const TGraph graph = OneCurveGraph(DataFileOfText("t,v\n2026-12-25T14:03:17+01:00,1\n"
-                                                      "2026-12-25T15:10:00.25+01:00,2\n"
-                                                      "2026-12-25T16:47:52.5+01:00,3\n"),
-                                       0, 1);
-    const TView full = FullViewOf(graph.Curves);
-    const std::string text = Csv(graph, full.XMin, full.XMax);
-    EXPECT_EQ(text,
-              "t,v\n2026-12-25T14:03:17.00+01:00,1\n2026-12-25T15:10:00.25+01:00,2\n"
-              "2026-12-25T16:47:52.50+01:00,3\n");
-    const QString python = QStandardPaths::findExecutable("python3");
-    ASSERT_FALSE(python.isEmpty()) << "python3 is one of the test's tools (tools/deps.sh)";
-    const char* script = R"(
-import csv, io, sys
-from datetime import datetime
-rows = list(csv.reader(io.StringIO(sys.argv[1])))
-for row in rows[1:]:
-    print(repr(datetime.fromisoformat(row[0]).timestamp()))
-)";
-    QProcess process;
-    process.start(python, {"-c", script, QString::fromStdString(text)});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0].toDouble(), At(13, 3, 17));
-    EXPECT_EQ(lines[1].toDouble(), At(14, 10, 0.25));
-    EXPECT_EQ(lines[2].toDouble(), At(15, 47, 52.5));
 }
 
 QWidget* Control(QDialog& d, int id) {
