@@ -13,6 +13,7 @@
 #include "graph/CurveDrawing.h"
 #include "graph/Graduations.h"
 #include "graph/NumberText.h"
+#include "graph/TimeAxisDrawing.h"
 
 namespace {
 // The most characters of a name ever measured: wider than any plot, so that a huge name costs
@@ -49,69 +50,6 @@ struct TPlotCorners {
 
 // The light grey of the grid.
 const TColor GridColor(192, 192, 192);
-
-// The height of a label's line, in the application's font.
-int LabelLineHeight() {
-    return static_cast<int>(std::ceil(QFontMetricsF(QGuiApplication::font()).height()));
-}
-
-// Under the plot the dates take a line of their own where the room there holds two lines, and go
-// before their times where it does not.
-bool DatesBelow(const TPlotMapping& mapping) {
-    return mapping.BottomRoom() >= 8 + 2 * LabelLineHeight();
-}
-
-// The graduations of an axis of dates, their labels measured in the application's font.
-TTimeTicks TimeGraduations(const TPlotMapping& mapping, const TTimeAxis& axis, bool vertical) {
-    const QFontMetricsF metrics(QGuiApplication::font());
-    using TLayout = TLabelRoom::TLayout;
-    const TLayout layout = vertical              ? TLayout::Upwards
-                           : DatesBelow(mapping) ? TLayout::DatesBelow
-                                                 : TLayout::Across;
-    const TLabelRoom room{
-        [&](std::string_view text) { return metrics.horizontalAdvance(DecodeText(text)); },
-        static_cast<double>(LabelLineHeight()), layout};
-    const TView& view = mapping.View();
-    return vertical ? TimeTicks(view.YMin, view.YMax, -mapping.Scales().Y, axis, room)
-                    : TimeTicks(view.XMin, view.XMax, mapping.Scales().X, axis, room);
-}
-
-// The graduations and labels of an abscissa of dates, under the x axis at `y0`: each label from
-// its graduation rightwards, a date under its time or before it (TimeGraduations).
-void DrawTimeAbscissas(TDC& dc, const TPlotMapping& mapping, const TTimeAxis& axis, int y0) {
-    const TTimeTicks ticks = TimeGraduations(mapping, axis, false);
-    const int lineHeight = LabelLineHeight();
-    const bool below = DatesBelow(mapping);
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    for (const TTimeTick& tick : ticks.Ticks) {
-        const int x = mapping.Picture().X(tick.Value);
-        dc.TextOut(x, y0 + 8, below ? tick.Text : LabelLine(tick));
-        if (below && !tick.Date.empty()) {
-            dc.TextOut(x, y0 + 8 + lineHeight, tick.Date);
-        }
-        dc.MoveTo(x, y0 + 6);
-        dc.LineTo(x, y0);
-    }
-}
-
-// The graduations and labels of an ordinate of dates, left of the y axis at `x0`: each label
-// ending at the graduation's mark, a date under its time.
-void DrawTimeOrdinates(TDC& dc, const TPlotMapping& mapping, const TTimeAxis& axis, int x0) {
-    const TTimeTicks ticks = TimeGraduations(mapping, axis, true);
-    const int lineHeight = LabelLineHeight();
-    const TPictureMapping& map = mapping.Picture();
-    const int tickLeft = map.X(mapping.View().XMin, -6);
-    dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    for (const TTimeTick& tick : ticks.Ticks) {
-        dc.TextOut(tickLeft, map.Y(tick.Value, -8), tick.Text);
-        if (!tick.Date.empty()) {
-            dc.TextOut(tickLeft, map.Y(tick.Value, -8) + lineHeight, tick.Date);
-        }
-        const int y = map.Y(tick.Value);
-        dc.MoveTo(tickLeft, y);
-        dc.LineTo(x0, y);
-    }
-}
 
 // A grey line across the plot at each graduation but those on the axes, the vertical ones from
 // the x axis to the top, the horizontal ones from the y axis to the right.
