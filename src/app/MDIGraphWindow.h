@@ -21,6 +21,7 @@
 #include "app/OpenFileSet.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
+#include "graph/TimeAxisLink.h"
 
 class TChildGraphWindow;
 
@@ -70,6 +71,8 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpProcedures();
     void CmHelpUsing();
     void CmAbout();
+    void CmLinkTimeAxes();
+    void CeLinkTimeAxes(TCommandEnabler& enabler);
 
     // The current file, the newest opened, none until one is loaded, shared read-only, as the
     // windows that show it share it.
@@ -96,6 +99,8 @@ class TMDIGraphWindow : public TMDIClient {
     // The frame's caption as last set, so that it is set only when it changes.
     QString FrameCaption;
     QMetaObject::Connection ActivationWatch;
+    // "Lier les axes du temps", over this client's windows.
+    TTimeAxisLink TimeAxes{*this};
 
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);

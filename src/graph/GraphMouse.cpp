@@ -85,6 +85,7 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Zoom);
 }
 
 void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
@@ -102,4 +103,5 @@ void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Unzoom);
 }

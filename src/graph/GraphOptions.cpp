@@ -157,6 +157,7 @@ void TChildGraphWindow::CmScales() {
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Range);
 }
 
 void TChildGraphWindow::CmLineOptions() {
@@ -191,6 +192,7 @@ void TChildGraphWindow::CmFollowEnd() {
         SyncScrollBars();
         Invalidate(true);
         ViewChanged();
+        TellLink(TAbscissaChange::Range);
     }
 }
 

@@ -43,7 +43,11 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const T
     : TChildGraphWindow(parent, file->ColumnName(y).c_str(), OneCurveGraph(file, x, y),
                         scrollBars) {}
 
-TChildGraphWindow::~TChildGraphWindow() = default;
+TChildGraphWindow::~TChildGraphWindow() {
+    if (TTimeAxisLink* link = Link()) {
+        link->Leaving(*this);
+    }
+}
 
 bool TChildGraphWindow::Shows(const TDataFile& file) const {
     return std::ranges::any_of(Graph.Curves,
@@ -65,12 +69,30 @@ bool TChildGraphWindow::AgainstTime() const {
                                [](const TCurve& curve) { return curve.XColumn == 0; });
 }
 
+namespace {
+// `view` with each axis that spans its range in `full` spanning its range in `grown` instead.
+TView GrownView(TView view, const TView& full, const TView& grown) {
+    if (view.XMin == full.XMin && view.XMax == full.XMax) {
+        view.XMin = grown.XMin;
+        view.XMax = grown.XMax;
+    }
+    if (view.YMin == full.YMin && view.YMax == full.YMax) {
+        view.YMin = grown.YMin;
+        view.YMax = grown.YMax;
+    }
+    return view;
+}
+}  // namespace
+
 void TChildGraphWindow::FileGrew() {
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
     const TView oldFull = FullView;
+    const TTimeAxisLink* link = Link();
+    const bool linked = link && link->Links(*this) && !Dragging;
     AutoScale();
+    TAbscissaChange change = TAbscissaChange::None;
     if (fullView && !FollowEnd) {
         const TRect client = GetClientRect();
         UpdateScales(client.Width(), client.Height());
@@ -82,6 +104,15 @@ void TChildGraphWindow::FileGrew() {
         PrevView = previous == oldFull ? FullView : previous;
         if (FollowEnd && !Dragging) {
             SlideToEnd(oldFull);
+            // Linked, the others of the file slide with it.
+            change = TAbscissaChange::Range;
+        } else if (const TView grown = GrownView(kept, oldFull, FullView);
+                   linked && grown != kept) {
+            // Linked, each axis on its full range takes the new one: the graphs against time of
+            // a file share their full abscissa range, so their abscissas stay one.
+            View = grown;
+            const TRect client = GetClientRect();
+            UpdateScales(client.Width(), client.Height());
         }
     }
     SyncScrollBars();
@@ -89,6 +120,7 @@ void TChildGraphWindow::FileGrew() {
         // The end of the drag paints anew; a paint now would leave its outline inverted.
         Invalidate(true);
     }
+    TellLink(change);
     // The values at the cursors may have come with the new samples.
     TMeasuresWindow::GraphChanged(*this);
     ViewChanged();
@@ -208,7 +240,7 @@ void TChildGraphWindow::UpdateScales(int width, int height) {
 
 TPlotMapping TChildGraphWindow::Mapping() const {
     const TRect client = GetClientRect();
-    return {View, client.Width(), client.Height(), Scales, Logarithmic};
+    return {View, client.Width(), client.Height(), Scales, Logarithmic, LeftRoom};
 }
 
 namespace {
@@ -267,9 +299,14 @@ void TChildGraphWindow::SetupWindow() {
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
     SyncScrollBars();
+    if (TTimeAxisLink* link = Link()) {
+        link->Joined(*this);
+    }
 }
 
 void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
+    TTimeAxisLink* link = Link();
+    LeftRoom = link ? link->LeftRoom(*this) : 0;
     DrawGraph(dc, Mapping(), Graph, PictureOptions(), &DrawnNames);
 }
 
@@ -300,11 +337,13 @@ void TChildGraphWindow::HScrollNotify(uint) {
     Scroll(FullView.XMin, HScrollBar->GetPosition(), Logarithmic.X, View.XMin, View.XMax);
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Scroll);
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
     Scroll(FullView.YMin, VScrollBar->GetPosition(), Logarithmic.Y, View.YMin, View.YMax);
     Invalidate(true);
+    TellLink(TAbscissaChange::None);
 }
 
 const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {

@@ -2,12 +2,12 @@
 // and the tool windows, the scales dialog.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -152,14 +152,6 @@ TEST(TimeAxisWindow, CursorsAndTheToolWindowsReadDates) {
     EXPECT_EQ(row[10], "25/12/2026 15:10:00,250");
 }
 
-QWidget* Control(QDialog& d, int id) {
-    return static_cast<TDialog*>(TWindow::FromHandle(&d))->GetTemplateControl(id);
-}
-
-QLineEdit* Edit(QDialog& d, int id) {
-    return qobject_cast<QLineEdit*>(Control(d, id));
-}
-
 // The scales dialog on an abscissa of dates: its fields show dates, take what the user types in
 // French order or ISO 8601, and keep the dialog open, saying so, on a text that is no date; the
 // ordinate's fields are numbers as ever.
@@ -180,17 +172,16 @@ TEST(TimeAxisWindow, TheScalesDialogShowsTakesAndRefusesDates) {
             shown[i] = Edit(d, 101 + i)->text();
         }
         dateLimit = Edit(d, 101)->maxLength();
-        logXEnabled = Control(d, 105)->isEnabled();
-        logYEnabled = Control(d, 106)->isEnabled();
-        auto* ok = qobject_cast<QPushButton*>(Control(d, IDOK));
+        logXEnabled = Box(d, 105)->isEnabled();
+        logYEnabled = Box(d, 106)->isEnabled();
         Edit(d, 101)->setText("25/12/2026 14:15:30,5");
         Edit(d, 102)->setText("32/12/2026");
-        ok->click();
+        Press(d, IDOK);
         // Refused: the dialog stays, and takes the text put right.
         EXPECT_TRUE(d.isVisible());
         Edit(d, 102)->setText("2026-12-25T16:00");
         Edit(d, 103)->setText("1.5");
-        ok->click();
+        Press(d, IDOK);
     });
     w.CmScales();
     EXPECT_EQ(shown[0], "25/12/2026 14:00");
