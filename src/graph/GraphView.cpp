@@ -122,5 +122,17 @@ TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic) {
             y.Widen(view.YMin, view.YMax);
         }
     }
+    // An axis of dates is widened to calendar steps instead: decimal ones would reach decades.
+    const TTimeAxes times = TimeAxesOf(curves);
+    if (times.X && !logarithmic.X) {
+        view.XMin = extents.XMin;
+        view.XMax = extents.XMax;
+        RoundOutTimeRange(view.XMin, view.XMax, *times.X);
+    }
+    if (times.Y && !logarithmic.Y) {
+        view.YMin = extents.YMin;
+        view.YMax = extents.YMax;
+        RoundOutTimeRange(view.YMin, view.YMax, *times.Y);
+    }
     return view;
 }

@@ -108,6 +108,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
 
     // The measurement cursors, in data coordinates: they stay on their abscissas through zooms.
     const TCursors& Cursors() const { return Options.Cursors; }
+    // The axes of the graph that are of dates.
+    TTimeAxes TimeAxes() const { return TimeAxesOf(Graph.Curves); }
     // Each curve's values at the cursors.
     std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
     // Each curve's statistics over its samples in `range`.
