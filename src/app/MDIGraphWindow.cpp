@@ -14,18 +14,14 @@
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
 #include "graph/GraphWindow.h"
+#include "graph/NumberText.h"
 #include "resources/Messages.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
-// A count as French writes it, its digits in groups of three: "1 200".
 QString FrenchCount(std::size_t n) {
-    QString digits = QString::number(n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) {
-        digits.insert(i, QLatin1Char(' '));
-    }
-    return digits;
+    return QString::fromStdString(FormatCount(n));
 }
 
 // What the start-up left out: "1 000 graphes ouverts sur 1 200 colonnes ; les autres par le

@@ -77,6 +77,7 @@ void TChildGraphWindow::CursorsChanged() {
     if (!Dragging) {
         Invalidate(true);
     }
+    MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
 }
 

@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -46,10 +47,16 @@ double WidenBound(double v, bool upper) {
 class TRangeUnion {
   public:
     void Add(const TDdoubleColl& column) {
-        if (column.GetItemsInContainer() == 0) {
-            return;
+        if (column.GetItemsInContainer() != 0) {
+            Add(column.Extremes());
         }
-        const TValueRange range = column.Extremes();
+    }
+    void Add(const std::optional<TValueRange>& extent) {
+        if (extent) {
+            Add(*extent);
+        }
+    }
+    void Add(const TValueRange& range) {
         Union = Any ? TValueRange{std::min(Union.Min, range.Min), std::max(Union.Max, range.Max)}
                     : range;
         Any = true;
@@ -66,8 +73,14 @@ TView DataExtents(std::span<const TCurve> curves) {
     TRangeUnion x;
     TRangeUnion y;
     for (const TCurve& curve : curves) {
-        x.Add(curve.XData());
-        y.Add(curve.YData());
+        // A table's curve spans all of its data, not only the samples of its view.
+        if (curve.Samples) {
+            x.Add(curve.Samples->XExtent);
+            y.Add(curve.Samples->YExtent);
+        } else {
+            x.Add(curve.XData());
+            y.Add(curve.YData());
+        }
     }
     return {x.Range().Min, y.Range().Min, x.Range().Max, y.Range().Max};
 }

@@ -8,7 +8,8 @@
 #include "graph/PlotMapping.h"
 
 // The full view of the curves: the smallest and the largest abscissa and ordinate over every
-// value, from the columns' summaries, each widened outward to a whole decimal step (beyond 1 in
-// magnitude to the next multiple of the power of ten below it, within 1 to -1, 0 or 1). Empty
-// columns add nothing; an axis with no value at all spans 0 to 0.
+// value, from the columns' summaries (for a table's curve, the extremes of its data), each widened
+// outward to a whole decimal step (beyond 1 in magnitude to the next multiple of the power of ten
+// below it, within 1 to -1, 0 or 1). Empty columns add nothing; an axis with no value at all spans
+// 0 to 0.
 TView FullViewOf(std::span<const TCurve> curves);

@@ -33,6 +33,7 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, TGra
         HScrollBar = new TScrollBar(this, HScrollBarId, 18, 2, 120, 16, true);
         VScrollBar = new TScrollBar(this, VScrollBarId, 2, 18, 16, 120, false);
     }
+    AttachFeeds();
     AutoScale();
     SubscribeToFiles();
 }
@@ -50,6 +51,7 @@ bool TChildGraphWindow::Shows(const TDataFile& file) const {
 }
 
 void TChildGraphWindow::FileGrew() {
+    TakeFeedSamples();
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
@@ -69,6 +71,7 @@ void TChildGraphWindow::FileGrew() {
         Invalidate(true);
     }
     // The values at the cursors may have come with the new samples.
+    MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
 }
 
@@ -76,6 +79,7 @@ void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
     for (TCurve& curve : Graph.Curves) {
         curve.File = file;
     }
+    AttachFeeds();
     SubscribeToFiles();
     FileGrew();
 }
@@ -137,6 +141,9 @@ void TChildGraphWindow::SetupWindow() {
     TMDIChild::SetupWindow();
     Caption = Graph.YName + " / " + Graph.XName;
     ShownCaption = DecodeText(Caption);
+    if (const std::shared_ptr<TCurveSource> source = CurveSourceOf(*Graph.Curves.front().File)) {
+        ShownCaption += source->CaptionSuffix();
+    }
     SetCaption(ShownCaption);
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
@@ -144,6 +151,7 @@ void TChildGraphWindow::SetupWindow() {
 }
 
 void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
+    ShowFeeds();
     DrawGraph(dc, Mapping(), Graph, PictureOptions(), &DrawnNames);
 }
 

@@ -1,7 +1,8 @@
 // TChildGraphWindow: the MDI child that plots one column against another, and the base of every
 // graph window: its graph (names and curves), view range, automatic scaling, scale factors,
 // scroll bars, manual scales, line options, legend and grid, mouse read-out, zoom and unzoom,
-// measurement cursors. The picture itself is the graph layer's (GraphPicture.h).
+// measurement cursors. The picture itself is the graph layer's (GraphPicture.h). A curve of a
+// table takes its samples from a feed, asked for each view the window shows (CurveFeed.h).
 #pragma once
 
 #include <QString>
@@ -15,6 +16,7 @@
 #include "framework/Mdi.h"
 #include "framework/PrintDialog.h"
 #include "framework/Printer.h"
+#include "graph/CurveFeed.h"
 #include "graph/Curves.h"
 #include "graph/FileViews.h"
 #include "graph/GraphPicture.h"
@@ -90,8 +92,10 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
 
     // The measurement cursors, in data coordinates: they stay on their abscissas through zooms.
     const TCursors& Cursors() const { return Options.Cursors; }
-    // Each curve's values at the cursors.
-    std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
+    // Each curve's values at the cursors: those of its file's samples, or those its feed knows.
+    std::vector<TCurveMeasure> Measures() const;
+    // What the status bar says of the window's feeds; empty for a window of files.
+    QString FeedStatus() const;
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -121,6 +125,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
 
     // One per file that a curve shows, however many curves show it.
     std::vector<TFileSubscription> Subscriptions;
+    // One per curve: null for a curve of a loaded file.
+    std::vector<std::unique_ptr<TCurveFeed>> Feeds;
     bool HasScrollBars;
     bool Dragging = false;
     TCursorDrag CursorDrag = TCursorDrag::None;
@@ -149,4 +155,16 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void CursorsChanged();
     // Subscribes the window to the files of its curves, and to those only.
     void SubscribeToFiles();
+    // Gives each curve of a file with a source its feed, and its first samples.
+    void AttachFeeds();
+    // Each feed's curve draws the feed's samples as they are now.
+    void TakeFeedSamples();
+    // The feeds are told the view shown, before it is drawn.
+    void ShowFeeds();
+    // The feeds are told the cursors.
+    void MeasureFeedsAt();
+    // A feed's samples, state or measures changed.
+    void FeedChanged();
+    // The status bar says what FeedStatus says, when this is the active window.
+    void ShowFeedStatus() const;
 };
