@@ -25,3 +25,7 @@ inline constexpr unsigned int CM_FILEEXPORTDATA = 131;
 inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
+
+// "Ouvrir une &table ClickHouse..." in "&Fichier": a table on a ClickHouse server opened as a
+// file is, one graph per column against its time column.
+inline constexpr unsigned int CM_FILEOPENTABLE = 161;
