@@ -49,6 +49,7 @@ TMDIGraphWindow::~TMDIGraphWindow() {
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvCommand(CM_FILEOPEN, &TMDIGraphWindow::CmFileOpen),
+        EvCommand(CM_FILEOPENTABLE, &TMDIGraphWindow::CmFileOpenTable),
         EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
         EvCommand(CM_HELPKEYBOARD, &TMDIGraphWindow::CmHelpKeyboard),
         EvCommand(CM_HELPCOMMANDS, &TMDIGraphWindow::CmHelpCommands),
@@ -74,6 +75,13 @@ void TMDIGraphWindow::SetupWindow() {
     AcceptDroppedFiles();
     Files.SetStatusSink([this](const QString& text) { ShowStatus(text); });
     const std::vector<std::string>& commandLine = TApplication::CommandLine();
+    if (commandLine.size() >= 2 && commandLine[1] == "--open") {
+        // An empty frame, then each argument opened in turn.
+        for (std::size_t i = 2; i < commandLine.size(); ++i) {
+            OpenArgument(commandLine[i]);
+        }
+        return;
+    }
     if (commandLine.size() != 2) {
         MessageBox(QStringLiteral("Pas assez d'arguments en ligne de commande"), CallErrorCaption(),
                    MB_OK | MB_ICONHAND);

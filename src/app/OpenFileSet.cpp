@@ -16,6 +16,7 @@ void TOpenFiles::Open(std::string path, TOnOpened onOpened) {
 }
 
 void TOpenFiles::StopOpening() {
+    OpenTables.StopOpening();
     Requests.clear();
     Loading.reset();
     Underway = {};

@@ -19,6 +19,7 @@
 
 #include "app/FileFollower.h"
 #include "app/LoadProgress.h"
+#include "app/TableSet.h"
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
 #include "data/Follow.h"
@@ -48,7 +49,8 @@ class TOpenFiles {
     void Open(std::string path, TOnOpened onOpened);
     // Whether a file asked for is still loading or waiting to.
     bool Opening() const { return Loading || !Requests.empty(); }
-    // Drops the files asked for and stops the load under way: nothing more is told of them.
+    // Drops the files and tables asked for and stops the load under way: nothing more is told
+    // of them.
     void StopOpening();
 
     // Makes `store`, the columns loaded from `path` with `state` to follow the file from, the
@@ -57,6 +59,12 @@ class TOpenFiles {
                                              TFollowState state);
     // The newest file installed, or the file read again in its place; none before the first.
     std::shared_ptr<const TDataFile> Newest() const { return NewestFile; }
+
+    // The tables open beside the files.
+    TOpenTables& Tables() { return OpenTables; }
+    // Makes `names`, the file of an open table's column names, the newest file: the one whose
+    // columns the Graphes commands offer, as a file installed.
+    void MakeNewest(std::shared_ptr<TDataFile> names) { NewestFile = std::move(names); }
 
     // Where the status bar is told when a followed file can no longer be read (empty: it can).
     void SetStatusSink(std::function<void(const QString& text)> sink) {
@@ -91,6 +99,7 @@ class TOpenFiles {
     std::deque<TRequest> Requests;  // waiting for the load under way
     TRequest Underway;              // the load under way's
     std::function<void(const QString&)> StatusSink;
+    TOpenTables OpenTables;
     // Last: a load reports nothing once it is gone.
     std::unique_ptr<TLoadTask> Loading;
 };

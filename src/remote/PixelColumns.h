@@ -35,6 +35,12 @@ struct TViewColumns {
     // Whether a server can be asked: an abscissa scale that is positive and finite, and between
     // 1 and kMaxPixelColumns columns.
     bool CanAsk() const;
+    friend bool operator==(const TViewColumns& a, const TViewColumns& b) {
+        const TLogicalMapping& m = a.Mapping;
+        const TLogicalMapping& n = b.Mapping;
+        return m.XScale == n.XScale && m.YScale == n.YScale && m.BaseX == n.BaseX &&
+               m.BaseY == n.BaseY && a.Clip == b.Clip;
+    }
 };
 
 // The smallest closed range of times certain to hold every time of the columns [left, right),

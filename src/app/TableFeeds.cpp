@@ -1,0 +1,177 @@
+#include "app/TableFeeds.h"
+
+#include <QTimer>
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A time at or before the latest row at or before `at`: the latest sample there, which is a row
+// of the table; -inf without one.
+double LowBound(const TCurveSamples& samples, double at) {
+    const std::span<const double> times = samples.X.Values();
+    const auto after = std::upper_bound(times.begin(), times.end(), at);
+    return after == times.begin() ? -std::numeric_limits<double>::infinity() : *(after - 1);
+}
+
+bool Within(const std::optional<TValueRange>& range, double at) {
+    return range && at >= range->Min && at <= range->Max;
+}
+
+}  // namespace
+
+TTableFeed::TTableFeed(std::shared_ptr<TTableSource> source, std::size_t x, std::size_t y,
+                       std::function<void()> changed)
+    : Source(std::move(source)),
+      X(x),
+      Y(y),
+      Channel(Source->NewChannel()),
+      Changed(std::move(changed)) {
+    TakeExtents();
+    Source->Join(*this);
+}
+
+TTableFeed::~TTableFeed() {
+    Source->Table().Cancel(Channel);
+    Source->Leave(*this);
+}
+
+void TTableFeed::TakeExtents() {
+    auto samples =
+        Current ? std::make_shared<TCurveSamples>(*Current) : std::make_shared<TCurveSamples>();
+    samples->XExtent = Source->ExtentOf(X);
+    samples->YExtent = Source->ExtentOf(Y);
+    Current = std::move(samples);
+}
+
+void TTableFeed::Answered(const TViewAnswer& answer, TFeedState::TReduction reduction) {
+    FeedState.Waiting = false;
+    if (!answer.Error.isEmpty()) {
+        FeedState.Error = answer.Error;
+        Changed();
+        return;
+    }
+    auto samples = std::make_shared<TCurveSamples>();
+    samples->X = answer.Curve->Column(0);
+    samples->Y = answer.Curve->Column(1);
+    samples->XExtent = Source->ExtentOf(X);
+    samples->YExtent = Source->ExtentOf(Y);
+    FeedState = {};
+    FeedState.Rows = answer.Rows;
+    FeedState.Points = samples->X.GetItemsInContainer();
+    FeedState.Reduction =
+        FeedState.Points < FeedState.Rows ? reduction : TFeedState::TReduction::None;
+    FeedState.Approximate = answer.Approximate && reduction == TFeedState::TReduction::PixelColumns;
+    Current = std::move(samples);
+    Changed();
+}
+
+void TTableFeed::ChangedLater() {
+    QTimer::singleShot(0, &Calls, [this] { Changed(); });
+}
+
+void TTableFeed::Grew(double) {
+    TakeExtents();
+}
+
+void TTableFeed::Unanswered(const QString& error) {
+    FeedState.Error = error;
+    ChangedLater();
+}
+
+void TTableFeed::Retry() {
+    if (!FeedState.Error.isEmpty() && !FeedState.Waiting) {
+        Stale = true;
+        ChangedLater();
+    }
+}
+
+TTimeFeed::~TTimeFeed() {
+    Source->Table().Cancel(CursorChannel);
+}
+
+void TTimeFeed::Show(const TLogicalMapping& mapping, const TRect& client) {
+    const TViewColumns view{mapping, client};
+    if (Asked && *Asked == view && !Stale) {
+        return;
+    }
+    Asked = view;
+    Stale = false;
+    FeedState.Waiting = true;
+    Source->Table().View(Channel, Y - 1, view, [this](TViewAnswer answer) {
+        Answered(answer, TFeedState::TReduction::PixelColumns);
+    });
+}
+
+void TTimeFeed::MeasureAt(const TCursors& cursors) {
+    if (cursors == AskedCursors && !MeasureStale) {
+        return;
+    }
+    AskedCursors = cursors;
+    MeasureStale = false;
+    // A cursor beyond the time's extremes has no value, as beyond a file's samples.
+    const std::optional<TValueRange> times = Source->ExtentOf(0);
+    TCursorQuery query;
+    if (cursors.A && Within(times, *cursors.A)) {
+        query.A = cursors.A;
+        query.LowA = LowBound(*Current, *cursors.A);
+    }
+    if (cursors.B && Within(times, *cursors.B)) {
+        query.B = cursors.B;
+        query.LowB = LowBound(*Current, *cursors.B);
+    }
+    if (!query.A && !query.B) {
+        Source->Table().Cancel(CursorChannel);
+        AnsweredCursors = cursors;
+        Values = {};
+        ChangedLater();
+        return;
+    }
+    Source->Table().CursorValues(CursorChannel, Y - 1, query,
+                                 [this, cursors](TCursorAnswer answer) {
+                                     AnsweredCursors = cursors;
+                                     Values = answer.Values;
+                                     if (!answer.Error.isEmpty()) {
+                                         FeedState.Error = answer.Error;
+                                     }
+                                     Changed();
+                                 });
+}
+
+void TTimeFeed::Measured(TCurveMeasure& measure) const {
+    const bool known = AnsweredCursors == AskedCursors;
+    measure.A = known ? Values.A : std::nullopt;
+    measure.B = known ? Values.B : std::nullopt;
+}
+
+void TTimeFeed::Grew(double previousEnd) {
+    TTableFeed::Grew(previousEnd);
+    // Only a view that reaches past the former end can show the new rows.
+    if (Asked &&
+        TimesOfColumns(Asked->Mapping, Asked->Clip.left, Asked->Clip.right).High >= previousEnd) {
+        Stale = true;
+    }
+    MeasureStale = true;
+}
+
+void TPairFeed::Show(const TLogicalMapping&, const TRect&) {
+    if (Asked && !Stale) {
+        return;
+    }
+    Asked = true;
+    Stale = false;
+    FeedState.Waiting = true;
+    Source->Table().Pairs(Channel, X, Y, Source->Settings().PairBudget, [this](TViewAnswer answer) {
+        Answered(answer, TFeedState::TReduction::TimeSteps);
+    });
+}
+
+void TPairFeed::Measured(TCurveMeasure& measure) const {
+    measure.A.reset();
+    measure.B.reset();
+}
+
+void TPairFeed::Grew(double previousEnd) {
+    TTableFeed::Grew(previousEnd);
+    Stale = true;
+}

@@ -1,0 +1,89 @@
+// The feeds of a table's curves. A curve against time asks, for each view it is shown in, the
+// first, last, lowest and highest row of each pixel column (and the few more rows the picture
+// needs), which draw the pixels of every row; any other pair of columns asks for its pairs once,
+// in time order, all of them or one per step of time beyond a budget.
+#pragma once
+
+#include <QObject>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/TableSource.h"
+#include "graph/CurveFeed.h"
+#include "remote/PixelColumns.h"
+
+class TTableFeed : public TCurveFeed {
+  public:
+    // Curve `curve`'s columns `x` and `y` of the names file of `source`.
+    TTableFeed(std::shared_ptr<TTableSource> source, std::size_t x, std::size_t y,
+               std::function<void()> changed);
+    ~TTableFeed() override;
+
+    std::shared_ptr<const TCurveSamples> Samples() const override { return Current; }
+    TFeedState State() const override { return FeedState; }
+
+    // The table gained rows: from `previousEnd` on, whose extremes are now the source's.
+    virtual void Grew(double previousEnd);
+    // The table could not be asked for its growth: the status bar says why.
+    void Unanswered(const QString& error);
+    // The table answers again: a view whose answer failed is asked for again.
+    void Retry();
+
+  protected:
+    // Takes an answer: its curve, or its error, keeping the samples drawn.
+    void Answered(const TViewAnswer& answer, TFeedState::TReduction reduction);
+    // The samples as they are, with the source's extremes.
+    void TakeExtents();
+    // Calls `changed` from the event loop, never from within the caller's call.
+    void ChangedLater();
+
+    const std::shared_ptr<TTableSource> Source;
+    const std::size_t X;
+    const std::size_t Y;
+    const int Channel;
+    const std::function<void()> Changed;
+    std::shared_ptr<const TCurveSamples> Current;
+    TFeedState FeedState;
+    // The samples are to be asked for again at the next view, whichever it is.
+    bool Stale = false;
+    // What the deferred calls go to: gone, with them, with the feed.
+    QObject Calls;
+};
+
+// Column `y` against the time, column 0.
+class TTimeFeed : public TTableFeed {
+  public:
+    using TTableFeed::TTableFeed;
+    ~TTimeFeed() override;
+
+    void Show(const TLogicalMapping& mapping, const TRect& client) override;
+    void MeasureAt(const TCursors& cursors) override;
+    void Measured(TCurveMeasure& measure) const override;
+    void Grew(double previousEnd) override;
+
+  private:
+    std::optional<TViewColumns> Asked;
+    const int CursorChannel = Source->NewChannel();
+    TCursors AskedCursors;
+    TCursors AnsweredCursors;
+    TCursorValues Values;
+    // The values at the cursors are to be asked for again, the same cursors too.
+    bool MeasureStale = false;
+};
+
+// Column `y` against column `x`, any other pair.
+class TPairFeed : public TTableFeed {
+  public:
+    using TTableFeed::TTableFeed;
+
+    void Show(const TLogicalMapping& mapping, const TRect& client) override;
+    // The abscissa of a phase curve is not in order: no sample stands at or before a cursor.
+    void MeasureAt(const TCursors&) override {}
+    void Measured(TCurveMeasure& measure) const override;
+    void Grew(double previousEnd) override;
+
+  private:
+    bool Asked = false;
+};
