@@ -9,69 +9,12 @@
 
 #include "Await.h"
 #include "ClickHouseServer.h"
+#include "TableData.h"
 #include "ViewPictures.h"
-#include "data/Loader.h"
 #include "remote/ClickHouseTable.h"
 #include "remote/SqlText.h"
 
 namespace {
-
-struct TData {
-    std::string Name;
-    std::vector<std::string> Names;  // the time first
-    std::vector<TDdoubleColl> Columns;
-};
-
-TData FromFile(const std::string& path) {
-    TLoadResult loaded = LoadColumnFile(path);
-    EXPECT_EQ(loaded.Status, TLoadStatus::Ok) << path;
-    return {path, loaded.Store.Names, std::move(loaded.Store.Columns)};
-}
-
-TData Generated(std::string name, std::size_t count,
-                const std::function<double(std::size_t, std::mt19937&)>& value) {
-    TData data{std::move(name), {"t", "v"}, std::vector<TDdoubleColl>(2)};
-    std::mt19937 random(11);
-    for (std::size_t i = 0; i < count; ++i) {
-        data.Columns[0].Add(double(i) * 0.01);
-        data.Columns[1].Add(value(i, random));
-    }
-    return data;
-}
-
-TData Dense() {
-    return Generated("dense", 100000, [](std::size_t i, std::mt19937& r) {
-        return std::sin(double(i) * 2e-4) + std::uniform_real_distribution<>(-0.3, 0.3)(r);
-    });
-}
-
-// Rows into `table`, made as a MergeTree ordered by time, or into an existing one.
-void Fill(TClickHouseServer& server, const std::string& table, const TData& data,
-          bool create = true, std::size_t first = 0, std::size_t step = 1) {
-    std::string columns;
-    for (const std::string& name : data.Names) {
-        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(name) + " Float64";
-    }
-    if (create) {
-        server.Run("CREATE TABLE " + table + " (" + columns + ") ENGINE = MergeTree ORDER BY " +
-                   QuoteIdentifier(data.Names[0]));
-    }
-    std::vector<std::vector<double>> values(data.Columns.size());
-    for (std::size_t c = 0; c < data.Columns.size(); ++c) {
-        for (std::size_t i = first; i < data.Columns[c].GetItemsInContainer(); i += step) {
-            values[c].push_back(data.Columns[c][i]);
-        }
-    }
-    server.Run("INSERT INTO " + table + " FORMAT RowBinary", Float64Rows(values));
-}
-
-TTableAddress AddressOf(const TClickHouseServer& server, std::string database, std::string table) {
-    TTableAddress address;
-    address.Server = server.Address();
-    address.Database = std::move(database);
-    address.Table = std::move(table);
-    return address;
-}
 
 TTableDescription Described(TClickHouseTable& table) {
     return Await<TTableDescription>([&](auto done) { table.Describe(done); });
