@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/OpenFileSet.h"
+#include "app/TableSource.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
 #include "remote/Credentials.h"
@@ -44,7 +45,7 @@ class TMDIGraphWindow : public TMDIClient {
     // Opens the table at `address` as a file is opened: once its server has described it, one
     // graph per column after the time, beside the windows already open, and the Graphes
     // commands offer its columns. A table that cannot be opened shows why and changes nothing.
-    void OpenTable(TTableAddress address, TCredentials credentials);
+    void OpenTable(TTableAddress address, TCredentials credentials, TTableSettings settings = {});
     // Opens an argument of --open: a table's address (clickhouse://... or https://..., the user
     // and password from the environment), or a file.
     void OpenArgument(const std::string& argument);

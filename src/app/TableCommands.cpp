@@ -52,10 +52,11 @@ void TMDIGraphWindow::OpenArgument(const std::string& argument) {
     OpenTable(std::move(address), ResolveCredentials({}, {}));
 }
 
-void TMDIGraphWindow::OpenTable(TTableAddress address, TCredentials credentials) {
+void TMDIGraphWindow::OpenTable(TTableAddress address, TCredentials credentials,
+                                TTableSettings settings) {
     const QString shown = TableName(address);
     ShowStatus(QStringLiteral("Lecture de la table ") + shown + QStringLiteral("..."));
-    Files.Tables().Open(std::move(address), std::move(credentials), {},
+    Files.Tables().Open(std::move(address), std::move(credentials), settings,
                         [this](const TOpenTables::TOpened& opened) {
                             ShowStatus(QString());
                             if (!opened.Source) {

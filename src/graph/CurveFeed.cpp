@@ -55,8 +55,8 @@ QString FeedStatusText(std::span<const TFeedState> states, bool points) {
     if (points) {
         switch (reduction) {
             case TReduction::None:
-                return QStringLiteral("Points : les ") + Count(rows) +
-                       QStringLiteral(" lignes de la vue");
+                return QStringLiteral("Points : chacune des ") + Count(rows) +
+                       QStringLiteral(" lignes");
             case TReduction::PixelColumns:
                 return QStringLiteral("Points : ") + Count(drawn) +
                        QStringLiteral(" échantillons pour ") + Count(rows) +

@@ -88,3 +88,12 @@ TTableAddress AddressOf(const TClickHouseServer& server, std::string database, s
     address.Table = std::move(table);
     return address;
 }
+
+QList<QByteArray> QueriesOn(TClickHouseServer& server, const std::string& table) {
+    const QByteArray ids =
+        server.Run("SELECT query_id FROM system.processes WHERE query LIKE '%" + table +
+                   "%' AND query NOT LIKE '%system.processes%' FORMAT TSV");
+    QList<QByteArray> list = ids.split('\n');
+    list.removeAll(QByteArray());
+    return list;
+}

@@ -34,3 +34,6 @@ void Fill(TClickHouseServer& server, const std::string& table, const TData& data
           bool create = true, std::size_t first = 0, std::size_t step = 1);
 
 TTableAddress AddressOf(const TClickHouseServer& server, std::string database, std::string table);
+
+// The ids of the queries running on `server` that read `table`.
+QList<QByteArray> QueriesOn(TClickHouseServer& server, const std::string& table);

@@ -244,16 +244,6 @@ TEST(Table, AServerGoneOrChangedMidSessionIsSaidAndNothingBreaks) {
     EXPECT_EQ(Described(table).Error, down);
 }
 
-// The ids of the queries running on `server` that read `table`.
-QList<QByteArray> QueriesOn(TClickHouseServer& server, const std::string& table) {
-    const QByteArray ids =
-        server.Run("SELECT query_id FROM system.processes WHERE query LIKE '%" + table +
-                   "%' AND query NOT LIKE '%system.processes%' FORMAT TSV");
-    QList<QByteArray> list = ids.split('\n');
-    list.removeAll(QByteArray());
-    return list;
-}
-
 // A table whose views never end: described while it held rows, then made a view of endless
 // numbers under the same name.
 void MakeEndless(TClickHouseServer& server, TClickHouseTable& table) {

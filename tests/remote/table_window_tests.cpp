@@ -13,10 +13,14 @@
 
 #include "AppTestSupport.h"
 #include "ClickHouseServer.h"
+#include "FakeServer.h"
+#include "FakeTable.h"
 #include "GraphWindowProbe.h"
 #include "TableData.h"
 #include "TestWindows.h"
 #include "ViewPictures.h"
+#include "graph/NumberText.h"
+#include "remote/SqlText.h"
 
 namespace {
 
@@ -38,10 +42,19 @@ void Show(TChildGraphWindow& window, const TPictureView& view) {
     window.Invalidate(true);
 }
 
-// The table `table` of `server` opened in `plotix`, its windows once they are open.
-std::vector<TChildGraphWindow*> OpenTable(TStartedApp& plotix, const TTableAddress& address) {
+// Tables opened by the tests are not followed, unless a test says otherwise.
+TTableSettings Unfollowed() {
+    TTableSettings settings;
+    settings.FollowMs = 0;
+    return settings;
+}
+
+// The table at `address` opened in `plotix`, its windows once they are open.
+std::vector<TChildGraphWindow*> OpenTable(TStartedApp& plotix, const TTableAddress& address,
+                                          const TCredentials& credentials = {},
+                                          const TTableSettings& settings = Unfollowed()) {
     const std::size_t before = plotix.Graphs().size();
-    plotix.Client().OpenTable(address, {});
+    plotix.Client().OpenTable(address, credentials, settings);
     RunEventsUntil([&] { return plotix.Graphs().size() > before; });
     const std::vector<TChildGraphWindow*> all = plotix.Graphs();
     return {all.begin() + std::ptrdiff_t(before), all.end()};
@@ -137,6 +150,252 @@ TEST(TableWindows, DrawInLinesWhatTheSameDataReadFromAFileDraws) {
     plotix.Client().OpenFile(densePath);
     RunEventsUntil([&] { return !plotix.Files().Opening(); });
     ExpectWindowsOfTheFile(plotix, dense, densePath, AddressOf(server, "default", "dense"));
+}
+
+QString StatusBarText(TStartedApp& plotix) {
+    return plotix.Window().statusBar()->currentMessage();
+}
+
+TEST(TableWindows, ADistributedTableOverTwoShardsDrawsAsOneServer) {
+    TClickHouseServer second;
+    ASSERT_TRUE(second.Started());
+    TClickHouseServer first({second.NativePort()});
+    ASSERT_TRUE(first.Started());
+    const TData dense = DenseColumns();
+    // Rows dealt in turn, so that every pixel column has rows on both shards.
+    Fill(first, "default.part", dense, true, 0, 2);
+    Fill(second, "default.part", dense, true, 1, 2);
+    first.Run(std::string("CREATE TABLE default.spread AS default.part ENGINE = Distributed(") +
+              TClickHouseServer::kCluster + ", default, part)");
+    TDataDir dir;
+    const std::string path = dir.Write("dense.txt", FileText(dense));
+    TStartedApp plotix({path});
+    ExpectWindowsOfTheFile(plotix, dense, path, AddressOf(first, "default", "spread"));
+}
+
+TEST(TableWindows, PointsModeDrawsTheSamplesAndSaysSo) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    Fill(server, "default.dense", Dense());
+    TStartedApp plotix({"--open"});
+    TChildGraphWindow& window = *OpenTable(plotix, AddressOf(server, "default", "dense")).front();
+    Show(window, {"full", Probe(window).FullView, 400, 300});
+    Answered(window);
+    EXPECT_EQ(StatusBarText(plotix), QString()) << "lines say nothing";
+    Probe(window).PointsMode = true;
+    window.Invalidate(true);
+    Answered(window);
+    const std::size_t points = Probe(window).Curves.front().XData().GetItemsInContainer();
+    EXPECT_GT(points, 0u);
+    EXPECT_LT(points, 100000u);
+    EXPECT_EQ(StatusBarText(plotix),
+              QStringLiteral("Points : ") + QString::fromStdString(FormatCount(points)) +
+                  QStringLiteral(" échantillons pour 100 000 lignes (premier, dernier, minimum et "
+                                 "maximum de chaque colonne de pixels)"));
+    // Zoomed in until every row is its own sample.
+    Show(window, {"zoomed", {10, -2, 10.5, 2}, 400, 300});
+    Answered(window);
+    const std::size_t rows = Probe(window).Curves.front().XData().GetItemsInContainer();
+    EXPECT_GT(rows, 50u);
+    EXPECT_EQ(StatusBarText(plotix), QStringLiteral("Points : chacune des ") +
+                                         QString::number(rows) + QStringLiteral(" lignes"));
+}
+
+TEST(TableWindows, NamesOfAnyBytesAreDrawn) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    TData data = Generated("weird", 2000,
+                           [](std::size_t i, std::mt19937&) { return std::sin(double(i) * 0.01); });
+    data.Names = {"t i`me", "v;'\" \\x"};
+    const std::string database = "we`ird; 'db\"";
+    server.Run("CREATE DATABASE " + QuoteIdentifier(database));
+    Fill(server, QuoteIdentifier(database) + "." + QuoteIdentifier("x`; DROP TABLE t; -- "), data);
+    TTableAddress address;
+    QString error;
+    ASSERT_TRUE(
+        ParseTableAddress("clickhouse://127.0.0.1:" + std::to_string(server.HttpPort()) +
+                              "/we%60ird%3B%20%27db%22.x%60%3B%20DROP%20TABLE%20t%3B%20--%20",
+                          address, error))
+        << error.toStdString();
+    TStartedApp plotix({"--open"});
+    TChildGraphWindow& window = *OpenTable(plotix, address).front();
+    EXPECT_EQ(window.GetCaption(), QString::fromUtf8("v;'\" \\x / t i`me \u2014 we`ird; "
+                                                     "'db\".x`; DROP TABLE t; -- "));
+    // The same data in memory, under the same names.
+    TColumnStore store{data.Names, data.Columns};
+    auto* reference = new TChildGraphWindow(
+        plotix.Client(), std::make_shared<const TDataFile>("weird", std::move(store)), 0, 1, false);
+    reference->Create();
+    const TPictureView view{"full", Probe(window).FullView, 400, 300};
+    Show(window, view);
+    Show(*reference, view);
+    EXPECT_EQ(Answered(window), Answered(*reference));
+}
+
+TEST(TableWindows, AServerGoneIsSaidAndTheLastPictureKept) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    Fill(server, "default.dense", Dense());
+    TStartedApp plotix({"--open"});
+    const std::vector<TChildGraphWindow*> windows =
+        OpenTable(plotix, AddressOf(server, "default", "dense"));
+    ASSERT_EQ(windows.size(), 1u);
+    TChildGraphWindow& window = *windows.front();
+    const TPictureView full{"full", Probe(window).FullView, 500, 300};
+    Show(window, full);
+    const QImage before = Answered(window);
+    EXPECT_EQ(StatusBarText(plotix), QString());
+
+    server.Stop();
+    const QString down = QStringLiteral("Le serveur ClickHouse ") + ServerName(server.Address()) +
+                         QStringLiteral(" ne répond pas (connexion refusée)");
+    Show(window, {"zoomed", {100, -0.5, 300, 0.5}, 500, 300});
+    Answered(window);
+    EXPECT_EQ(window.FeedStatus(), down);
+    EXPECT_EQ(StatusBarText(plotix), down);
+    // Back on the full view, the window draws what it last received.
+    Show(window, full);
+    EXPECT_EQ(Answered(window), before);
+    EXPECT_EQ(StatusBarText(plotix), down);
+}
+
+TEST(TableWindows, ANewerViewSupersedesTheOneOnItsWayAndAClosedWindowStopsItsQuery) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    Fill(server, "default.endless",
+         Generated("few", 10, [](std::size_t i, std::mt19937&) { return double(i); }));
+    TStartedApp plotix({"--open"});
+    TTableSettings settings = Unfollowed();
+    settings.Limits.TimeoutMs = 600000;  // far beyond the test: only a kill ends these queries
+    TChildGraphWindow& window =
+        *OpenTable(plotix, AddressOf(server, "default", "endless"), {}, settings).front();
+    const TPictureView full{"full", Probe(window).FullView, 400, 300};
+    Show(window, full);
+    const QImage few = Answered(window);
+    // Views of the same name that never end.
+    server.Run("DROP TABLE default.endless");
+    server.Run(
+        "CREATE VIEW default.endless AS SELECT toFloat64(number) AS t, toFloat64(number % 7) AS v "
+        "FROM system.numbers");
+
+    Show(window, {"wide", {0, 0, 1e12, 7}, 400, 300});
+    window.UpdateWindow();
+    RunEventsUntil([&] { return QueriesOn(server, "endless").size() == 1; });
+    EXPECT_EQ(StatusBarText(plotix), kWaiting);
+    const QByteArray first = QueriesOn(server, "endless").front();
+    Show(window, {"wider", {0, 0, 2e12, 7}, 400, 300});
+    window.UpdateWindow();
+    RunEventsUntil([&] {
+        const QList<QByteArray> running = QueriesOn(server, "endless");
+        return running.size() == 1 && running.front() != first;
+    });
+    EXPECT_EQ(StatusBarText(plotix), kWaiting);
+    // Meanwhile the window draws what it has, in the view shown.
+    Show(window, full);
+    window.UpdateWindow();
+    EXPECT_EQ(window.GetWindowImage().convertToFormat(QImage::Format_RGB32), few);
+
+    window.Destroy();
+    TTestClient::Flush();
+    RunEventsUntil([&] { return QueriesOn(server, "endless").isEmpty(); });
+}
+
+TEST(TableWindows, HostileAnswersAreSaidInTheStatusBar) {
+    const QByteArray zeros(64 * 1024, '\0');
+    const struct {
+        const char* Name;
+        std::function<void(TFakeServer::TReply&)> Send;
+        const char* Message;
+    } cases[] = {
+        {"garbage",
+         [](TFakeServer::TReply& r) {
+             r.Send(Answer(QByteArray(80, '\x7f')));
+             r.Close();
+         },
+         "Réponse inattendue du serveur ClickHouse"},
+        {"rows cut short",
+         [](TFakeServer::TReply& r) {
+             r.Send(Answer(SummaryRow(10, 10.0, 0.5).left(79)));
+             r.Close();
+         },
+         "Réponse inattendue du serveur ClickHouse"},
+        {"more rows than pixel columns",
+         [](TFakeServer::TReply& r) {
+             r.Send(Answer(SummaryRow(10, 10.0, 0.5).repeated(5000)));
+             r.Close();
+         },
+         "Réponse trop longue du serveur ClickHouse"},
+        {"an endless body",
+         [zeros](TFakeServer::TReply& r) {
+             r.Send("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+             r.Flood(zeros);
+         },
+         "Réponse trop longue du serveur ClickHouse"},
+        {"a slow drip", [](TFakeServer::TReply& r) { r.Drip("HTTP/1.1 200 OK\r\nX-A: b\r\n"); },
+         "Le serveur ClickHouse 127.0.0.1:"},
+    };
+    TStartedApp plotix({"--open"});
+    TTableSettings settings = Unfollowed();
+    settings.Limits.TimeoutMs = 300;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeServer server(
+            Table([&](const TFakeRequest&, TFakeServer::TReply& reply) { c.Send(reply); }));
+        TChildGraphWindow& window = *OpenTable(plotix, Address(server), {}, settings).front();
+        Answered(window);
+        EXPECT_TRUE(window.FeedStatus().startsWith(QString::fromUtf8(c.Message)))
+            << window.FeedStatus().toStdString();
+        EXPECT_EQ(StatusBarText(plotix), window.FeedStatus());
+        EXPECT_EQ(Probe(window).Curves.front().XData().GetItemsInContainer(), 0u);
+        window.Destroy();
+        TTestClient::Flush();
+    }
+}
+
+TEST(TableWindows, ATableThatCannotBeOpenedSaysWhyAndOpensNothing) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    Fill(server, "default.t", Dense());
+    const QString at = ServerName(server.Address());
+    struct TCase {
+        const char* Name;
+        std::string Table;
+        std::vector<std::string> Columns;
+        TCredentials Credentials;
+        QString Message;
+    } cases[] = {
+        {"a wrong password",
+         "t",
+         {},
+         {"plotix", "wrong"},
+         QStringLiteral("Le serveur ClickHouse ") + at +
+             QStringLiteral(" refuse l'utilisateur ou le mot de passe")},
+        {"a missing table",
+         "nope",
+         {},
+         {},
+         QStringLiteral("La table default.nope n'existe pas sur le serveur ") + at},
+        {"a missing column",
+         "t",
+         {"nope"},
+         {},
+         QStringLiteral("La colonne « nope » n'existe pas dans la table default.t")},
+    };
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("a.txt", "t a\n0 1\n1 2\n")});
+    const std::shared_ptr<const TDataFile> file = plotix.Client().CurrentFile();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TModalScript script;
+        TTableAddress address = AddressOf(server, "default", c.Table);
+        address.Columns = c.Columns;
+        plotix.Client().OpenTable(address, c.Credentials, Unfollowed());
+        RunEventsUntil([&] { return !script.Boxes.empty(); });
+        EXPECT_EQ(script.Boxes.front().Text, c.Message);
+        EXPECT_FALSE(script.Boxes.front().Text.contains(QStringLiteral("wrong")));
+        EXPECT_EQ(plotix.Graphs().size(), 1u);
+        EXPECT_EQ(plotix.Client().CurrentFile(), file);
+    }
 }
 
 }  // namespace
