@@ -103,6 +103,12 @@ void TTimeFeed::Show(const TLogicalMapping& mapping, const TRect& client) {
     });
 }
 
+TFeedState TTimeFeed::State() const {
+    TFeedState state = FeedState;
+    state.Waiting = state.Waiting || Measuring;
+    return state;
+}
+
 void TTimeFeed::MeasureAt(const TCursors& cursors) {
     if (cursors == AskedCursors && !MeasureStale) {
         return;
@@ -122,13 +128,16 @@ void TTimeFeed::MeasureAt(const TCursors& cursors) {
     }
     if (!query.A && !query.B) {
         Source->Table().Cancel(CursorChannel);
+        Measuring = false;
         AnsweredCursors = cursors;
         Values = {};
         ChangedLater();
         return;
     }
+    Measuring = true;
     Source->Table().CursorValues(CursorChannel, Y - 1, query,
                                  [this, cursors](TCursorAnswer answer) {
+                                     Measuring = false;
                                      AnsweredCursors = cursors;
                                      Values = answer.Values;
                                      if (!answer.Error.isEmpty()) {

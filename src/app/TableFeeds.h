@@ -59,12 +59,15 @@ class TTimeFeed : public TTableFeed {
     ~TTimeFeed() override;
 
     void Show(const TLogicalMapping& mapping, const TRect& client) override;
+    // Waiting too while the values at the cursors are on their way.
+    TFeedState State() const override;
     void MeasureAt(const TCursors& cursors) override;
     void Measured(TCurveMeasure& measure) const override;
     void Grew(double previousEnd) override;
 
   private:
     std::optional<TViewColumns> Asked;
+    bool Measuring = false;
     const int CursorChannel = Source->NewChannel();
     TCursors AskedCursors;
     TCursors AnsweredCursors;

@@ -55,17 +55,15 @@ void WatchActivation(QMdiArea* area) {
 
 void TChildGraphWindow::AttachFeeds() {
     std::vector<std::unique_ptr<TCurveFeed>> feeds(Graph.Curves.size());
-    bool any = false;
     for (std::size_t i = 0; i < feeds.size(); ++i) {
         TCurve& curve = Graph.Curves[i];
         if (const std::shared_ptr<TCurveSource> source = CurveSourceOf(*curve.File)) {
             feeds[i] = source->Feed(curve, [this] { FeedChanged(); });
-            any = true;
         }
     }
     Feeds = std::move(feeds);
     TakeFeedSamples();
-    if (any) {
+    if (HasFeeds()) {
         WatchActivation(static_cast<TMDIClient*>(GetParent())->GetArea());
     }
 }
@@ -76,8 +74,12 @@ void TChildGraphWindow::TakeFeedSamples() {
     }
 }
 
+bool TChildGraphWindow::HasFeeds() const {
+    return std::ranges::any_of(Feeds, [](const auto& feed) { return feed != nullptr; });
+}
+
 void TChildGraphWindow::ShowFeeds() {
-    if (std::ranges::none_of(Feeds, [](const auto& feed) { return feed != nullptr; })) {
+    if (!HasFeeds()) {
         return;
     }
     // The whole client area, whatever part of it is painted now: a later partial paint draws

@@ -211,6 +211,10 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvChildNotifyAll(HScrollBarId, &TChildGraphWindow::HScrollNotify),
         EvChildNotifyAll(VScrollBarId, &TChildGraphWindow::VScrollNotify),
     };
+    // A table's curves draw samples, not its rows: there are no visible rows to write.
+    if (HasFeeds() && key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEEXPORTDATA) {
+        return TMDIChild::Find(key);
+    }
     if (const TResponseEntry* e = table.Find(key)) {
         return e;
     }

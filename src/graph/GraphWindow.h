@@ -157,6 +157,7 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void SubscribeToFiles();
     // Gives each curve of a file with a source its feed, and its first samples.
     void AttachFeeds();
+    bool HasFeeds() const;
     // Each feed's curve draws the feed's samples as they are now.
     void TakeFeedSamples();
     // The feeds are told the view shown, before it is drawn.
