@@ -232,6 +232,86 @@ TEST(TableWindows, NamesOfAnyBytesAreDrawn) {
     EXPECT_EQ(Answered(window), Answered(*reference));
 }
 
+TEST(TableWindows, TheCursorsReadWhatTheyReadInTheFile) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    const TData dense = DenseColumns();
+    Fill(server, "default.dense", dense);
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("dense.txt", FileText(dense))});
+    TChildGraphWindow& file = *plotix.Graphs().front();
+    TChildGraphWindow& table = *OpenTable(plotix, AddressOf(server, "default", "dense")).front();
+    for (TChildGraphWindow* window : {&file, &table}) {
+        Show(*window, {"full", Probe(file).FullView, 400, 300});
+        Answered(*window);
+    }
+    // Client columns: before the first sample, on it, anywhere between, the last sample's column,
+    // beyond the last.
+    const struct { int A, B; } cases[] = {{10, 72}, {73, 200}, {150, 160}, {337, 300}, {339, 390}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.A) + ", " + std::to_string(c.B));
+        for (TChildGraphWindow* window : {&file, &table}) {
+            window->EvKeyDown(VK_ESCAPE, 1, 0);
+            for (const int column : {c.A, c.B}) {
+                window->EvMButtonDown(0, {column, 100});
+                window->EvMButtonUp(0, {column, 100});
+            }
+        }
+        Answered(table);
+        EXPECT_EQ(table.Cursors(), file.Cursors());
+        const std::vector<TCurveMeasure> expected = file.Measures();
+        const std::vector<TCurveMeasure> measured = table.Measures();
+        ASSERT_EQ(measured.size(), 1u);
+        EXPECT_EQ(measured[0].Name, expected[0].Name);
+        EXPECT_EQ(measured[0].A, expected[0].A);
+        EXPECT_EQ(measured[0].B, expected[0].B);
+    }
+}
+
+// The rows [begin, end) of `data`.
+TData Rows(const TData& data, std::size_t begin, std::size_t end) {
+    TData rows{data.Name, data.Names, std::vector<TDdoubleColl>(data.Columns.size())};
+    for (std::size_t c = 0; c < data.Columns.size(); ++c) {
+        rows.Columns[c].Append(data.Columns[c].Values().subspan(begin, end - begin));
+    }
+    return rows;
+}
+
+TEST(TableWindows, AFollowedTableGrowsInItsWindows) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    const TData all = Dense();
+    const std::size_t half = all.Columns[0].GetItemsInContainer() / 2;
+    Fill(server, "default.dense", Rows(all, 0, half));
+    TStartedApp plotix({"--open"});
+    TTableSettings settings;
+    settings.FollowMs = 1;
+    TChildGraphWindow& full =
+        *OpenTable(plotix, AddressOf(server, "default", "dense"), {}, settings).front();
+    auto* zoomed =
+        new TChildGraphWindow(plotix.Client(), plotix.Client().CurrentFile(), 0, 1, false);
+    zoomed->Create();
+    Show(full, {"full", Probe(full).FullView, 400, 300});
+    Answered(full);
+    const TPictureView part{"part", {100, -1.5, 200, 1.5}, 400, 300};
+    Show(*zoomed, part);
+    const QImage zoomedBefore = Answered(*zoomed);
+    EXPECT_LT(Probe(full).FullView.XMax, 600);
+
+    Fill(server, "default.dense", Rows(all, half, 2 * half), false);
+    RunEventsUntil([&] { return Probe(full).FullView.XMax >= 1000; });
+    const TPictureView grown{"grown", Probe(full).FullView, 400, 300};
+    EXPECT_EQ(Probe(full).View, grown.Range) << "a window on its full view takes the new one";
+    TColumnStore store{all.Names, all.Columns};
+    auto* reference = new TChildGraphWindow(
+        plotix.Client(), std::make_shared<const TDataFile>("all", std::move(store)), 0, 1, false);
+    reference->Create();
+    Show(*reference, grown);
+    EXPECT_EQ(Answered(full), Answered(*reference));
+    EXPECT_EQ(Probe(*zoomed).View, part.Range) << "a zoomed window keeps its view";
+    EXPECT_EQ(Answered(*zoomed), zoomedBefore);
+}
+
 TEST(TableWindows, AServerGoneIsSaidAndTheLastPictureKept) {
     TClickHouseServer server;
     ASSERT_TRUE(server.Started());
