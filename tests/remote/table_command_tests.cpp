@@ -4,16 +4,24 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 
 #include "AppTestSupport.h"
 #include "ClickHouseServer.h"
 #include "TableData.h"
+#include "TestFiles.h"
+#include "ViewPictures.h"
+#include "app/ExportRun.h"
+#include "app/TableExport.h"
 #include "framework/Dialog.h"
+#include "graph/GraphView.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -151,6 +159,106 @@ TEST(TableCommands, TheDialogOffersTheServersColumnsAndMasksThePassword) {
     EXPECT_EQ(user, QStringLiteral("plotix"));
     EXPECT_EQ(password, QString());
     EXPECT_EQ(plotix.Graphs().size(), 2u);
+}
+
+TEST(TableCommands, ExportDrawsATableAsItsFile) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    const TData dense = DenseColumns();
+    Fill(server, "default.dense", dense);
+    TDataDir dir;
+    const std::string path = dir.Write("dense.txt", FileText(dense));
+    TScratchDir scratch;
+    const std::string table =
+        "clickhouse://127.0.0.1:" + std::to_string(server.HttpPort()) + "/default.dense";
+    // The pixels, file by file.
+    for (const std::vector<std::string>& columns :
+         {std::vector<std::string>{}, std::vector<std::string>{"c", "a"}}) {
+        TExportRequest request;
+        request.Width = 500;
+        request.Height = 300;
+        request.Columns = columns;
+        request.Legend = true;
+        request.DataFile = path;
+        request.Output = scratch.Path(QStringLiteral("file.png")).toStdString();
+        ASSERT_EQ(RunExport(request), 0);
+        request.DataFile = table;
+        request.Output = scratch.Path(QStringLiteral("table.png")).toStdString();
+        ASSERT_EQ(RunExport(request), 0);
+        for (const QString& name : columns.empty() ? QStringList{"-1-a.png", "-2-b.png", "-3-c.png"}
+                                                   : QStringList{".png"}) {
+            SCOPED_TRACE(name.toStdString());
+            const QByteArray file = FileContent(scratch.Path(QStringLiteral("file") + name));
+            ASSERT_FALSE(file.isEmpty());
+            EXPECT_EQ(FileContent(scratch.Path(QStringLiteral("table") + name)), file);
+        }
+    }
+    // The drawings of the other types: the same figure, whatever the order of its lines.
+    TTableExport exported;
+    ASSERT_TRUE(exported.Open(table));
+    const auto file =
+        std::make_shared<const TDataFile>("dense", TColumnStore{dense.Names, dense.Columns});
+    for (std::size_t c = 1; c < dense.Names.size(); ++c) {
+        TGraph fromTable = OneCurveGraph(exported.Names(), 0, c);
+        ASSERT_TRUE(exported.Prepare(fromTable, {500, 300}));
+        const TGraph fromFile = OneCurveGraph(file, 0, c);
+        const auto recorded = [](const TGraph& graph) {
+            TMetaFileDC dc({0, 0, 500, 300});
+            DrawGraph(dc, TPlotMapping(FullViewOf(graph.Curves), 500, 300), graph);
+            return Figure(dc.Records());
+        };
+        EXPECT_EQ(recorded(fromTable), recorded(fromFile)) << dense.Names[c];
+    }
+    TExportRequest missing;
+    missing.DataFile = table + "?columns=nope";
+    missing.Output = scratch.Path(QStringLiteral("none.png")).toStdString();
+    EXPECT_EQ(RunExport(missing), 1);
+    EXPECT_FALSE(QFile::exists(scratch.Path(QStringLiteral("none.png"))));
+}
+
+TEST(TableCommands, InfoSaysHowTheTableIsRead) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    server.Run(
+        "CREATE TABLE default.info (t Float64, a Float64, d DateTime, n Nullable(Float64), s "
+        "String) ENGINE = MergeTree ORDER BY t");
+    server.Run(
+        "INSERT INTO default.info VALUES (0.5, nan, 1798208700, NULL, 'x') (1, -2.25, "
+        "1798212305, 3, 'y') (2, 0.1, 1798212306, NULL, 'z')");
+    const std::string address = "clickhouse://127.0.0.1:" + std::to_string(server.HttpPort()) +
+                                "/default.info?columns=a,d,n";
+    const QString at = QStringLiteral("127.0.0.1:") + QString::number(server.HttpPort());
+    QProcess plotix;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PLOTIX_CLICKHOUSE_USER"), QStringLiteral("plotix"));
+    environment.insert(QStringLiteral("PLOTIX_CLICKHOUSE_PASSWORD"),
+                       QString::fromUtf8(TClickHouseServer::kPassword));
+    environment.remove(QStringLiteral("DISPLAY"));
+    plotix.setProcessEnvironment(environment);
+    plotix.start(QStringLiteral(PLOTIX_BINARY),
+                 {QStringLiteral("--info"), QString::fromStdString(address)});
+    ASSERT_TRUE(plotix.waitForFinished(120000));
+    EXPECT_EQ(plotix.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(plotix.readAllStandardOutput()),
+              QStringLiteral("# table : default.info sur ") + at +
+                  QStringLiteral(", 3 lignes datées (temps « t »)\n"
+                                 "colonne\ttype\tvaleurs\tmanquantes\tmin\tmax\n"
+                                 "t\tnombre\t3\t0\t0.5\t2\n"
+                                 "a\tnombre\t2\t1\t-2.25\t0.1\n"
+                                 "d\tdate\t3\t0\t2026-12-25T14:25:00Z\t2026-12-25T15:25:06Z\n"
+                                 "n\tnombre\t1\t2\t3\t3\n"));
+    EXPECT_EQ(plotix.readAllStandardError(), QByteArray());
+
+    environment.insert(QStringLiteral("PLOTIX_CLICKHOUSE_PASSWORD"), QStringLiteral("wr0ng-Pw"));
+    plotix.setProcessEnvironment(environment);
+    plotix.start(QStringLiteral(PLOTIX_BINARY),
+                 {QStringLiteral("--info"), QString::fromStdString(address)});
+    ASSERT_TRUE(plotix.waitForFinished(120000));
+    EXPECT_EQ(plotix.exitCode(), 1);
+    EXPECT_EQ(plotix.readAllStandardOutput(), QByteArray());
+    const QString error = QString::fromUtf8(plotix.readAllStandardError());
+    EXPECT_EQ(error, QStringLiteral("Erreur de lecture: Le serveur ClickHouse ") + at +
+                         QStringLiteral(" refuse l'utilisateur ou le mot de passe\n"));
 }
 
 }  // namespace
