@@ -56,7 +56,7 @@ bench:
 	@$(RELEASE) -DPLOTIX_TESTS=ON
 	@cmake --build build/release --target benchmarks -j $(JOBS)
 
-# The loader's fuzz target on every core for FUZZ_SECONDS, from the corpus in tests/data/fuzz_corpus.
+# Every fuzz target on every core, FUZZ_SECONDS in all, each from the seeds run_fuzz.sh names.
 fuzz:
 	@tools/deps.sh test
 	@tests/data/run_fuzz.sh build/fuzz $(FUZZ_SECONDS) $(shell nproc)

@@ -29,9 +29,11 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # Xvfb writes the number of the display it took to the pipe once it accepts clients; it ends
-# the line or closes the pipe, so the read ends either way.
+# the line or closes the pipe, so the read ends either way. -noreset: by default the server
+# resets when its last client leaves and drops a client that connected meanwhile, as plotix
+# would while one of the xdotool below ends.
 mkfifo "$scratch/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$scratch/display" \
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$scratch/display" \
     >/dev/null 2>&1 </dev/null &
 xvfb=$!
 number=
@@ -45,38 +47,42 @@ export DISPLAY=":$number"
 export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
+# The number of colours of a window's picture: 1 while it is blank, 0 once it is gone.
+colours() {
+    import -window "$1" -depth 8 miff:- 2>/dev/null | identify -format %k - 2>/dev/null ||
+        echo 0
+}
+
 "$binary" "$file" &
 app=$!
 # The main window's title starts with "Tracé des courbes de", a start-up error's box with
-# "Erreur"; a program that ends first tells why by its exit status.
+# "Erreur". A window is visible as soon as it is mapped, before it has painted: the screenshot
+# waits for more than the one colour of its blank background. A program that ends first tells
+# why by its exit status.
+bound=60
+deadline=$((SECONDS + bound))
 shown=
-for _ in $(seq 300); do
-    if ! kill -0 "$app" 2>/dev/null; then
-        break
+while [ -z "$shown" ] && kill -0 "$app" 2>/dev/null; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+        echo "plotix showed no window in $bound s" >&2
+        exit 1
     fi
-    if xdotool search --onlyvisible --name "^Trac" >/dev/null 2>&1; then
-        shown=main
-        break
-    fi
-    if xdotool search --onlyvisible --name "^Erreur" >/dev/null 2>&1; then
-        shown=error
-        break
-    fi
-    sleep 0.1
+    for kind in main:^Trac error:^Erreur; do
+        window=$(xdotool search --onlyvisible --name "${kind#*:}" 2>/dev/null | head -n 1) || true
+        if [ -n "$window" ] && [ "$(colours "$window")" -gt 1 ]; then
+            shown=${kind%%:*}
+            break
+        fi
+    done
+    [ -n "$shown" ] || sleep 0.1
 done
 if [ -z "$shown" ]; then
     status=0
-    if kill -0 "$app" 2>/dev/null; then
-        echo "plotix showed no window in 30 s" >&2
-        exit 1
-    fi
     wait "$app" || status=$?
     app=
     echo "plotix ended with status $status before its window could be captured" >&2
     exit "$((status == 0 ? 1 : status))"
 fi
-# A moment for the window to paint once it is mapped.
-sleep 1
 mkdir -p "$(dirname "$shot")"
 import -window root "$shot"
 if [ "$shown" = error ]; then

@@ -92,8 +92,10 @@ class TWatch : public TFileView {
     std::function<void(const TDataFile&)> Grew;
 
     void OnFileGrew(const TDataFile& file) override { Grew(file); }
-    void OnFileReloaded(const TDataFile&, const std::shared_ptr<const TDataFile>&) override {
+    std::vector<std::string> OnFileReloaded(const TDataFile&,
+                                            const std::shared_ptr<const TDataFile>&) override {
         std::fprintf(stderr, "the file was read again whole\n");
+        return {};
     }
 };
 

@@ -1,6 +1,9 @@
 // bench_load_file: loads one file once and prints what it took, for compare_loaders.sh.
 //   bench_load_file --make-bench-file [ROWS] makes the benchmark file of ROWS rows (2,000,000)
 //                                            if absent, prints its path
+//   bench_load_file --make-dated-file ROWS seconds|comma|semicolon
+//                                            the same for the files of a date-time and four
+//                                            signals (BenchFile.h)
 //   bench_load_file [--threads N] FILE       loads FILE with N threads (0: all cores)
 //   bench_load_file --sequential FILE        loads FILE with the reference loader
 #include <sys/resource.h>
@@ -25,6 +28,7 @@ long PeakRssKib() {
 int Usage() {
     std::fputs(
         "usage: bench_load_file --make-bench-file [ROWS]\n"
+        "       bench_load_file --make-dated-file ROWS seconds|comma|semicolon\n"
         "       bench_load_file [--threads N | --sequential] FILE\n",
         stderr);
     return 2;
@@ -39,6 +43,18 @@ int main(int argc, char** argv) {
             return Usage();
         }
         std::printf("%s\n", EnsureBenchFile(rows).c_str());
+        return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--make-dated-file") {
+        const int rows = std::atoi(argv[2]);
+        const std::string kind = argv[3];
+        if (rows <= 0 || (kind != "seconds" && kind != "comma" && kind != "semicolon")) {
+            return Usage();
+        }
+        const TBenchDialect dialect = kind == "seconds" ? TBenchDialect::Seconds
+                                      : kind == "comma" ? TBenchDialect::Comma
+                                                        : TBenchDialect::Semicolon;
+        std::printf("%s\n", EnsureDatedBenchFile(rows, dialect).c_str());
         return 0;
     }
     unsigned threads = 0;
@@ -58,7 +74,7 @@ int main(int argc, char** argv) {
     const long baseline = PeakRssKib();
     const auto start = std::chrono::steady_clock::now();
     const TLoadResult result =
-        sequential ? LoadColumnFileSequential(path) : LoadColumnFile(path, {threads, {}});
+        sequential ? ReadDataFileSequential(path) : ReadDataFile(path, {threads, {}});
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const long peak = PeakRssKib();

@@ -9,6 +9,7 @@ TStartMode StartModeOf(const std::vector<std::string>& commandLine) {
         {"--version", TStartMode::Version},
     };
     bool exporting = false;
+    bool informing = false;
     for (std::size_t i = 1; i < commandLine.size(); ++i) {
         for (const auto& [name, mode] : options) {
             if (commandLine[i] == name) {
@@ -16,19 +17,50 @@ TStartMode StartModeOf(const std::vector<std::string>& commandLine) {
             }
         }
         exporting = exporting || commandLine[i] == "--export";
+        informing = informing || commandLine[i] == "--info";
     }
-    return exporting ? TStartMode::Export : TStartMode::Plot;
+    return informing ? TStartMode::Info : exporting ? TStartMode::Export : TStartMode::Plot;
+}
+
+std::optional<std::vector<std::string>> FilesToOpen(const std::vector<std::string>& commandLine) {
+    if (commandLine.size() < 2 || commandLine[1] != "--open") {
+        return std::nullopt;
+    }
+    return std::vector<std::string>(commandLine.begin() + 2, commandLine.end());
 }
 
 std::string UsageText() {
     return "Usage : plotix FICHIER\n"
+           "        plotix --open [FICHIER...]\n"
+           "        plotix LECTURE FICHIER\n"
+           "        plotix --info [LECTURE] FICHIER\n"
            "        plotix --export IMAGE [--size LxH] [--columns A,B,...] [--column NOM]...\n"
-           "               [--legend] [--grid] FICHIER\n"
+           "               [--scale F] [--legend] [--grid] FICHIER\n"
            "        plotix --help | --version\n"
            "FICHIER : une première ligne de noms de colonnes séparés par des blancs ou des "
            "tabulations,\n"
            "puis des nombres séparés par des blancs, distribués aux colonnes à tour de rôle "
            "(la première est le temps).\n"
+           "--open [FICHIER...] : ouvre la fenêtre principale, vide s'il n'y a aucun fichier, "
+           "puis chaque\n"
+           "FICHIER dans l'ordre, comme le fait le menu Fichier, Ouvrir ; un fichier illisible "
+           "est signalé\n"
+           "sans arrêter le programme.\n"
+           "Un autre fichier texte est lu ligne par ligne comme un tableau : séparateur (virgule, "
+           "point-virgule,\n"
+           "tabulation, barre ou blancs), virgule décimale, lignes avant les noms, unités, "
+           "commentaires,\n"
+           "valeurs manquantes, dates et heures sont reconnus ; les colonnes de mots sont "
+           "laissées de côté.\n"
+           "--info : dit comment le fichier est lu, puis une ligne par colonne, sans fenêtre ni "
+           "écran :\n"
+           "nom, type, valeurs, manquantes, minimum et maximum, séparés par des tabulations.\n"
+           "LECTURE, quand la lecture devine mal :\n"
+           "  --separator C : le séparateur des champs (« , », « ; », « | », « tab » ou "
+           "« blanc »).\n"
+           "  --decimal C : la marque décimale (« . » ou « , »).\n"
+           "  --header-line N : la ligne des noms de colonnes (1 pour la première, 0 pour "
+           "aucune).\n"
            "--export IMAGE : trace les graphes sans fenêtre ni écran et les enregistre ; le "
            "type suit\n"
            "l'extension d'IMAGE (png, svg, pdf ou wmf). Une image par colonne après le temps, "
@@ -47,6 +79,13 @@ std::string UsageText() {
            "l'ancien\n"
            "contenu.\n"
            "--size LxH : taille des images en pixels (640x480 par défaut, au plus 10000x10000).\n"
+           "--scale F : trace chaque image F fois plus grande (F de 1 à 20, comme 2 ou 2.5) : "
+           "celle d'une\n"
+           "fenêtre de L/F x H/F pixels, textes et traits compris. Par défaut 1 jusqu'à 640x480 ; "
+           "au-delà,\n"
+           "le plus petit des rapports L/640 et H/480, qui garde aux textes et aux traits leur "
+           "taille dans\n"
+           "l'image.\n"
            "--columns A,B,... : une seule image, ces colonnes en fonction du temps sur les mêmes "
            "axes.\n"
            "--column NOM : ajoute à cette image la colonne NOM, telle quelle (pour un nom qui "
@@ -55,7 +94,9 @@ std::string UsageText() {
            "--legend : les noms des courbes dans un cadre en haut à droite du tracé.\n"
            "--grid : une grille gris clair aux graduations, sous les courbes.\n"
            "Code de sortie : 0 après une fermeture normale, 1 après une erreur au démarrage.\n"
-           "Avec --export : 0 quand toutes les images sont écrites, 1 après une erreur.\n";
+           "Avec --export : 0 quand toutes les images sont écrites, 1 après une erreur.\n"
+           "Avec --info : 0 quand le fichier est lu, 1 sinon, le message sur la sortie "
+           "d'erreur.\n";
 }
 
 std::string VersionText() {

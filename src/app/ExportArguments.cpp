@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "app/ReadArguments.h"
 #include "framework/TextBytes.h"
 #include "graph/PictureFormat.h"
 
@@ -39,6 +40,25 @@ bool ParseSize(std::string_view text, TExportRequest& request) {
     return true;
 }
 
+// --scale: digits, then a point and digits if wanted, from 1 to MaxPictureScale.
+std::optional<double> Scale(std::string_view text) {
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view("0") : text.substr(point + 1);
+    const auto digits = [](std::string_view part) {
+        return !part.empty() &&
+               std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    double value = 0;
+    if (!digits(whole) || !digits(fraction) ||
+        std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc() ||
+        !(value >= 1 && value <= MaxPictureScale)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool ParseColumns(std::string_view text, TExportRequest& request) {
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
@@ -60,7 +80,8 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
                         std::string& error, std::string& errorCaption) {
     request = TExportRequest{};
     errorCaption = CallError;
-    bool seenExport = false, seenSize = false, seenColumns = false, seenColumn = false;
+    bool seenExport = false, seenSize = false, seenScale = false, seenColumns = false,
+         seenColumn = false;
     std::vector<std::string> files;
     for (std::size_t i = 1; i < commandLine.size(); ++i) {
         const std::string& argument = commandLine[i];
@@ -78,6 +99,7 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
         }
         bool* seen = argument == "--export"    ? &seenExport
                      : argument == "--size"    ? &seenSize
+                     : argument == "--scale"   ? &seenScale
                      : argument == "--columns" ? &seenColumns
                      : argument == "--column"  ? &seenColumn
                                                : nullptr;
@@ -90,21 +112,20 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
             continue;
         }
         // --column alone may be given again: once for each name.
-        if (*seen && seen != &seenColumn) {
-            error = "Option donnée deux fois : " + argument;
+        bool again = false;
+        if (!TakeOptionValue(commandLine, i, seen == &seenColumn ? again : *seen, error)) {
             return false;
         }
-        *seen = true;
-        if (i + 1 == commandLine.size()) {
-            error = "Valeur manquante après " + argument;
-            return false;
-        }
-        const std::string& value = commandLine[++i];
+        const std::string& value = commandLine[i];
         if (seen == &seenExport) {
             request.Output = value;
         } else if (seen == &seenSize && !ParseSize(value, request)) {
             error = "Taille incorrecte : " + value + " (LARGEURxHAUTEUR, de 1 à " +
                     std::to_string(MaxExportSide) + " pixels)";
+            return false;
+        } else if (seen == &seenScale && !(request.Scale = Scale(value))) {
+            error = "Échelle incorrecte : " + value + " (un nombre de 1 à " +
+                    std::to_string(int(MaxPictureScale)) + ", comme 2 ou 2.5)";
             return false;
         } else if (seen == &seenColumns && !ParseColumns(value, request)) {
             error = "Nom de colonne vide dans la liste : " + value;

@@ -2,14 +2,18 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 struct TExportRequest {
     std::string Output;  // OUT: its extension names the format
-    int Width = 640;     // the client size of each picture
+    int Width = 640;     // the size of each picture in pixels
     int Height = 480;
+    // --scale: the scale each picture is drawn at; none: the one its size gives
+    // (DefaultPictureScale).
+    std::optional<double> Scale;
     // --columns and --column: one multi-curve picture of these columns against time; empty: one
     // picture per column after time.
     std::vector<std::string> Columns;
@@ -19,14 +23,11 @@ struct TExportRequest {
     std::string DataFile;
 };
 
-// The largest width or height --size takes: a picture is held whole in memory, 4 bytes a pixel.
-inline constexpr int MaxExportSide = 10000;
-
 // Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH,
-// --columns A,B,..., --legend and --grid in any order, each option once, --column NAME as often
-// as wanted (one name as it stands, commas included; the names of --columns and --column are
-// taken in the order given), and exactly one other argument, the data file. False with the
-// reason, in French, in `error`; `errorCaption` is the caption of its kind.
+// --scale F, --columns A,B,..., --legend and --grid in any order, each option once, --column NAME
+// as often as wanted (one name as it stands, commas included; the names of --columns and
+// --column are taken in the order given), and exactly one other argument, the data file. False
+// with the reason, in French, in `error`; `errorCaption` is the caption of its kind.
 bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequest& request,
                         std::string& error, std::string& errorCaption);
 

@@ -28,25 +28,32 @@ void Report(const QString& caption, const QString& text) {
     std::fprintf(stderr, "%s: %s\n", caption.toUtf8().constData(), text.toUtf8().constData());
 }
 
+// The size and scale of the pictures: --scale, or the one their size gives.
+TPictureSize PictureSizeOf(const TExportRequest& request) {
+    return {request.Width, request.Height,
+            request.Scale.value_or(DefaultPictureScale(request.Width, request.Height))};
+}
+
 // The data file, loaded as at start-up but without a progress window; nothing, with the
 // message written, when it cannot be.
 std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
-        result = LoadColumnFile(path);
+        result = ReadDataFile(path);
     } catch (const std::bad_alloc&) {
         Report(AllocationErrorCaption(), OutOfMemoryReadingText(fileName));
         return nullptr;
     }
     if (result.Status != TLoadStatus::Ok) {
-        Report(ReadErrorCaption(), LoadFailureText(result.Status, fileName));
+        Report(ReadErrorCaption(), LoadFailureText(result.Status, result.Refused, fileName));
         if (!result.Detail.empty()) {
             std::fprintf(stderr, "%s\n", result.Detail.c_str());
         }
         return nullptr;
     }
-    return std::make_shared<const TDataFile>(path, std::move(result.Store));
+    return std::make_shared<const TDataFile>(path, std::move(result.Store),
+                                             std::move(result.Reading));
 }
 
 // What a graph needs before it is drawn at a size: nothing for a file's; a table's curves take
@@ -117,8 +124,8 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
 
 std::optional<QByteArray> Prepared(TGraph graph, const TExportRequest& request,
                                    TPictureFormat format, const TPrepare& prepare) {
-    const TSize size{request.Width, request.Height};
-    if (prepare && !prepare(graph, size)) {
+    const TPictureSize size = PictureSizeOf(request);
+    if (prepare && !prepare(graph, size.Layout())) {
         return std::nullopt;
     }
     return PictureBytes(graph, size, format, PictureOptions(request));

@@ -41,8 +41,8 @@ bool Empty(const TFollowChunk& chunk) {
     return true;
 }
 
-// Why a load of the file found no columns, as a follower tells it.
-TFileTrouble TroubleOf(const TLoadReport& report) {
+// Why a load of the file `seen` found no columns, as a follower tells it.
+TFileTrouble TroubleOf(const TLoadReport& report, const TSeen& seen) {
     if (report.OutOfMemory) {
         return TFileTrouble::Unreadable;
     }
@@ -50,7 +50,8 @@ TFileTrouble TroubleOf(const TLoadReport& report) {
         case TLoadStatus::NotFound:
             return TFileTrouble::Missing;
         case TLoadStatus::BadFormat:
-            return TFileTrouble::Refused;
+            // An empty file has no header to read.
+            return seen.Exists && seen.Size == 0 ? TFileTrouble::Emptied : TFileTrouble::Refused;
         default:
             return TFileTrouble::Unreadable;
     }
@@ -58,8 +59,12 @@ TFileTrouble TroubleOf(const TLoadReport& report) {
 
 }  // namespace
 
-TFileFollower::TFileFollower(std::string path, TFollowState state, TListener listener)
-    : Path(std::move(path)), State(std::move(state)), Listener(std::move(listener)) {
+TFileFollower::TFileFollower(std::string path, TFollowState state, TListener listener,
+                             TDialectChoice dialect)
+    : Path(std::move(path)),
+      Dialect(std::move(dialect)),
+      State(std::move(state)),
+      Listener(std::move(listener)) {
     const TSeen seen = Look(Path);
     SeenExists = seen.Exists;
     SeenSize = seen.Size;
@@ -166,8 +171,10 @@ void TFileFollower::OnRead(TWorkerTask<TStep>::TOutcome& outcome) {
 
 void TFileFollower::StartReload() {
     Again = false;
-    Reload = std::make_unique<TLoadTask>(Path, DecodeText(Path),
-                                         [this](TLoadReport& report) { OnReloaded(report); });
+    // Read again as it was read first, in the dialect the command line may have forced.
+    Reload = std::make_unique<TLoadTask>(
+        Path, DecodeText(Path), [this](TLoadReport& report) { OnReloaded(report); },
+        std::chrono::milliseconds(500), DialectLoader(Dialect));
 }
 
 void TFileFollower::OnReloaded(TLoadReport& report) {
@@ -177,7 +184,7 @@ void TFileFollower::OnReloaded(TLoadReport& report) {
         Recover();
         Listener.Reloaded(report);
     } else if (report.Result.Status != TLoadStatus::Cancelled) {
-        Refuse(TroubleOf(report));
+        Refuse(TroubleOf(report, Look(Path)));
     }
     Done();
 }

@@ -14,6 +14,7 @@
 
 #include "app/LoadProgress.h"
 #include "app/WorkerTask.h"
+#include "data/Dialect.h"
 #include "data/Follow.h"
 #include "graph/FileViews.h"
 
@@ -32,8 +33,10 @@ class TFileFollower {
         std::function<bool()> Shown;
     };
 
-    // Follows the file `path`, loaded with `state`, from now on.
-    TFileFollower(std::string path, TFollowState state, TListener listener);
+    // Follows the file `path`, loaded with `state`, from now on; a file written anew is read
+    // again in `dialect` where that forces anything, as it was read first.
+    TFileFollower(std::string path, TFollowState state, TListener listener,
+                  TDialectChoice dialect = {});
     ~TFileFollower();
     TFileFollower(const TFileFollower&) = delete;
     TFileFollower& operator=(const TFileFollower&) = delete;
@@ -66,6 +69,7 @@ class TFileFollower {
     void Poll();
 
     const std::string Path;
+    const TDialectChoice Dialect;
     // Where following goes on from. While a step is read, its worker reads it and nothing else
     // touches it.
     TFollowState State;

@@ -106,6 +106,17 @@ void TLoadTask::Report(TWorkerTask<TFollowedLoad>::TOutcome& outcome) {
     onLoaded(report);
 }
 
+TLoadTask::TLoader DialectLoader(const TDialectChoice& dialect) {
+    if (!dialect.Any()) {
+        return {};
+    }
+    return [dialect](const std::string& path, const TLoadOptions& given, std::stop_token) {
+        TLoadOptions options = given;
+        options.Dialect = dialect;
+        return LoadFollowedFile(path, options);
+    };
+}
+
 TStepProgress::TStepProgress(const QString& text, int total, std::chrono::milliseconds delay)
     : Text(text), Total(total), Delay(delay) {
     Clock.start();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/WorkerTask.h"
+#include "data/Dialect.h"
 #include "data/Follow.h"
 #include "data/Loader.h"
 
@@ -72,6 +73,10 @@ class TLoadTask {
     std::unique_ptr<QProgressDialog> Window;
     TWorkerTask<TFollowedLoad> Worker;  // last: it reads the members above
 };
+
+// The loader of a file read as `dialect` forces it, when that forces anything: LoadFollowedFile
+// with it in the options. Otherwise none, for TLoadTask's own.
+TLoadTask::TLoader DialectLoader(const TDialectChoice& dialect);
 
 // Progress of a long step done on the user-interface thread, in the load's window: it shows once
 // `delay` has passed, with `text` and the count of `total` items done, and its button cancels.

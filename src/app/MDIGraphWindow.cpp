@@ -1,15 +1,20 @@
 #include "app/MDIGraphWindow.h"
 
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/CommandLine.h"
 #include "app/LoadMessages.h"
 #include "app/LoadProgress.h"
+#include "app/ReadArguments.h"
 #include "framework/Application.h"
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
@@ -41,7 +46,8 @@ TMDIGraphWindow::TMDIGraphWindow(TOpenFiles& files) : Files(files) {}
 
 TMDIGraphWindow::~TMDIGraphWindow() {
     // What the set would tell of the files asked for, or of a followed file, has nobody to go
-    // to any more.
+    // to any more; nor has the going of the windows.
+    QObject::disconnect(ActivationWatch);
     Files.StopOpening();
     Files.SetStatusSink({});
 }
@@ -74,12 +80,24 @@ void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
     AcceptDroppedFiles();
     Files.SetStatusSink([this](const QString& text) { ShowStatus(text); });
-    const std::vector<std::string>& commandLine = TApplication::CommandLine();
-    if (commandLine.size() >= 2 && commandLine[1] == "--open") {
-        // An empty frame, then each argument opened in turn.
-        for (std::size_t i = 2; i < commandLine.size(); ++i) {
-            OpenArgument(commandLine[i]);
+    // A window that comes, goes or becomes active may change which files are shown.
+    if (QMdiArea* area = GetArea()) {
+        ActivationWatch = QObject::connect(area, &QMdiArea::subWindowActivated, area,
+                                           [this] { FilesShownChanged(); });
+    }
+    std::vector<std::string> commandLine = TApplication::CommandLine();
+    if (const std::optional<std::vector<std::string>> files = FilesToOpen(commandLine)) {
+        SetFrameCaption(EmptyMainWindowCaption());
+        for (const std::string& argument : *files) {
+            OpenArgument(argument);
         }
+        return;
+    }
+    TDialectChoice dialect;
+    std::string error;
+    if (!TakeReadOptions(commandLine, dialect, error)) {
+        MessageBox(QString::fromStdString(error), CallErrorCaption(), MB_OK | MB_ICONHAND);
+        EndStartup();
         return;
     }
     if (commandLine.size() != 2) {
@@ -89,13 +107,14 @@ void TMDIGraphWindow::SetupWindow() {
         return;
     }
     const std::string& path = commandLine[1];
-    GetParent()->SetCaption(MainWindowCaption(DecodeText(path)));
+    SetFrameCaption(MainWindowCaption(DecodeText(path)));
     // The frame shows once the start-up graphs are in place.
     if (TApplication* app = TApplication::Current()) {
         app->HoldStartup();
     }
-    Files.Open(path,
-               [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); });
+    Files.Open(
+        path, [this, path](const TOpenFiles::TOpened& opened) { OnStartupOpened(opened, path); },
+        dialect);
 }
 
 void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
@@ -105,7 +124,8 @@ void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const s
         EndStartup();
         return;
     }
-    OpenStartupGraphs();
+    ShowIgnoredColumns(*opened.File);
+    OpenStartupGraphs(opened.File);
     if (TApplication* app = TApplication::Current()) {
         app->ReleaseStartup();
     }
@@ -121,7 +141,8 @@ void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
         MessageBox(OutOfMemoryReadingText(fileName), AllocationErrorCaption(), MB_OK | MB_ICONHAND);
         return;
     }
-    MessageBox(LoadFailureText(opened.Status, fileName), ReadErrorCaption(), MB_OK | MB_ICONHAND);
+    MessageBox(LoadFailureText(opened.Status, opened.Refused, fileName), ReadErrorCaption(),
+               MB_OK | MB_ICONHAND);
     // Why the file was refused, for the user who started the program from a terminal.
     if (!opened.Detail.empty()) {
         std::fprintf(stderr, "%s\n", opened.Detail.c_str());
@@ -130,16 +151,101 @@ void TMDIGraphWindow::ReportOpenFailure(const TOpenFiles::TOpened& opened,
 
 std::shared_ptr<const TDataFile> TMDIGraphWindow::ChosenFile(
     const std::shared_ptr<const TDataFile>& offered) const {
-    const std::shared_ptr<const TDataFile> current = CurrentFile();
-    if (current && offered && std::ranges::equal(current->ColumnNames(), offered->ColumnNames())) {
+    const std::shared_ptr<const TDataFile> current = offered ? Files.CurrentOf(*offered) : nullptr;
+    if (current && std::ranges::equal(current->ColumnNames(), offered->ColumnNames())) {
         return current;
     }
     return offered;
 }
 
-void TMDIGraphWindow::OpenStartupGraphs() {
+std::vector<TChildGraphWindow*> TMDIGraphWindow::GraphWindows() const {
+    std::vector<TChildGraphWindow*> graphs;
+    for (TMDIChild* child : GetMDIChildren()) {
+        if (auto* graph = dynamic_cast<TChildGraphWindow*>(child)) {
+            graphs.push_back(graph);
+        }
+    }
+    return graphs;
+}
+
+std::shared_ptr<const TDataFile> TMDIGraphWindow::OfferedFile() const {
+    if (const auto* graph = dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild())) {
+        const std::vector<std::shared_ptr<const TDataFile>> shown = graph->ShownFiles();
+        if (!shown.empty()) {
+            const std::shared_ptr<const TDataFile> current = Files.CurrentOf(*shown.front());
+            return current ? current : shown.front();
+        }
+    }
+    return CurrentFile();
+}
+
+std::vector<std::shared_ptr<const TDataFile>> TMDIGraphWindow::OpenFiles() const {
+    std::vector<const TDataFile*> shown;
+    for (const TChildGraphWindow* graph : GraphWindows()) {
+        for (const std::shared_ptr<const TDataFile>& file : graph->ShownFiles()) {
+            const std::shared_ptr<const TDataFile> current = Files.CurrentOf(*file);
+            shown.push_back(current ? current.get() : file.get());
+        }
+    }
+    std::vector<std::shared_ptr<const TDataFile>> open;
+    for (std::shared_ptr<const TDataFile>& file : Files.Files()) {
+        if (file == CurrentFile() || std::ranges::find(shown, file.get()) != shown.end()) {
+            open.push_back(std::move(file));
+        }
+    }
+    return open;
+}
+
+void TMDIGraphWindow::FilesShownChanged() {
+    const bool several = OpenFiles().size() > 1;
+    for (TChildGraphWindow* graph : GraphWindows()) {
+        graph->ShowFileNames(several);
+    }
+    // The active window's file, as it was given; the current file's when none is active.
+    std::shared_ptr<const TDataFile> named = CurrentFile();
+    if (const auto* graph = dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild())) {
+        named = graph->ShownFiles().front();
+    }
+    if (!named) {
+        return;
+    }
+    if (const auto table = std::dynamic_pointer_cast<TTableSource>(CurveSourceOf(*named))) {
+        SetFrameCaption(MainWindowCaption(table->ShownName()));
+    } else {
+        SetFrameCaption(MainWindowCaption(DecodeText(named->FileName())));
+    }
+}
+
+void TMDIGraphWindow::SetFrameCaption(const QString& caption) {
+    if (caption != FrameCaption) {
+        FrameCaption = caption;
+        GetParent()->SetCaption(caption);
+    }
+}
+
+void TMDIGraphWindow::BringForward(const std::shared_ptr<const TDataFile>& file) {
+    std::vector<TChildGraphWindow*> showing;
+    for (TChildGraphWindow* graph : GraphWindows()) {
+        for (const std::shared_ptr<const TDataFile>& shown : graph->ShownFiles()) {
+            if (shown == file || Files.CurrentOf(*shown) == file) {
+                showing.push_back(graph);
+                break;
+            }
+        }
+    }
+    if (showing.empty()) {
+        OpenStartupGraphs(file);
+        return;
+    }
+    for (TChildGraphWindow* graph : showing) {
+        graph->GetFrame()->raise();
+    }
+    ActivateChild(showing.back());
+    FilesShownChanged();
+}
+
+void TMDIGraphWindow::OpenStartupGraphs(std::shared_ptr<const TDataFile> file) {
     // Held to the end: the progress window lets events run, a newer file may come meanwhile.
-    const std::shared_ptr<const TDataFile> file = CurrentFile();
     const int count = std::min(static_cast<int>(ColumnNamesOf(file).size()) - 1, MaxStartupGraphs);
     if (count <= 0) {
         return;
@@ -170,6 +276,7 @@ void TMDIGraphWindow::OpenStartupGraphs() {
     if (created < columns) {
         ShowStatus(LeftOutText(created, columns));
     }
+    FilesShownChanged();
 }
 
 bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x,
@@ -182,12 +289,19 @@ bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, st
         return false;
     }
     window->Create();
+    FilesShownChanged();
     return true;
 }
 
 void TMDIGraphWindow::EndStartup() {
     if (TApplication* app = TApplication::Current()) {
         app->EndStartup(1);
+    }
+}
+
+void TMDIGraphWindow::ShowIgnoredColumns(const TDataFile& file) {
+    if (const QString ignored = IgnoredColumnsText(file.Reading()); !ignored.isEmpty()) {
+        ShowStatus(ignored);
     }
 }
 

@@ -4,13 +4,19 @@
 // the windows already open; and it handles the commands that open graph windows, the help
 // commands and the About box. The files, their loads and their followers belong to the set of
 // open files; the windows learn of their files' changes through their subscriptions.
+//
+// With several files open, the graph commands offer the columns of the active window's file,
+// the windows' captions name the files they show, and the frame's caption names the active
+// window's file.
 #pragma once
 
+#include <QMetaObject>
 #include <QString>
 #include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "app/OpenFileSet.h"
 #include "app/TableSource.h"
@@ -18,6 +24,8 @@
 #include "framework/Mdi.h"
 #include "remote/Credentials.h"
 #include "remote/TableAddress.h"
+
+class TChildGraphWindow;
 
 // The column names of `file`, none without a file.
 inline std::span<const std::string> ColumnNamesOf(const std::shared_ptr<const TDataFile>& file) {
@@ -30,18 +38,20 @@ class TMDIGraphWindow : public TMDIClient {
     explicit TMDIGraphWindow(TOpenFiles& files);
     ~TMDIGraphWindow() override;
 
-    // Start-up: checks the command line, sets the frame's caption and has the data file opened;
-    // once it is, opens one graph per column after the first and lets the frame show. Errors end
-    // the start-up with status 1.
+    // Start-up: checks the command line, sets the frame's caption and has the data file opened,
+    // read as the command line's reading options say; once it is, opens one graph per column
+    // after the first and lets the frame show. Errors end the start-up with status 1. Started
+    // with --open, the frame shows at once, empty, and each file given opens in turn as
+    // "Ouvrir..." opens it.
     void SetupWindow() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Opens `path` as the start-up opens its file, once the files asked for before it are open.
     // A file that cannot be loaded shows why and changes nothing.
     void OpenFile(std::string path);
-    // One graph per column after the first, in column order, the last one active; with a
-    // progress window whose button stops the opening, leaving the windows opened so far.
-    void OpenStartupGraphs();
+    // One graph per column of `file` after the first, in column order, the last one active;
+    // with a progress window whose button stops the opening, leaving the windows opened so far.
+    void OpenStartupGraphs(std::shared_ptr<const TDataFile> file);
     // Opens the table at `address` as a file is opened: once its server has described it, one
     // graph per column after the time, beside the windows already open, and the Graphes
     // commands offer its columns. A table that cannot be opened shows why and changes nothing.
@@ -73,18 +83,30 @@ class TMDIGraphWindow : public TMDIClient {
     void CmAbout();
 
     // The current file, the newest opened, none until one is loaded, shared read-only, as the
-    // windows that show it share it. The Graphes commands offer its columns.
+    // windows that show it share it.
     std::shared_ptr<const TDataFile> CurrentFile() const { return Files.Newest(); }
     int ColumnCount() const { return static_cast<int>(ColumnNames().size()); }
     std::span<const std::string> ColumnNames() const { return ColumnNamesOf(CurrentFile()); }
-    // The file to show the columns the user chose among those of `offered`: the current file
-    // when its columns are those offered (it is `offered`, or `offered` read again while the user
-    // chose), else `offered`. A command keeps the file it offered until then.
+    // The file whose columns the Graphes commands offer: the active graph window's (its first
+    // curve's, as read last), or the current file when no graph window is active.
+    std::shared_ptr<const TDataFile> OfferedFile() const;
+    // The files open, oldest first, each as read last: those a window shows, and the current
+    // file. With more than one, the windows name the files they show.
+    std::vector<std::shared_ptr<const TDataFile>> OpenFiles() const;
+    // The file to show the columns the user chose among those of `offered`: `offered` as read
+    // last when its columns are still those offered (it was read again while the user chose),
+    // else `offered`. A command keeps the file it offered until then.
     std::shared_ptr<const TDataFile> ChosenFile(
         const std::shared_ptr<const TDataFile>& offered) const;
+    // The windows name their files when more than one is open, and the frame's caption names
+    // the active window's file: after a window or a file comes or goes.
+    void FilesShownChanged();
 
   private:
     TOpenFiles& Files;
+    // The frame's caption as last set, so that it is set only when it changes.
+    QString FrameCaption;
+    QMetaObject::Connection ActivationWatch;
 
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);
@@ -96,6 +118,14 @@ class TMDIGraphWindow : public TMDIClient {
                    bool scrollBars, const QString& name);
     void OpenTimeGraph(bool scrollBars);
     void EndStartup();
+    // The graph windows open, in creation order.
+    std::vector<TChildGraphWindow*> GraphWindows() const;
+    // Brings the windows that show `file` forward, the last of them active; opens its start-up
+    // graphs when none does.
+    void BringForward(const std::shared_ptr<const TDataFile>& file);
+    void SetFrameCaption(const QString& caption);
+    // Names in the status bar the columns of words `file` was read without, if any.
+    void ShowIgnoredColumns(const TDataFile& file);
     // Files dropped anywhere on the main window open in turn.
     void AcceptDroppedFiles();
     void ShowStatus(const QString& text);

@@ -31,7 +31,7 @@ void TMDIGraphWindow::CmTimeGraphScroll() {
 }
 
 void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
-    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const std::shared_ptr<const TDataFile> file = OfferedFile();
     const std::span<const std::string> names = ColumnNamesOf(file);
     TComboBoxData ordinate = ColumnChoices(names);
     TTransferBuffer fields{&ordinate};
@@ -52,7 +52,7 @@ void TMDIGraphWindow::OpenTimeGraph(bool scrollBars) {
 }
 
 void TMDIGraphWindow::CmPhaseGraph() {
-    const std::shared_ptr<const TDataFile> file = CurrentFile();
+    const std::shared_ptr<const TDataFile> file = OfferedFile();
     const std::span<const std::string> names = ColumnNamesOf(file);
     TComboBoxData abscissa = ColumnChoices(names);
     TComboBoxData ordinate = ColumnChoices(names);

@@ -1,8 +1,11 @@
 #include "app/OpenFileSet.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "app/FollowMessages.h"
 #include "framework/TextCodec.h"
 #include "graph/FileViews.h"
 
@@ -10,8 +13,8 @@ TOpenFiles::TOpenFiles() = default;
 
 TOpenFiles::~TOpenFiles() = default;
 
-void TOpenFiles::Open(std::string path, TOnOpened onOpened) {
-    Requests.push_back({std::move(path), std::move(onOpened)});
+void TOpenFiles::Open(std::string path, TOnOpened onOpened, TDialectChoice dialect) {
+    Requests.push_back({std::move(path), std::move(onOpened), std::move(dialect)});
     StartNextOpen();
 }
 
@@ -23,13 +26,58 @@ void TOpenFiles::StopOpening() {
 }
 
 void TOpenFiles::StartNextOpen() {
-    if (Loading || Requests.empty()) {
-        return;
+    while (!Loading && !Requests.empty()) {
+        TRequest request = std::move(Requests.front());
+        Requests.pop_front();
+        // Asked for once those before it are open, so that a file asked for twice in a row is
+        // loaded once.
+        if (const std::shared_ptr<TDataFile> open = OpenAt(request.Path)) {
+            NewestFile = open;
+            TOpened opened;
+            opened.File = open;
+            opened.AlreadyOpen = true;
+            request.OnOpened(opened);
+            continue;
+        }
+        Underway = std::move(request);
+        Loading = std::make_unique<TLoadTask>(
+            Underway.Path, DecodeText(Underway.Path),
+            [this](TLoadReport& report) { OnLoaded(report); }, std::chrono::milliseconds(500),
+            DialectLoader(Underway.Dialect));
     }
-    Underway = std::move(Requests.front());
-    Requests.pop_front();
-    Loading = std::make_unique<TLoadTask>(Underway.Path, DecodeText(Underway.Path),
-                                          [this](TLoadReport& report) { OnLoaded(report); });
+}
+
+std::shared_ptr<TDataFile> TOpenFiles::OpenAt(const std::string& path) const {
+    for (const std::unique_ptr<TEntry>& entry : Entries) {
+        std::error_code error;
+        if (std::shared_ptr<TDataFile> file = entry->File.lock();
+            file && std::filesystem::equivalent(entry->Path, path, error) && !error) {
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<const TDataFile>> TOpenFiles::Files() const {
+    std::vector<std::shared_ptr<const TDataFile>> files;
+    for (const std::unique_ptr<TEntry>& entry : Entries) {
+        if (std::shared_ptr<TDataFile> file = entry->File.lock()) {
+            files.push_back(std::move(file));
+        }
+    }
+    return files;
+}
+
+std::shared_ptr<const TDataFile> TOpenFiles::CurrentOf(const TDataFile& file) const {
+    for (const std::unique_ptr<TEntry>& entry : Entries) {
+        const std::shared_ptr<TDataFile> current = entry->File.lock();
+        const bool earlier = std::ranges::any_of(
+            entry->Earlier, [&](const auto& e) { return e.lock().get() == &file; });
+        if (current && (current.get() == &file || earlier)) {
+            return current;
+        }
+    }
+    return nullptr;
 }
 
 void TOpenFiles::OnLoaded(TLoadReport& report) {
@@ -40,24 +88,27 @@ void TOpenFiles::OnLoaded(TLoadReport& report) {
     opened.Status = report.Result.Status;
     opened.OutOfMemory = report.OutOfMemory;
     opened.Detail = std::move(report.Result.Detail);
+    opened.Refused = std::move(report.Result.Refused);
     if (opened.Status == TLoadStatus::Ok) {
-        opened.File =
-            Install(request.Path, std::move(report.Result.Store), std::move(report.State));
+        opened.File = Install(request.Path, std::move(report.Result.Store), std::move(report.State),
+                              std::move(report.Result.Reading));
     }
     request.OnOpened(opened);
     StartNextOpen();
 }
 
 std::shared_ptr<const TDataFile> TOpenFiles::Install(const std::string& path, TColumnStore store,
-                                                     TFollowState state) {
+                                                     TFollowState state, TFileReading reading) {
     std::erase_if(Entries, [](const std::unique_ptr<TEntry>& entry) {
         return entry->File.expired() && entry->Follower->Idle();
     });
-    NewestFile = std::make_shared<TDataFile>(path, std::move(store));
+    const TDialectChoice dialect = reading.Forced;
+    NewestFile = std::make_shared<TDataFile>(path, std::move(store), std::move(reading));
     auto entry = std::make_unique<TEntry>();
     entry->Path = path;
     entry->File = NewestFile;
-    entry->Follower = std::make_unique<TFileFollower>(path, std::move(state), ListenerOf(*entry));
+    entry->Follower =
+        std::make_unique<TFileFollower>(path, std::move(state), ListenerOf(*entry), dialect);
     Entries.push_back(std::move(entry));
     return NewestFile;
 }
@@ -84,15 +135,23 @@ void TOpenFiles::Reloaded(TEntry& entry, TLoadReport& report) {
     if (!previous) {
         return;  // nobody shows the file any more: the new data would have nobody to go to
     }
-    const auto reloaded = std::make_shared<TDataFile>(entry.Path, std::move(report.Result.Store));
+    const auto reloaded = std::make_shared<TDataFile>(entry.Path, std::move(report.Result.Store),
+                                                      std::move(report.Result.Reading));
     entry.File = reloaded;
+    std::erase_if(entry.Earlier, [](const auto& earlier) { return earlier.expired(); });
+    entry.Earlier.push_back(previous);
     if (NewestFile == previous) {
         NewestFile = reloaded;
     }
-    // A window's columns are those of the same names; under other names they are other data,
-    // and the windows keep what they showed.
-    if (std::ranges::equal(reloaded->ColumnNames(), previous->ColumnNames())) {
-        NotifyFileReloaded(*previous, reloaded);
+    // A window's columns are those of the same names; one whose columns are gone keeps what it
+    // showed, and takes them back when the file is read again with them.
+    const std::vector<std::string> lost = NotifyFileReloaded(*previous, reloaded);
+    if (!lost.empty()) {
+        entry.ColumnsLost = true;
+        ShowStatus(ColumnsChangedText(DecodeText(entry.Path), lost));
+    } else if (entry.ColumnsLost) {
+        entry.ColumnsLost = false;
+        ShowStatus(QString());
     }
 }
 
@@ -102,8 +161,7 @@ void TOpenFiles::Unreadable(TEntry& entry, TFileTrouble reason) {
         return;
     }
     NotifyFileUnreadable(*file, reason);
-    ShowStatus(QStringLiteral("Le fichier %1 ne peut plus etre lu : dernieres donnees conservees")
-                   .arg(DecodeText(entry.Path)));
+    ShowStatus(FollowTroubleText(reason, DecodeText(entry.Path)));
 }
 
 void TOpenFiles::ShowStatus(const QString& text) {

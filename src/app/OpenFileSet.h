@@ -14,6 +14,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "app/TableSet.h"
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
+#include "data/Dialect.h"
 #include "data/Follow.h"
 #include "data/Loader.h"
 
@@ -35,6 +37,10 @@ class TOpenFiles {
         TLoadStatus Status = TLoadStatus::Ok;
         bool OutOfMemory = false;  // memory ran out: Status is Unreadable
         std::string Detail;        // why the load failed, in English, when it did
+        // The file was open already: File is it as read last, and nothing was loaded.
+        bool AlreadyOpen = false;
+        // Where a file read as delimited text was refused, when it was for one of its fields.
+        std::optional<TRefusedField> Refused;
     };
     using TOnOpened = std::function<void(const TOpened& opened)>;
 
@@ -43,10 +49,12 @@ class TOpenFiles {
     TOpenFiles(const TOpenFiles&) = delete;
     TOpenFiles& operator=(const TOpenFiles&) = delete;
 
-    // Loads `path` on a worker, once the files asked for before it are open: one load at a time.
-    // A file loaded is installed, then `onOpened` told; one that cannot be changes nothing, and
-    // `onOpened` is told why.
-    void Open(std::string path, TOnOpened onOpened);
+    // Loads `path` on a worker, once the files asked for before it are open: one load at a time;
+    // read as `dialect` forces, when it forces anything, and so read again when followed. A file
+    // loaded is installed, then `onOpened` told; one that cannot be changes nothing, and
+    // `onOpened` is told why. A file open already (the same file, by whatever name) is not
+    // loaded again: it becomes the newest, and `onOpened` is told so.
+    void Open(std::string path, TOnOpened onOpened, TDialectChoice dialect = {});
     // Whether a file asked for is still loading or waiting to.
     bool Opening() const { return Loading || !Requests.empty(); }
     // Drops the files and tables asked for and stops the load under way: nothing more is told
@@ -54,11 +62,17 @@ class TOpenFiles {
     void StopOpening();
 
     // Makes `store`, the columns loaded from `path` with `state` to follow the file from, the
-    // newest open file, and follows it. The files nobody shows any more are forgotten.
+    // newest open file, read as `reading` says, and follows it. The files nobody shows any more
+    // are forgotten.
     std::shared_ptr<const TDataFile> Install(const std::string& path, TColumnStore store,
-                                             TFollowState state);
+                                             TFollowState state, TFileReading reading = {});
     // The newest file installed, or the file read again in its place; none before the first.
     std::shared_ptr<const TDataFile> Newest() const { return NewestFile; }
+    // The files open, oldest first, each as read last: those a window shows, and the newest.
+    std::vector<std::shared_ptr<const TDataFile>> Files() const;
+    // The file read last in place of `file`: `file` itself, or what it was read again into since;
+    // none when `file` is none of the set's, or when nobody shows that file any more.
+    std::shared_ptr<const TDataFile> CurrentOf(const TDataFile& file) const;
 
     // The tables open beside the files.
     TOpenTables& Tables() { return OpenTables; }
@@ -66,7 +80,8 @@ class TOpenFiles {
     // columns the Graphes commands offer, as a file installed.
     void MakeNewest(std::shared_ptr<TDataFile> names) { NewestFile = std::move(names); }
 
-    // Where the status bar is told when a followed file can no longer be read (empty: it can).
+    // Where the status bar is told when a followed file can no longer be read or was read again
+    // without columns some window shows (empty: it can, and it was not).
     void SetStatusSink(std::function<void(const QString& text)> sink) {
         StatusSink = std::move(sink);
     }
@@ -75,18 +90,24 @@ class TOpenFiles {
     friend struct TOpenFilesProbe;
 
     // An open file: the owner's handle, which does not keep it alive (the windows that show it
-    // and NewestFile do), and its follower.
+    // and NewestFile do), its follower, and what it was read as before, which windows that lack
+    // the columns of the file read since may still show.
     struct TEntry {
         std::string Path;
         std::weak_ptr<TDataFile> File;
+        std::vector<std::weak_ptr<const TDataFile>> Earlier;
+        bool ColumnsLost = false;  // the status bar says the last reload lacked shown columns
         std::unique_ptr<TFileFollower> Follower;
     };
     struct TRequest {
         std::string Path;
         TOnOpened OnOpened;
+        TDialectChoice Dialect;
     };
 
     void StartNextOpen();
+    // The open file that `path` names, if any.
+    std::shared_ptr<TDataFile> OpenAt(const std::string& path) const;
     void OnLoaded(TLoadReport& report);
     TFileFollower::TListener ListenerOf(TEntry& entry);
     void Grew(TEntry& entry, const TFollowChunk& chunk);

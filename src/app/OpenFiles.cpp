@@ -110,6 +110,11 @@ void TMDIGraphWindow::OnOpened(const TOpenFiles::TOpened& opened, const std::str
         ReportOpenFailure(opened, path);
         return;
     }
-    GetParent()->SetCaption(MainWindowCaption(DecodeText(path)));
-    OpenStartupGraphs();
+    // A file open already keeps its windows, and a new graph of it opens from Graphes.
+    if (opened.AlreadyOpen) {
+        BringForward(opened.File);
+    } else {
+        ShowIgnoredColumns(*opened.File);
+        OpenStartupGraphs(opened.File);
+    }
 }

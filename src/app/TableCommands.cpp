@@ -64,7 +64,6 @@ void TMDIGraphWindow::OpenTable(TTableAddress address, TCredentials credentials,
                                 return;
                             }
                             Files.MakeNewest(opened.Source->Names());
-                            GetParent()->SetCaption(MainWindowCaption(opened.Source->ShownName()));
-                            OpenStartupGraphs();
+                            OpenStartupGraphs(opened.Source->Names());
                         });
 }

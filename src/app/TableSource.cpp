@@ -58,8 +58,8 @@ QString TTableSource::ShownName() const {
            ServerName(Address().Server);
 }
 
-QString TTableSource::CaptionSuffix() const {
-    return QStringLiteral(" \u2014 ") + TableName(Address());
+QString TTableSource::Title() const {
+    return TableName(Address());
 }
 
 std::unique_ptr<TCurveFeed> TTableSource::Feed(const TCurve& curve, std::function<void()> changed) {

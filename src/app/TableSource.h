@@ -52,7 +52,7 @@ class TTableSource : public TCurveSource, public std::enable_shared_from_this<TT
 
     // "la table default.t sur 127.0.0.1:8123", for the main window's caption.
     QString ShownName() const;
-    QString CaptionSuffix() const override;
+    QString Title() const override;
     std::unique_ptr<TCurveFeed> Feed(const TCurve& curve, std::function<void()> changed) override;
 
     // A feed joins the source's for as long as it lives, to be told of growth.

@@ -10,6 +10,7 @@
 #include "app/ExportArguments.h"
 #include "app/ExportRun.h"
 #include "app/GraphApp.h"
+#include "app/InfoRun.h"
 #include "app/TableInfo.h"
 #include "framework/Module.h"
 #include "resources/Resources.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
             return 0;
         case TStartMode::Export:
             return ExportMain(argv);
+        case TStartMode::Info:
+            return RunInfo(std::vector<std::string>(argv, argv + argc), stdout, stderr);
         case TStartMode::Plot:
             break;
     }

@@ -70,6 +70,7 @@ TBlockScan ScanBlock(std::string_view bytes) {
         scan.EndOfFile = static_cast<const char*>(end) - bytes.data();
         bytes = bytes.substr(0, scan.EndOfFile);
     }
+    scan.HasNul = std::memchr(bytes.data(), '\0', bytes.size()) != nullptr;
     const std::size_t first = bytes.find_first_not_of(kCarriageReturn);
     if (first == std::string_view::npos) {
         return scan;

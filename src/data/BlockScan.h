@@ -13,6 +13,9 @@ struct TBlockScan {
     bool HasNonCr = false;       // the block holds a byte other than CR before any Ctrl-Z
     bool StartsInToken = false;  // its first byte other than CR belongs to a token
     bool EndsInToken = false;    // and so does its last one
+    // A NUL before any Ctrl-Z: no text holds one, so the token that does is refused and nothing
+    // after this block need be read.
+    bool HasNul = false;
 };
 
 TBlockScan ScanBlock(std::string_view bytes);

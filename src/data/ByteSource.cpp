@@ -51,6 +51,7 @@ TFileSource::TFileSource(const std::string& path) : Path(path) {
     }
     Descriptor = descriptor;
     Length = static_cast<std::uint64_t>(status.st_size);
+    Id = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     Modified = status.st_mtim;
     StatusChanged = status.st_ctim;
 }

@@ -31,6 +31,14 @@ class TMemorySource final : public TByteSource {
     std::string_view Bytes;
 };
 
+// Which file a source was opened on: another file renamed over its path is another.
+struct TSourceIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+
+    friend bool operator==(const TSourceIdentity&, const TSourceIdentity&) = default;
+};
+
 // A regular file opened for reading; large reads rather than a mapping, so that the file's
 // pages never count against the process and a file shortened meanwhile is a read error, not
 // a crash.
@@ -47,6 +55,7 @@ class TFileSource final : public TByteSource {
     std::int64_t ModifiedTime() const {
         return static_cast<std::int64_t>(Modified.tv_sec) * 1'000'000'000 + Modified.tv_nsec;
     }
+    TSourceIdentity Identity() const { return Id; }
     bool Read(std::uint64_t offset, std::span<char> buffer, std::string_view& bytes) const override;
     // Reads the file to its end, however long it has become since it was opened; a file
     // shorter than it was at opening is a failure.
@@ -65,6 +74,7 @@ class TFileSource final : public TByteSource {
     std::string Path;
     int Descriptor = -1;
     std::uint64_t Length = 0;
+    TSourceIdentity Id;
     struct timespec Modified {};
     struct timespec StatusChanged {};
     // An errno value or one of the reasons below; the first failure is kept.

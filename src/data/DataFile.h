@@ -10,13 +10,17 @@
 #include <utility>
 
 #include "data/ColumnStore.h"
+#include "data/Dialect.h"
 #include "data/Follow.h"
 
 class TDataFile {
   public:
-    // `store` holds one name per column, Names[i] naming Columns[i].
-    TDataFile(std::string fileName, TColumnStore store)
-        : FileNameGiven(std::move(fileName)), Store(std::move(store)) {}
+    // `store` holds one name per column, Names[i] naming Columns[i]; `reading` says how the file
+    // was read (nothing set for the original format).
+    TDataFile(std::string fileName, TColumnStore store, TFileReading reading = {})
+        : FileNameGiven(std::move(fileName)),
+          Store(std::move(store)),
+          FileReading(std::move(reading)) {}
 
     // The file's name as it was given, in the system's 8-bit text.
     const std::string& FileName() const { return FileNameGiven; }
@@ -26,6 +30,12 @@ class TDataFile {
     const std::string& ColumnName(std::size_t i) const { return Store.Names[i]; }
     // Reached again at every use rather than kept: a column's values may move as it grows.
     const TDdoubleColl& Column(std::size_t i) const { return Store.Columns[i]; }
+    const TFileReading& Reading() const { return FileReading; }
+    // What column i holds and how it was written; nothing for the original format, whose
+    // columns are all numbers.
+    const TColumnReading* ColumnReading(std::size_t i) const {
+        return StoredColumnReading(FileReading, i);
+    }
 
     // Adds the values a follow step read from the end of the file, in time proportional to them.
     void Append(const TFollowChunk& chunk) { ApplyChunk(Store, chunk); }
@@ -33,4 +43,5 @@ class TDataFile {
   private:
     std::string FileNameGiven;
     TColumnStore Store;
+    TFileReading FileReading;
 };

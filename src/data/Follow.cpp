@@ -6,10 +6,13 @@
 #include <utility>
 
 #include "data/TextRules.h"
+#include "data/Tokenizer.h"
 
 namespace {
 
-// Enough of the consumed bytes to tell a rewritten tail from the one read, cheap to read again.
+// Enough of the consumed bytes to tell a rewritten head or tail from the one read, cheap to read
+// again.
+constexpr std::size_t kHeadBytes = 256;
 constexpr std::size_t kTailBytes = 256;
 // The last token is read backwards in steps from the first to the last size, doubling.
 constexpr std::size_t kFirstBackStep = 4096;
@@ -23,6 +26,18 @@ void KeepTail(std::string& tail, std::string_view bytes) {
     tail += bytes;
     if (tail.size() > kTailBytes) {
         tail.erase(0, tail.size() - kTailBytes);
+    }
+}
+
+// Adds to the head the bytes of `fresh`, which start at offset `at` and follow those consumed,
+// that belong to it.
+void KeepHead(TFollowState& state, std::uint64_t at, std::string_view fresh) {
+    if (!state.HeaderDone || state.Head.size() >= kHeadBytes) {
+        return;
+    }
+    const std::uint64_t from = state.HeadOffset + state.Head.size() - at;
+    if (from < fresh.size()) {
+        state.Head += fresh.substr(static_cast<std::size_t>(from), kHeadBytes - state.Head.size());
     }
 }
 
@@ -76,7 +91,8 @@ bool ReadLastToken(const TByteSource& source, std::uint64_t from, std::uint64_t 
         while (i > 0 && !IsSpace(bytes[i - 1])) {
             --i;
         }
-        pieces.emplace_back(bytes.substr(i));
+        // Without its CRs, so that what is kept is no longer than the token.
+        AppendWithoutCr(pieces.emplace_back(), bytes.substr(i));
         start -= length - i;
         if (i > 0) {
             break;
@@ -84,7 +100,7 @@ bool ReadLastToken(const TByteSource& source, std::uint64_t from, std::uint64_t 
     }
     token.clear();
     for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) {
-        AppendWithoutCr(token, *piece);
+        token += *piece;
     }
     return true;
 }
@@ -97,7 +113,8 @@ bool ReadTail(const TByteSource& source, std::string& tail) {
 }
 
 // Reads the header line on from state.HeaderText; returns how many bytes it took. Fails with
-// Rewritten when the names differ from those already given, BadFormat when there are none.
+// Rewritten when the names differ from those already given, BadFormat when there are none or
+// the line is too long.
 TFollowStatus ReadHeader(TFollowState& state, std::string_view bytes, bool atEnd,
                          TFollowChunk& chunk, std::string& detail, std::size_t& used) {
     std::size_t i = 0;
@@ -117,6 +134,10 @@ TFollowStatus ReadHeader(TFollowState& state, std::string_view bytes, bool atEnd
         }
     }
     used = i;
+    if (state.HeaderText.size() > kLongestHeader) {
+        detail = HeaderTooLong().Detail;
+        return TFollowStatus::BadFormat;
+    }
     if (!state.HeaderDone && !state.Ended && !atEnd) {
         return TFollowStatus::Ok;  // the line goes on in bytes not read yet
     }
@@ -146,74 +167,65 @@ class TBodyReader {
     }
 
     bool Read(std::string_view bytes, bool atEnd) {
-        std::string carry = std::move(State.Pending);
+        if (const std::size_t end = bytes.find(kEndOfFile); end != std::string_view::npos) {
+            State.Ended = true;
+            bytes = bytes.substr(0, end);
+        }
+        // Unless a Ctrl-Z ended it, the last token may go on in bytes written later.
+        const bool mayGoOn = !State.Ended;
+        std::string token = std::move(State.Pending);
         std::string counted = std::move(State.CountedToken);
         State.Pending.clear();
         State.CountedToken.clear();
-        const char* const p = bytes.data();
-        const std::size_t n = bytes.size();
-        std::size_t i = 0;
-        while (i < n) {
-            const char c = p[i];
-            if (c == kEndOfFile) {
-                State.Ended = true;
-                break;
-            }
-            if (c == kCarriageReturn) {
-                ++i;
-                continue;
-            }
-            if (IsSpace(c)) {
-                if (!carry.empty()) {
-                    if (!Finish(carry, counted)) {
-                        return false;
-                    }
-                    carry.clear();
-                    counted.clear();
-                }
-                State.LineFeeds += c == '\n';
-                ++i;
-                continue;
-            }
-            std::size_t j = i + 1;
-            while (j < n && !IsSpace(p[j]) && p[j] != kCarriageReturn && p[j] != kEndOfFile) {
-                ++j;
-            }
-            const std::string_view run(p + i, j - i);
-            if (carry.empty() && j < n && IsSpace(p[j])) {
-                // The common case: a whole token in the new bytes, parsed where it lies.
-                if (!Finish(run, {})) {
+        const char* p = bytes.data();
+        const char* const last = p + bytes.size();
+        if (!token.empty()) {
+            p = GatherToken(p, last, token);
+            if (p != last || !mayGoOn || TooLongForANumber(token)) {
+                if (!Finish(token, counted)) {
                     return false;
                 }
-            } else {
-                carry += run;
+                token.clear();
             }
-            i = j;
         }
-        if (carry.empty()) {
-            return true;
+        if (token.empty()) {
+            counted.clear();
+            const TTokenRun run = ReadTokens(p, last, mayGoOn, token, &State.LineFeeds,
+                                             [this](double value) { return Add(value); });
+            if (run.Stop == TTokenStop::End) {
+                return true;
+            }
+            if (run.Stop == TTokenStop::Bad) {
+                Detail = BadToken(2 + State.LineFeeds, token, run.Status).Detail;
+                return false;
+            }
         }
-        if (!State.Ended && !atEnd) {
+        // The last token reaches the end of the bytes and may go on.
+        if (!atEnd) {
             // More of the file is known to follow: the token waits for it as it stands.
-            State.Pending = std::move(carry);
+            State.Pending = std::move(token);
             State.CountedToken = std::move(counted);
             return true;
         }
-        if (!Finish(carry, counted)) {
+        if (!Finish(token, counted)) {
             return false;
         }
-        if (!State.Ended) {
-            State.CountedToken = carry;
-            State.Pending = std::move(carry);
-        }
+        State.CountedToken = token;
+        State.Pending = std::move(token);
         return true;
     }
 
   private:
+    bool Add(double value) {
+        Chunk.Values[State.NextColumn].push_back(value);
+        State.NextColumn = State.NextColumn + 1 == Columns ? 0 : State.NextColumn + 1;
+        return true;
+    }
+
     // A token read whole, or up to the end of the file as it stands. `counted`: the text of the
     // token's earlier part whose value the columns hold, when they hold one.
     bool Finish(std::string_view token, std::string_view counted) {
-        const TNumber number = ParseNumber(token);
+        const TNumber number = ParseToken(token);
         if (number.Status != TNumberStatus::Ok) {
             Detail = BadToken(2 + State.LineFeeds, token, number.Status).Detail;
             return false;
@@ -226,9 +238,7 @@ class TBodyReader {
             }
             return true;
         }
-        Chunk.Values[State.NextColumn].push_back(number.Value);
-        State.NextColumn = State.NextColumn + 1 == Columns ? 0 : State.NextColumn + 1;
-        return true;
+        return Add(number.Value);
     }
 
     TFollowState& State;
@@ -253,6 +263,9 @@ TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& app
     TFollowState& next = result.State;
     const std::string_view fresh = bytes.substr(tail);
     const bool atEnd = appended.Offset + bytes.size() >= appended.FileSize;
+    if (!next.File) {
+        next.File = appended.File;
+    }
     next.Consumed += fresh.size();
     next.Modified = appended.Modified;
     KeepTail(next.Tail, fresh);
@@ -263,8 +276,10 @@ TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& app
         if (result.Status != TFollowStatus::Ok || !next.HeaderDone) {
             return result;
         }
+        next.HeadOffset = state.Consumed + used;
         body = fresh.substr(used);
     }
+    KeepHead(next, state.Consumed, fresh);
     if (!next.Ended && !TBodyReader(next, result.Chunk, result.Detail).Read(body, atEnd)) {
         result.Status = TFollowStatus::BadFormat;
     }
@@ -297,15 +312,21 @@ TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
     }
     state.NextColumn = store.Columns.empty() ? 0 : values % store.Columns.size();
 
-    // The load found where the text lies; only its last token and the tail are read here.
+    // The load found where the text lies; only its last token, the head of its body and the tail
+    // are read here.
     const std::uint64_t size = source.Size();
     const std::uint64_t end = std::min(load.Text.End, size);
     state.Ended = end < size;
     state.HeaderDone = load.Text.BodyStart != 0 && load.Text.BodyStart <= end;
     state.LineFeeds = load.Text.BodyLineFeeds;
-    const bool read = state.HeaderDone ? state.Ended || ReadLastToken(source, load.Text.BodyStart,
-                                                                      end, state.Pending)
-                                       : ReadRange(source, 0, end, true, state.HeaderText);
+    bool read = state.HeaderDone
+                    ? state.Ended || ReadLastToken(source, load.Text.BodyStart, end, state.Pending)
+                    : ReadRange(source, 0, end, true, state.HeaderText);
+    if (state.HeaderDone) {
+        state.HeadOffset = load.Text.BodyStart;
+        read = read && ReadRange(source, state.HeadOffset,
+                                 std::min(size, state.HeadOffset + kHeadBytes), false, state.Head);
+    }
     if (!read || !ReadTail(source, state.Tail)) {
         result.Status = TFollowStatus::Unreadable;
         return result;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,11 @@
 // and its value replaced.
 
 // Ok: State and Chunk hold the step. Rewritten: the bytes read are no continuation of those
-// consumed (the file is shorter, its tail changed, it was written without growing, its header
-// line changed); the file must be loaded whole again. BadFormat: Detail says why, as the loader
-// would; the previous state stays the one to follow from, as more bytes may mend the file (a
-// last token "1e" that becomes "1e5"). NotFound, Unreadable: reading failed, Detail says why.
+// consumed (another file stands at the path, the file is shorter, the head of its body or its
+// tail changed, it was written without growing, its header line changed); the file must be
+// loaded whole again. BadFormat: Detail says why, as the loader would; the previous state stays
+// the one to follow from, as more bytes may mend the file (a last token "1e" that becomes
+// "1e5"). NotFound, Unreadable: reading failed, Detail says why.
 enum class TFollowStatus { Ok, Rewritten, BadFormat, NotFound, Unreadable };
 
 // What has been consumed of a file, enough to go on from its end.
@@ -39,12 +41,22 @@ struct TFollowState {
     // The text, Pending or an earlier part of it, that gave its column's last value; empty when
     // Pending gave none yet.
     std::string CountedToken;
-    std::string Tail;  // the last bytes consumed, to recognise a rewritten file
+    // What tells a rewritten file: the file itself, when known (a file renamed over it is
+    // another), the first bytes of the body from HeadOffset, once the header is done, and the
+    // last bytes consumed.
+    std::optional<TSourceIdentity> File;
+    std::uint64_t HeadOffset = 0;
+    std::string Head;
+    std::string Tail;
+    // Read as delimited text: any change to the file is read by loading it again whole.
+    bool ReadWhole = false;
 };
 
-// The bytes of a file from a state's tail on: FileSize and Modified as the file stood when they
-// were read; Bytes from Offset, which is State.Consumed - State.Tail.size(), to at most FileSize.
+// The bytes of a file from a state's tail on: File, FileSize and Modified as the file stood when
+// they were read; Bytes from Offset, which is State.Consumed - State.Tail.size(), to at most
+// FileSize.
 struct TAppendedBytes {
+    std::optional<TSourceIdentity> File;
     std::uint64_t FileSize = 0;
     std::int64_t Modified = 0;
     std::uint64_t Offset = 0;
@@ -82,9 +94,10 @@ void ApplyChunk(TColumnStore& store, const TFollowChunk& chunk);
 TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
                              std::int64_t modified = 0);
 
-// The new bytes of a file, at most maxBytes of them beyond the tail. Bytes written while it reads
-// are left for the next read; a file that shrinks meanwhile is Rewritten. The default bounds what
-// one step applies on the interface thread: two million values at most, at two bytes a value.
+// The new bytes of a file, at most maxBytes of them beyond the tail. Another file at the path, a
+// shorter file or another head of the body is Rewritten; bytes written while it reads are left
+// for the next read; a file that shrinks meanwhile is Rewritten. The default bounds what one
+// step applies on the interface thread: two million values at most, at two bytes a value.
 inline constexpr std::size_t kFollowReadBytes = std::size_t{4} << 20;
 struct TFollowRead {
     TFollowStatus Status = TFollowStatus::Ok;
@@ -94,7 +107,7 @@ struct TFollowRead {
 TFollowRead ReadAppended(const std::string& path, const TFollowState& state,
                          std::size_t maxBytes = kFollowReadBytes);
 
-// Loads a file as LoadColumnFile does and, when that succeeds, the state to follow it from.
+// Loads a file as ReadDataFile does and, when that succeeds, the state to follow it from.
 struct TFollowedLoad {
     TLoadResult Load;
     TFollowState State;

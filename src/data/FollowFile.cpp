@@ -24,11 +24,25 @@ TFollowRead ReadAppended(const std::string& path, const TFollowState& state, std
         return failed();
     }
     TAppendedBytes& appended = read.Appended;
+    appended.File = file.Identity();
     appended.FileSize = file.Size();
     appended.Modified = file.ModifiedTime();
-    if (appended.FileSize < state.Consumed) {
+    if ((state.File && state.File != appended.File) || appended.FileSize < state.Consumed ||
+        (state.ReadWhole &&
+         (appended.FileSize != state.Consumed || appended.Modified != state.Modified))) {
         read.Status = TFollowStatus::Rewritten;
         return read;
+    }
+    if (!state.Head.empty()) {
+        std::string head(state.Head.size(), '\0');
+        std::string_view bytes;
+        if (!file.Read(state.HeadOffset, head, bytes)) {
+            return failed();
+        }
+        if (bytes != state.Head) {
+            read.Status = TFollowStatus::Rewritten;
+            return read;
+        }
     }
     appended.Offset = state.Consumed - state.Tail.size();
     const std::uint64_t length =
@@ -45,8 +59,22 @@ TFollowRead ReadAppended(const std::string& path, const TFollowState& state, std
 TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& options) {
     TFollowedLoad followed;
     TFileSource file(path);
-    followed.Load = LoadOpenFile(file, options, TLoaderTuning{});
+    followed.Load = ReadOpenDataFile(file, options, TLoaderTuning{});
     if (followed.Load.Status != TLoadStatus::Ok) {
+        return followed;
+    }
+    if (followed.Load.Reading.Delimited) {
+        // Nothing appended is read on its own yet: a change loads the file again.
+        TFollowState& state = followed.State;
+        state.ReadWhole = true;
+        state.Consumed = file.Size();
+        state.Modified = file.ModifiedTime();
+        state.Names = followed.Load.Store.Names;
+        state.HeaderDone = true;
+        state.File = file.Identity();
+        if (!file.Unchanged()) {
+            followed.Load = {file.FailureStatus(), {}, file.FailureDetail()};
+        }
         return followed;
     }
     TFollowResult start = StartFollowing(file, followed.Load, file.ModifiedTime());
@@ -56,5 +84,6 @@ TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& opti
         return followed;
     }
     followed.State = std::move(start.State);
+    followed.State.File = file.Identity();
     return followed;
 }

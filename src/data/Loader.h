@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "data/ColumnStore.h"
+#include "data/Dialect.h"
 
 // A data file is a header line of column names separated by blanks and tabs, then numbers
 // separated by white space, dealt to the columns in turn. Text-mode rules apply: CR bytes
-// vanish wherever they stand and a Ctrl-Z byte ends the file.
+// vanish wherever they stand and a Ctrl-Z byte ends the file. The Read* entries below also read
+// what this original format refuses, as delimited text (DelimitedReader.h).
 
 // NotFound: no file of that name. Unreadable: the name is there but its bytes cannot be read
 // (permission, not a regular file, a read error). Changed: the file shrank or was rewritten
@@ -22,19 +25,38 @@ struct TTextExtent {
     std::uint64_t BodyStart = 0;      // just past the header line's LF; 0 when there is none
     std::uint64_t End = 0;            // the first Ctrl-Z, or the end of the bytes
     std::uint64_t BodyLineFeeds = 0;  // the LFs from BodyStart to End
+    // Delimited text: where its last record starts, and on which line (its body's start when
+    // it has none); following reads on from there.
+    std::uint64_t LastRecord = 0;
+    std::uint64_t LastRecordLine = 0;
 
     friend bool operator==(const TTextExtent&, const TTextExtent&) = default;
 };
 
+// Where a delimited file was refused: the line, the column's name (empty for a field past the
+// last column) and the field as shown (shortened and escaped as in Detail).
+struct TRefusedField {
+    enum class TWhy : std::uint8_t { NotANumber, OutOfRange, NotADate, ExtraField };
+    std::uint64_t Line = 0;
+    std::string Column;
+    std::string Token;
+    TWhy Why = TWhy::NotANumber;
+    friend bool operator==(const TRefusedField&, const TRefusedField&) = default;
+};
+
 // Store holds the names and columns when Status is Ok and is empty otherwise. Detail says what
 // went wrong, in English: `line 7: "1,5" is not a number` (the token shortened to 40 bytes and
-// its control bytes written \xHH), `"data.txt": No such file or directory`. Text is set when
-// Status is Ok.
+// its control bytes written \xHH), `line 7, column "x": "1.2.3" is not a number`,
+// `"data.txt": No such file or directory`. Text is set when Status is Ok; Reading too, for a
+// file read as delimited text; Refused (and Reading) when a delimited file was refused for one
+// of its fields.
 struct TLoadResult {
     TLoadStatus Status;
     TColumnStore Store;
     std::string Detail;
     TTextExtent Text{};
+    TFileReading Reading{};
+    std::optional<TRefusedField> Refused{};
 };
 
 // Progress: called now and then from the loading thread with bytes done and total; returning
@@ -44,13 +66,27 @@ using TLoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total
 struct TLoadOptions {
     unsigned Threads = 0;  // 0: as many as the process may run on (its CPU affinity)
     TLoadProgress Progress;
+    TDialectChoice Dialect{};  // forcing any of it reads the file as delimited text
 };
 
 // The loaders throw std::bad_alloc when memory runs out, and pass on what Progress throws, always
 // from the calling thread.
+
+// The original format alone (options.Dialect counts for nothing here).
 TLoadResult LoadColumnFile(const std::string& path, const TLoadOptions& options = {});
 // The reference: single-threaded, simple, used for small files and as the oracle in tests.
 TLoadResult LoadColumnFileSequential(const std::string& path);
 // Parsing of an in-memory file image.
 TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options = {});
 TLoadResult ParseColumnTextSequential(std::string_view bytes);
+
+// Files as users have them: the original format first, exactly as above; a file it refuses is
+// then read as delimited text in the dialect its first lines show. The original format's
+// refusal stands when that finds no table of numbers either, or refuses a file laid out as the
+// original format lays out its own (blanks between the fields, a decimal point, the names on the
+// first line). Forcing any of options.Dialect reads the file as delimited text at once.
+TLoadResult ReadDataFile(const std::string& path, const TLoadOptions& options = {});
+TLoadResult ReadDataText(std::string_view bytes, const TLoadOptions& options = {});
+// The reference readers of both formats, single-threaded.
+TLoadResult ReadDataFileSequential(const std::string& path, const TDialectChoice& dialect = {});
+TLoadResult ReadDataTextSequential(std::string_view bytes, const TDialectChoice& dialect = {});

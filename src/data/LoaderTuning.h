@@ -31,3 +31,12 @@ TLoadResult ParseColumnText(std::string_view bytes, const TLoadOptions& options,
 // LoadColumnFile's work on a file already open, so that its caller may read it on after.
 TLoadResult LoadOpenFile(TFileSource& file, const TLoadOptions& options,
                          const TLoaderTuning& tuning);
+TLoadResult ReadDataText(std::string_view bytes, const TLoadOptions& options,
+                         const TLoaderTuning& tuning);
+// What a parallel load stopped by its passes gives: Unreadable (with an empty detail, for the
+// caller to fill from its source) after a read error, Changed when the file changed between the
+// passes, Cancelled otherwise.
+TLoadResult StoppedLoad(bool readFailed, bool changed);
+// ReadDataFile's work on a file already open.
+TLoadResult ReadOpenDataFile(TFileSource& file, const TLoadOptions& options,
+                             const TLoaderTuning& tuning);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -14,8 +13,9 @@
 #include <vector>
 
 #include "data/BlockScan.h"
-#include "data/FastFromChars.h"
+#include "data/LoaderTuning.h"
 #include "data/TextRules.h"
+#include "data/Tokenizer.h"
 #include "data/WorkerPool.h"
 
 namespace {
@@ -59,24 +59,6 @@ struct TBadToken {
     TNumberStatus Status;
 };
 
-// The common case in place: a number ending at white space, at CRs then white space, or at
-// the block's end. Returns where the token ends, or nullptr when the general path must decide.
-const char* ParseInPlace(const char* p, const char* last, double& value) {
-    const char* digits = p + (*p == '+' || *p == '-');
-    if (digits == last || !(IsDigit(*digits) || *digits == '.')) {
-        return nullptr;
-    }
-    const auto [end, error] = FastFromChars(*p == '+' ? p + 1 : p, last, value);
-    if (error != std::errc{}) {
-        return nullptr;
-    }
-    const char* q = end;
-    while (q != last && *q == kCarriageReturn) {
-        ++q;
-    }
-    return q == last || IsSpace(*q) ? q : nullptr;
-}
-
 class TBlockLoader {
   public:
     TBlockLoader(const TByteSource& source, const TLoadOptions& options, std::size_t blockSize,
@@ -93,13 +75,10 @@ class TBlockLoader {
                    std::string_view& bytes);
     bool ReadHeader(std::vector<std::string>& names);
     std::pair<std::uint64_t, std::uint64_t> BlockRange(std::size_t block) const;
-    template <class Job>
-    void RunPass(TWorkerPool& pool, std::size_t blocks, const Job& job);
-    void LowerHorizon(std::size_t limit);
     void ScanOne(std::size_t block, TScratch& scratch);
     std::uint64_t PlanBlocks();
     void ParseOne(std::size_t block, TScratch& scratch);
-    const char* GatherToken(const char* p, const char* last, std::uint64_t end, TScratch& scratch);
+    bool ReadTokenOn(std::uint64_t end, TScratch& scratch);
     void RecordBadToken(std::size_t block, std::uint64_t offset, std::string&& token,
                         TNumberStatus status);
     bool CountLineFeeds(std::uint64_t end, std::uint64_t& count);
@@ -113,23 +92,23 @@ class TBlockLoader {
     std::uint64_t BodyStart = 0;
     std::uint64_t BodyEnd = 0;
     bool HeaderEnded = false;  // by an LF
+    bool LongHeader = false;   // longer than any header taken
     std::uint64_t BodyLineFeeds = 0;
     std::vector<TScratch> Scratches;
     std::vector<TBlockScan> Scans;
     std::vector<TBlockPlan> Plans;
+    bool PlannedToNul = false;  // the plan ends at a block holding a NUL
     std::uint64_t Values = 0;
     std::vector<TDdoubleColl*> Columns;
     std::vector<double*> Targets;  // Columns[j]'s values
 
-    std::atomic<std::size_t> NextBlock{0};
-    std::atomic<std::size_t> Horizon{0};  // blocks from here on are not needed
-    std::atomic<std::uint64_t> Done{0};   // bytes through both passes
-    std::atomic<bool> Stop{false};        // cancelled unless a failure below says otherwise
+    // Stopped: cancelled unless a failure below says otherwise.
+    TItemPasses Passes;
+    std::atomic<std::uint64_t> Done{0};  // bytes through both passes
     std::atomic<bool> ReadFailed{false};
     std::atomic<bool> Changed{false};
-    std::mutex Lock;  // guards FirstBad and Exception
+    std::mutex Lock;  // guards FirstBad
     std::optional<TBadToken> FirstBad;
-    std::exception_ptr Exception;
 };
 
 TLoadResult TBlockLoader::Load() {
@@ -138,26 +117,29 @@ TLoadResult TBlockLoader::Load() {
     if (!ReadHeader(store.Names)) {
         return Failed();
     }
+    if (LongHeader) {
+        return HeaderTooLong();
+    }
     if (store.Names.empty()) {
         return NoColumnName();
     }
     const std::uint64_t bodyBytes = BodyEnd - BodyStart;
     Scans.resize(static_cast<std::size_t>((bodyBytes + BlockSize - 1) / BlockSize));
-    unsigned threads = Options.Threads != 0 ? Options.Threads : UsableProcessors();
-    threads = static_cast<unsigned>(
-        std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(Scans.size(), 1)));
     std::optional<TWorkerPool> ownPool;
-    if (GivenPool == nullptr) {
-        ownPool.emplace(threads - 1);
-    }
-    TWorkerPool& pool = GivenPool != nullptr ? *GivenPool : *ownPool;
+    TWorkerPool& pool = LoadPool(GivenPool, ownPool, Options.Threads, Scans.size());
     while (Scratches.size() < pool.Size()) {
         Scratches.emplace_back(BlockSize);
     }
+    // Only the calling thread reports progress, so the callback needs no locking.
+    const auto progress = [this] {
+        return !Options.Progress || Options.Progress(ReportedDone(), Source.Size());
+    };
 
-    RunPass(pool, Scans.size(),
-            [this](std::size_t block, TScratch& scratch) { ScanOne(block, scratch); });
-    if (Stop) {
+    Passes.Run(
+        pool, Scans.size(),
+        [this](std::size_t block, unsigned worker) { ScanOne(block, Scratches[worker]); },
+        progress);
+    if (Passes.IsStopped()) {
         return Failed();
     }
     Values = PlanBlocks();
@@ -169,9 +151,11 @@ TLoadResult TBlockLoader::Load() {
         Targets.push_back(store.Columns[j].ResizeForFill(count).data());
     }
 
-    RunPass(pool, Plans.size(),
-            [this](std::size_t block, TScratch& scratch) { ParseOne(block, scratch); });
-    if (Stop) {
+    Passes.Run(
+        pool, Plans.size(),
+        [this](std::size_t block, unsigned worker) { ParseOne(block, Scratches[worker]); },
+        progress);
+    if (Passes.IsStopped()) {
         return Failed();
     }
     if (FirstBad) {
@@ -181,17 +165,23 @@ TLoadResult TBlockLoader::Load() {
         }
         return BadToken(lineFeeds + 1, FirstBad->Token, FirstBad->Status);
     }
+    if (PlannedToNul) {
+        // The token holding the NUL was no longer there to refuse.
+        Changed = true;
+        return Failed();
+    }
     // Completing the summaries walks a few values per block of each column: worth waking the
     // helpers for only when there are many.
-    const auto finish = [this](std::size_t column, TScratch&) { Columns[column]->FinishFill(); };
+    const auto finish = [this](std::size_t column, unsigned) { Columns[column]->FinishFill(); };
     if (Values >= kParallelFinishFrom) {
-        RunPass(pool, columns, finish);
+        Passes.Run(pool, columns, finish, progress);
     } else {
         for (std::size_t j = 0; j < columns; ++j) {
-            finish(j, Scratches[0]);
+            finish(j, 0);
         }
     }
-    if (Stop || (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
+    if (Passes.IsStopped() ||
+        (Options.Progress && !Options.Progress(Source.Size(), Source.Size()))) {
         return Failed();
     }
     const TTextExtent extent{HeaderEnded ? BodyStart : 0, BodyEnd, BodyLineFeeds};
@@ -204,11 +194,12 @@ bool TBlockLoader::ReadBytes(std::uint64_t offset, std::span<char> buffer, std::
         return true;
     }
     ReadFailed = true;
-    Stop = true;
+    Passes.Stop();
     return false;
 }
 
-// The header ends at the first LF; a Ctrl-Z before it ends the whole file.
+// The header ends at the first LF; a Ctrl-Z before it ends the whole file. A line too long is
+// read no further.
 bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
     const std::uint64_t size = Source.Size();
     BodyStart = BodyEnd = size;
@@ -224,6 +215,10 @@ bool TBlockLoader::ReadHeader(std::vector<std::string>& names) {
             if (c != kCarriageReturn) {
                 line.push_back(c);
             }
+        }
+        if (line.size() > kLongestHeader) {
+            LongHeader = true;
+            return true;
         }
         if (stop != std::string_view::npos) {
             const bool lineFeed = chunk[stop] == '\n';
@@ -243,44 +238,6 @@ std::pair<std::uint64_t, std::uint64_t> TBlockLoader::BlockRange(std::size_t blo
     return {begin, std::min<std::uint64_t>(begin + BlockSize, BodyEnd)};
 }
 
-// Every worker, the calling thread included, takes the next item until none is left; only the
-// calling thread reports progress, so the callback needs no locking.
-template <class Job>
-void TBlockLoader::RunPass(TWorkerPool& pool, std::size_t items, const Job& job) {
-    NextBlock = 0;
-    Horizon = items;
-    pool.Run([&](unsigned worker) {
-        try {
-            while (!Stop) {
-                const std::size_t item = NextBlock.fetch_add(1);
-                if (item >= Horizon) {
-                    return;
-                }
-                job(item, Scratches[worker]);
-                if (worker == 0 && Options.Progress &&
-                    !Options.Progress(ReportedDone(), Source.Size())) {
-                    Stop = true;
-                }
-            }
-        } catch (...) {
-            const std::lock_guard lock(Lock);
-            if (!Exception) {
-                Exception = std::current_exception();
-            }
-            Stop = true;
-        }
-    });
-    if (Exception) {
-        std::rethrow_exception(Exception);
-    }
-}
-
-void TBlockLoader::LowerHorizon(std::size_t limit) {
-    std::size_t horizon = Horizon;
-    while (limit < horizon && !Horizon.compare_exchange_weak(horizon, limit)) {
-    }
-}
-
 void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
     const auto [begin, end] = BlockRange(block);
     std::string_view bytes;
@@ -288,8 +245,8 @@ void TBlockLoader::ScanOne(std::size_t block, TScratch& scratch) {
         return;
     }
     Scans[block] = ScanBlock(bytes);
-    if (Scans[block].EndOfFile != std::string_view::npos) {
-        LowerHorizon(block + 1);
+    if (Scans[block].EndOfFile != std::string_view::npos || Scans[block].HasNul) {
+        Passes.LowerHorizon(block + 1);
     }
     Done += end - begin;
 }
@@ -311,6 +268,9 @@ std::uint64_t TBlockLoader::PlanBlocks() {
         }
         if (scan.EndOfFile != std::string_view::npos) {
             BodyEnd = BlockRange(block).first + scan.EndOfFile;
+        }
+        PlannedToNul = scan.HasNul;
+        if (scan.EndOfFile != std::string_view::npos || PlannedToNul) {
             break;
         }
     }
@@ -335,31 +295,10 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     std::uint64_t index = Plans[block].First;
     std::size_t column = static_cast<std::size_t>(index % columns);
     std::uint64_t row = index / columns;
-    while (true) {
-        while (p != last && (IsSpace(*p) || *p == kCarriageReturn)) {
-            ++p;
-        }
-        if (p == last) {
-            break;
-        }
-        double value;
-        const char* next = ParseInPlace(p, last, value);
-        if (next == nullptr || (next == last && end < BodyEnd)) {
-            const std::uint64_t offset = begin + static_cast<std::uint64_t>(p - bytes.data());
-            next = GatherToken(p, last, end, scratch);
-            if (next == nullptr) {
-                return;
-            }
-            const TNumber number = ParseNumber(scratch.Token);
-            if (number.Status != TNumberStatus::Ok) {
-                RecordBadToken(block, offset, std::move(scratch.Token), number.Status);
-                return;
-            }
-            value = number.Value;
-        }
+    const auto fill = [&](double value) {
         // A file rewritten between the passes can hold more tokens than were counted.
         if (index == stop) {
-            break;
+            return false;
         }
         Targets[column][row] = value;
         ++index;
@@ -367,11 +306,28 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
             column = 0;
             ++row;
         }
-        p = next;
+        return true;
+    };
+    TTokenRun run = ReadTokens(p, last, end < BodyEnd, scratch.Token, nullptr, fill);
+    if (run.Stop == TTokenStop::Open) {
+        // The block ends inside a token: it is this block's to read whole.
+        if (!ReadTokenOn(end, scratch)) {
+            return;
+        }
+        const TNumber number = ParseToken(scratch.Token);
+        run.Status = number.Status;
+        run.Stop = number.Status != TNumberStatus::Ok ? TTokenStop::Bad
+                   : fill(number.Value)               ? TTokenStop::End
+                                                      : TTokenStop::Refused;
     }
-    if (index != stop || p != last) {
+    if (run.Stop == TTokenStop::Bad) {
+        const std::uint64_t offset = begin + static_cast<std::uint64_t>(p - bytes.data());
+        RecordBadToken(block, offset, std::move(scratch.Token), run.Status);
+        return;
+    }
+    if (run.Stop == TTokenStop::Refused || index != stop) {
         Changed = true;
-        Stop = true;
+        Passes.Stop();
         return;
     }
     // The block's values of each column, while they are still in the cache.
@@ -385,38 +341,25 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
     Done += end - begin;
 }
 
-// The general path: the token's bytes without CRs, read on past the block's end while the
-// token lasts. Returns where the token ends in this block, or nullptr on a read error.
-const char* TBlockLoader::GatherToken(const char* p, const char* last, std::uint64_t end,
-                                      TScratch& scratch) {
-    scratch.Token.clear();
-    const char* q = p;
-    for (; q != last && !IsSpace(*q); ++q) {
-        if (*q != kCarriageReturn) {
-            scratch.Token.push_back(*q);
-        }
-    }
-    if (q != last) {
-        return q;
-    }
-    for (std::uint64_t at = end; at < BodyEnd;) {
+// Reads on past the block's end the token that ends it, while it lasts and may still be a
+// number. Returns false on a read error.
+bool TBlockLoader::ReadTokenOn(std::uint64_t end, TScratch& scratch) {
+    for (std::uint64_t at = end; at < BodyEnd && !TooLongForANumber(scratch.Token);) {
         std::string_view more;
         if (!ReadBytes(at, scratch.More(),
                        std::min<std::uint64_t>(scratch.More().size(), BodyEnd - at), more)) {
-            return nullptr;
+            return false;
         }
-        std::size_t k = 0;
-        for (; k < more.size() && !IsSpace(more[k]); ++k) {
-            if (more[k] != kCarriageReturn) {
-                scratch.Token.push_back(more[k]);
-            }
-        }
-        if (k < more.size()) {
+        // Past a plan cut short at a NUL, the bytes were not scanned for a Ctrl-Z.
+        const std::string_view text = more.substr(0, more.find(kEndOfFile));
+        const char* const textEnd = text.data() + text.size();
+        if (GatherToken(text.data(), textEnd, scratch.Token) != textEnd ||
+            text.size() != more.size()) {
             break;
         }
         at += more.size();
     }
-    return last;
+    return true;
 }
 
 void TBlockLoader::RecordBadToken(std::size_t block, std::uint64_t offset, std::string&& token,
@@ -425,7 +368,7 @@ void TBlockLoader::RecordBadToken(std::size_t block, std::uint64_t offset, std::
     if (!FirstBad || block < FirstBad->Block) {
         FirstBad = TBadToken{block, offset, std::move(token), status};
     }
-    LowerHorizon(block + 1);
+    Passes.LowerHorizon(block + 1);
 }
 
 bool TBlockLoader::CountLineFeeds(std::uint64_t end, std::uint64_t& count) {
@@ -446,13 +389,7 @@ std::uint64_t TBlockLoader::ReportedDone() const {
 }
 
 TLoadResult TBlockLoader::Failed() const {
-    if (ReadFailed) {
-        return {TLoadStatus::Unreadable, {}, {}};
-    }
-    if (Changed) {
-        return {TLoadStatus::Changed, {}, "the file changed while it was read"};
-    }
-    return {TLoadStatus::Cancelled, {}, "loading cancelled"};
+    return StoppedLoad(ReadFailed, Changed);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,9 @@ TLoadResult ParseColumnTextSequential(std::string_view bytes) {
         extent.BodyStart = lineFeed + 1;
     }
     const std::size_t headerEnd = text.find('\n');
+    if (std::min(headerEnd, text.size()) > kLongestHeader) {
+        return HeaderTooLong();
+    }
     TColumnStore store;
     store.Names = SplitNames(std::string_view(text).substr(0, headerEnd));
     if (store.Names.empty()) {
@@ -51,7 +55,7 @@ TLoadResult ParseColumnTextSequential(std::string_view bytes) {
             ++i;
         }
         const std::string_view token = std::string_view(text).substr(start, i - start);
-        const TNumber number = ParseNumber(token);
+        const TNumber number = ParseToken(token);
         if (number.Status != TNumberStatus::Ok) {
             return BadToken(line, token, number.Status);
         }

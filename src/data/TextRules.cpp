@@ -66,7 +66,25 @@ bool Overflows(const char* p, const char* last) {
     return magnitude >= 0;
 }
 
-std::string Shown(std::string_view token) {
+}  // namespace
+
+std::string EscapedControls(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            shown += "\\x";
+            shown += kHex[u >> 4];
+            shown += kHex[u & 0xF];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+std::string ShownToken(std::string_view token) {
     constexpr std::size_t kShownBytes = 40;
     std::string_view head = token;
     bool shortened = false;
@@ -79,25 +97,12 @@ std::string Shown(std::string_view token) {
         head = head.substr(0, cut);
         shortened = true;
     }
-    std::string shown;
-    for (const char c : head) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F) {
-            constexpr char kHex[] = "0123456789ABCDEF";
-            shown += "\\x";
-            shown += kHex[u >> 4];
-            shown += kHex[u & 0xF];
-        } else {
-            shown += c;
-        }
-    }
+    std::string shown = EscapedControls(head);
     if (shortened) {
         shown += "...";
     }
     return shown;
 }
-
-}  // namespace
 
 TNumber ParseNumber(std::string_view token) {
     const char* const first = token.data();
@@ -124,13 +129,27 @@ TNumber ParseNumber(std::string_view token) {
     return {TNumberStatus::Ok, value};
 }
 
+TNumber ParseToken(std::string_view token) {
+    if (token.size() > kLongestNumber) {
+        return {TNumberStatus::NotANumber, 0.0};
+    }
+    return ParseNumber(token);
+}
+
 TLoadResult NoColumnName() {
     return {TLoadStatus::BadFormat, {}, "the header line holds no column name"};
+}
+
+TLoadResult HeaderTooLong() {
+    return {TLoadStatus::BadFormat,
+            {},
+            "the header line is longer than " + std::to_string(kLongestHeader) + " bytes"};
 }
 
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status) {
     const char* what =
         status == TNumberStatus::OutOfRange ? "\" is out of range" : "\" is not a number";
-    return {
-        TLoadStatus::BadFormat, {}, "line " + std::to_string(line) + ": \"" + Shown(token) + what};
+    return {TLoadStatus::BadFormat,
+            {},
+            "line " + std::to_string(line) + ": \"" + ShownToken(token) + what};
 }

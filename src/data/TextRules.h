@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,27 @@ struct TNumber {
 // an optional point, optional exponent. Underflow gives zero or a subnormal, overflow is refused.
 TNumber ParseNumber(std::string_view token);
 
+// The longest token a body may hold as a number. Every double's exact decimal expansion is far
+// shorter (about 1,100 bytes at most), so only padding makes a number longer; refusing longer
+// tokens lets a run without white space, such as a file's sparse extension, be refused as soon
+// as it is this long, in memory and time that do not grow with it.
+inline constexpr std::size_t kLongestNumber = 4096;
+
+// A token of the body, whole and without CR: not a number when longer than kLongestNumber, else
+// as ParseNumber reads it.
+TNumber ParseToken(std::string_view token);
+
+// The longest header line taken, without its CRs: far more than the names of any file need, and
+// a bound on what a line without an end, such as a file's sparse extension, costs before it is
+// refused.
+inline constexpr std::size_t kLongestHeader = std::size_t{16} << 20;
+
+// A token as a message shows it: at most 40 bytes, then "...", control bytes written \xHH.
+std::string ShownToken(std::string_view token);
+// Text with its control bytes written \xHH, so that a terminal shows them as text.
+std::string EscapedControls(std::string_view text);
+
 TLoadResult NoColumnName();
+TLoadResult HeaderTooLong();
 // `line 7: "1,5" is not a number`, the token shortened and its control bytes escaped.
 TLoadResult BadToken(std::uint64_t line, std::string_view token, TNumberStatus status);

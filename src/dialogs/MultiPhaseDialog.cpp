@@ -19,6 +19,16 @@ TMultiPhaseDialog::TMultiPhaseDialog(TWindow* parent, const char* resourceName,
     OrdinateCombo = new TComboBox(this, 109);
 }
 
+TMultiPhaseDialog::TMultiPhaseDialog(TWindow* parent, const char* resourceName,
+                                     const TColumnChoice& choice, TIntArray* abscissae,
+                                     TIntArray* ordinates)
+    : TMultiPhaseDialog(parent, resourceName, choice.Names, static_cast<int>(choice.Names.size()),
+                        abscissae, ordinates) {
+    Choice = &choice;
+    AbscissaFileCombo = new TComboBox(this, 110);
+    OrdinateFileCombo = new TComboBox(this, 111);
+}
+
 void TMultiPhaseDialog::SetupWindow() {
     TDialog::SetupWindow();
     AbscissaSide().Setup();
@@ -35,6 +45,8 @@ const TResponseEntry* TMultiPhaseDialog::Find(const TEventKey& key) const {
         EvNotify(102, CBN_SELCHANGE, &TMultiPhaseDialog::CbnAbscissaSelChange),
         EvNotify(106, LBN_SELCHANGE, &TMultiPhaseDialog::LbnOrdinateSelChange),
         EvNotify(109, CBN_SELCHANGE, &TMultiPhaseDialog::CbnOrdinateSelChange),
+        EvNotify(110, CBN_SELCHANGE, &TMultiPhaseDialog::CbnAbscissaFileSelChange),
+        EvNotify(111, CBN_SELCHANGE, &TMultiPhaseDialog::CbnOrdinateFileSelChange),
     };
     if (const TResponseEntry* e = table.Find(key)) {
         return e;

@@ -1,6 +1,7 @@
 // The dialog in which the user builds the curves of a multi phase-plane graph: a list of
 // abscissa columns and a list of ordinate columns, paired by position. The two halves work
-// alike and never touch each other; the lists may differ in length.
+// alike and never touch each other; the lists may differ in length. With several files open,
+// each half offers the columns of every file through a file chooser of its own.
 #pragma once
 
 #include <span>
@@ -18,6 +19,10 @@ class TMultiPhaseDialog : public TDialog {
     TMultiPhaseDialog(TWindow* parent, const char* resourceName,
                       std::span<const std::string> columnNames, int columnCount,
                       TIntArray* abscissae, TIntArray* ordinates);
+    // Over the columns of several files, each half with its own file chooser (110 and 111 in the
+    // template); `choice` outlives the dialog.
+    TMultiPhaseDialog(TWindow* parent, const char* resourceName, const TColumnChoice& choice,
+                      TIntArray* abscissae, TIntArray* ordinates);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -32,6 +37,8 @@ class TMultiPhaseDialog : public TDialog {
     void CmRemoveOrdinate() { OrdinateSide().Remove(); }
     void LbnOrdinateSelChange() { OrdinateSide().ListSelChange(); }
     void CbnOrdinateSelChange() { OrdinateSide().ComboSelChange(); }
+    void CbnAbscissaFileSelChange() { AbscissaSide().FileSelChange(); }
+    void CbnOrdinateFileSelChange() { OrdinateSide().FileSelChange(); }
 
   private:
     std::span<const std::string> ColumnNames;
@@ -42,11 +49,20 @@ class TMultiPhaseDialog : public TDialog {
     TListBox* OrdinateList;    // control 106
     TComboBox* AbscissaCombo;  // control 102
     TComboBox* OrdinateCombo;  // control 109
+    // With several files.
+    const TColumnChoice* Choice = nullptr;
+    TComboBox* AbscissaFileCombo = nullptr;  // control 110
+    TComboBox* OrdinateFileCombo = nullptr;  // control 111
 
+    TColumnListSide SideOf(TIntArray* selection, TListBox* list, TComboBox* combo,
+                           TComboBox* fileCombo) const {
+        return Choice ? TColumnListSide(*Choice, selection, list, combo, fileCombo)
+                      : TColumnListSide(ColumnNames, ColumnCount, selection, list, combo);
+    }
     TColumnListSide AbscissaSide() const {
-        return {ColumnNames, ColumnCount, Abscissae, AbscissaList, AbscissaCombo};
+        return SideOf(Abscissae, AbscissaList, AbscissaCombo, AbscissaFileCombo);
     }
     TColumnListSide OrdinateSide() const {
-        return {ColumnNames, ColumnCount, Ordinates, OrdinateList, OrdinateCombo};
+        return SideOf(Ordinates, OrdinateList, OrdinateCombo, OrdinateFileCombo);
     }
 };

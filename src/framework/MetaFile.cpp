@@ -7,6 +7,7 @@
 #include <QSvgGenerator>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <variant>
 
 #include "framework/DcSupport.h"
@@ -165,6 +166,13 @@ TRect TMetaFileDC::GetClipBox() const {
     return OffsetSaturated(ClientRect, Origin);
 }
 
+namespace {
+// The client area that a picture drawn at `scale` over `size` pixels covers, in client pixels.
+TRect ScaledClient(QSize size, double scale) {
+    return {0, 0, int(std::ceil(size.width() / scale)), int(std::ceil(size.height() / scale))};
+}
+}  // namespace
+
 QImage RenderRecordsToImage(const TMetaFileDC& metaFile, QSize size) {
     QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -174,7 +182,7 @@ QImage RenderRecordsToImage(const TMetaFileDC& metaFile, QSize size) {
     return image;
 }
 
-QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size) {
+QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size, double scale) {
     size = size.expandedTo(QSize(1, 1));
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -187,13 +195,13 @@ QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size) {
     {
         QPainter painter(&generator);
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        TPainterDC dc(painter, TRect{0, 0, size.width(), size.height()});
+        TPainterDC dc(painter, ScaledClient(size, scale), scale);
         metaFile.PlayOn(dc);
     }
     return buffer.data();
 }
 
-QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size) {
+QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size, double scale) {
     size = size.expandedTo(QSize(1, 1));
     // As for SVG: at the screen images' resolution, texts keep their size against the lines.
     const int dpi = QImage(1, 1, QImage::Format_RGB32).logicalDpiX();
@@ -210,7 +218,7 @@ QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size) {
         painter.setWindow(QRect(QPoint(0, 0), size));
         painter.setViewport(QRect(0, 0, writer.width(), writer.height()));
         painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        TPainterDC dc(painter, TRect{0, 0, size.width(), size.height()});
+        TPainterDC dc(painter, ScaledClient(size, scale), scale);
         metaFile.PlayOn(dc);
     }
     return buffer.data();

@@ -136,9 +136,10 @@ class TMetaFileDC : public TDC {
 };
 
 // The picture replayed on white, in client pixels of the given size: PNG and SVG for the
-// clipboard.
+// clipboard. The SVG at a `scale` other than 1 is the picture of a client area of size / scale
+// drawn that many times larger over the whole size, as TPainterDC draws at a scale.
 QImage RenderRecordsToImage(const TMetaFileDC& metaFile, QSize size);
-QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size);
+QByteArray RenderRecordsToSvg(const TMetaFileDC& metaFile, QSize size, double scale = 1);
 // A one-page PDF of the picture: the page is the picture's size at the screen images' resolution,
-// lines as lines and texts as text.
-QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size);
+// lines as lines and texts as text; at a scale as for SVG.
+QByteArray RenderRecordsToPdf(const TMetaFileDC& metaFile, QSize size, double scale = 1);

@@ -207,18 +207,21 @@ void AppendRuns(const TPixelLine& line, i64 first, i64 last, TStyleCursor style,
 
 }  // namespace
 
-TPainterDC::TPainterDC(QPainter& painter, const TRect& clipBox)
-    : Painter(painter), Active(painter.isActive()), ClipBox(clipBox) {
+TPainterDC::TPainterDC(QPainter& painter, const TRect& clipBox, double scale)
+    : Painter(painter), Active(painter.isActive()), Scale(scale), ClipBox(clipBox) {
     if (!Active) {
         return;
     }
     Painter.save();
+    if (Scale != 1) {
+        Painter.scale(Scale, Scale);
+    }
     if (!ClipBox.IsEmpty()) {
         Painter.setClipRect(
             QRect(QPoint(ClipBox.left, ClipBox.top), QPoint(ClipBox.right - 1, ClipBox.bottom - 1)),
             Qt::IntersectClip);
     }
-    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setRenderHint(QPainter::Antialiasing, Scale != 1);
     Painter.setBrush(Qt::NoBrush);
     Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     const QPaintEngine* engine = Painter.paintEngine();
@@ -241,10 +244,17 @@ TPainterDC::TDevicePoint TPainterDC::ToDevice(int x, int y) const {
 }
 
 void TPainterDC::ApplyPen() {
-    const int width = std::clamp(LogPen.Width, 0, MaxPenWidth);
+    const int width = std::clamp(LogPen.Width, 0, int(MaxPenWidth / std::max(Scale, 1.0)));
     WidePen = width > 1;
-    LinePen = QPen(ToQColor(LogPen.Color), WidePen ? width : 0, Qt::SolidLine,
-                   WidePen ? Qt::RoundCap : Qt::FlatCap, WidePen ? Qt::RoundJoin : Qt::MiterJoin);
+    if (WidePen) {
+        LinePen = QPen(ToQColor(LogPen.Color), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    } else if (Scale != 1) {
+        // One client pixel wide, in the painter's scaled units; the square ends cover the first
+        // and the last pixel whole.
+        LinePen = QPen(ToQColor(LogPen.Color), 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    } else {
+        LinePen = QPen(ToQColor(LogPen.Color), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    }
     // GDI draws its styles with one-pixel pens only.
     Style = WidePen ? std::span<const int>() : StyleOf(LogPen.Style);
     StylePos = 0;
@@ -297,7 +307,9 @@ void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
     if (PixelExact && !WidePen) {
         AppendRuns(line, first, last, style, Lines);
     } else {
-        // Segments between pixel centres, through the pixels the style leaves on.
+        // Segments between pixel centres, through the pixels the style leaves on; at a scale,
+        // from the centre of a run's first pixel to that of its last, which the square ends
+        // then cover.
         const double dx = double(b.x - a.x);
         const double dy = double(b.y - a.y);
         const double n = double(line.N);
@@ -305,10 +317,14 @@ void TPainterDC::DrawLine(TDevicePoint a, TDevicePoint b) {
             const double t = double(k) / n;
             return QPointF(double(a.x) + dx * t + 0.5, double(a.y) + dy * t + 0.5);
         };
+        const bool scaledThin = Scale != 1 && !WidePen;
         for (i64 k = first; k < last;) {
             const i64 count = std::min(style.Run(), last - k);
-            if (style.On()) {
-                Lines.emplace_back(at(k), at(k + count));
+            if (style.On() && scaledThin && count == 1) {
+                // Qt strokes nothing for a line of no length: the one pixel is its square.
+                Painter.fillRect(QRectF(at(k) - QPointF(0.5, 0.5), QSizeF(1, 1)), LinePen.color());
+            } else if (style.On()) {
+                Lines.emplace_back(at(k), at(k + count - (scaledThin ? 1 : 0)));
             }
             style.Advance(count);
             k += count;

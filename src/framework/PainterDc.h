@@ -21,10 +21,15 @@ class QPainter;
 // Semantics are GDI's: a line leaves out its end pixel; on an untransformed raster device every
 // pixel is where GDI's rule puts it (the one nearest to the line at each step of the major axis)
 // whatever the coordinates, because lines are clipped and rasterised here in 64-bit integers.
+//
+// At a scale other than 1 the device context draws the same picture that many times larger, as
+// at a higher resolution: a client pixel becomes a square of scale x scale painter units, a line
+// as wide as its pen times the scale, from the first to the last pixel GDI lights for it, a pixel
+// set one square, and texts in a font as many times larger; edges are smoothed.
 class TPainterDC : public TDC {
   public:
     // clipBox is in client pixels, before the window origin.
-    TPainterDC(QPainter& painter, const TRect& clipBox);
+    TPainterDC(QPainter& painter, const TRect& clipBox, double scale = 1);
     ~TPainterDC() override;
     TPainterDC(const TPainterDC&) = delete;
     TPainterDC& operator=(const TPainterDC&) = delete;
@@ -64,6 +69,7 @@ class TPainterDC : public TDC {
 
     QPainter& Painter;
     const bool Active;
+    const double Scale;
     // Whether one painter unit is one device pixel (an untransformed raster device): lines are
     // then handed to Qt as the pixel runs GDI lights, otherwise as segments.
     bool PixelExact = false;

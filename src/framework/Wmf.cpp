@@ -225,8 +225,8 @@ TPoint FirstWrittenOrigin(std::span<const TGdiRecord> records) {
 }
 }  // namespace
 
-std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records,
-                                            TSize windowExtent) {
+std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records, TSize windowExtent,
+                                            std::uint16_t unitsPerInch) {
     const std::vector<std::uint8_t> body = WriteWmf(records, windowExtent);
     const TPoint origin = FirstWrittenOrigin(records);
     std::vector<std::uint8_t> bytes;
@@ -238,7 +238,7 @@ std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records,
     out.Short(SaturateToInt16(i64(origin.y)));
     out.Short(SaturateToInt16(i64(origin.x) + windowExtent.cx));
     out.Short(SaturateToInt16(i64(origin.y) + windowExtent.cy));
-    out.Word(Wmf::PixelsPerInch);
+    out.Word(unitsPerInch);
     out.DWord(0);  // Reserved
     std::uint16_t checksum = 0;
     for (std::size_t i = 0; i < bytes.size(); i += 2) {

@@ -51,7 +51,8 @@ std::vector<std::uint8_t> WriteWmf(std::span<const TGdiRecord> records,
                                    std::optional<TSize> windowExtent = std::nullopt);
 
 // The file form of WriteWmf(records, windowExtent): a placeable header in front, whose bounding
-// box is the window extent from the first window origin written on. Readers of files that find
-// no such header (Inkscape among them) guess the picture's frame from what it draws.
-std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records,
-                                            TSize windowExtent);
+// box is the window extent from the first window origin written on, `unitsPerInch` logical units
+// to the inch. Readers of files that find no such header (Inkscape among them) guess the
+// picture's frame from what it draws.
+std::vector<std::uint8_t> WritePlaceableWmf(std::span<const TGdiRecord> records, TSize windowExtent,
+                                            std::uint16_t unitsPerInch = Wmf::PixelsPerInch);

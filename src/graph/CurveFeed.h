@@ -50,8 +50,8 @@ class TCurveFeed {
 class TCurveSource {
   public:
     virtual ~TCurveSource() = default;
-    // What the captions of its windows add after the graph's names.
-    virtual QString CaptionSuffix() const = 0;
+    // How the captions of its windows name it, where a file's give the file's name.
+    virtual QString Title() const = 0;
     // The feed of `curve`, a curve of one of its files in a window. `changed` is called on the
     // interface thread, never from within the feed's own calls, when the feed's samples, state
     // or measures change.

@@ -9,10 +9,15 @@ TGraph OneCurveGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x
 }
 
 std::vector<std::string> CurveNames(const TGraph& graph) {
-    const bool shared = std::ranges::all_of(graph.Curves, [&](const TCurve& curve) {
-        const TCurve& first = graph.Curves.front();
+    const auto allOf = [&](auto same) {
+        return std::ranges::all_of(
+            graph.Curves, [&](const TCurve& curve) { return same(graph.Curves.front(), curve); });
+    };
+    const bool shared = allOf([](const TCurve& first, const TCurve& curve) {
         return curve.File == first.File && curve.XColumn == first.XColumn;
     });
+    const bool oneFile =
+        allOf([](const TCurve& first, const TCurve& curve) { return curve.File == first.File; });
     std::vector<std::string> names;
     names.reserve(graph.Curves.size());
     for (const TCurve& curve : graph.Curves) {
@@ -21,6 +26,30 @@ std::vector<std::string> CurveNames(const TGraph& graph) {
             names.back() += " / ";
             names.back() += curve.File->ColumnName(curve.XColumn);
         }
+        if (!oneFile) {
+            names.back() += " (" + FileTitle(*curve.File) + ")";
+        }
     }
     return names;
+}
+
+std::string FileTitle(const TDataFile& file) {
+    const std::string& name = file.FileName();
+    const std::size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+std::optional<std::size_t> SameColumnIn(const TDataFile& from, std::size_t column,
+                                        const TDataFile& to) {
+    const std::span<const std::string> names = from.ColumnNames();
+    const std::string& name = names[column];
+    auto rank =
+        std::count(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(column), name);
+    const std::span<const std::string> others = to.ColumnNames();
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (others[i] == name && rank-- == 0) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }

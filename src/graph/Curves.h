@@ -23,12 +23,14 @@ struct TCurveSamples {
     std::optional<TValueRange> YExtent;
 };
 
-// Column YColumn of File against its column XColumn, in Pen. The curve keeps its file alive.
+// Column YColumn of File against its column XColumn, in Pen, its abscissas shifted by XOffset
+// (runs of several files lined up in time). The curve keeps its file alive.
 struct TCurve {
     std::shared_ptr<const TDataFile> File;
     std::size_t XColumn = 0;
     std::size_t YColumn = 0;
     TPen Pen;
+    double XOffset = 0;
     // Set for a curve of a table, whose file holds only the names (graph/CurveFeed.h): what it
     // draws instead of the file's columns.
     std::shared_ptr<const TCurveSamples> Samples = nullptr;
@@ -52,5 +54,14 @@ TGraph OneCurveGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x
 
 // The names of the curves in a legend and in the measurements, in curve order: each ordinate's
 // column name, then " / " and its abscissa's when the curves do not all share one abscissa
-// column of one file.
+// column of one file, then its file's title in parentheses when the curves come from several files.
 std::vector<std::string> CurveNames(const TGraph& graph);
+
+// The name of `file` without its directories, in the system's 8-bit text: how a window names
+// the file it shows.
+std::string FileTitle(const TDataFile& file);
+
+// The column of `to` that stands for column `column` of `from`: the one of the same name, the
+// k-th of that name when it is the k-th in `from`. None when `to` has no such column.
+std::optional<std::size_t> SameColumnIn(const TDataFile& from, std::size_t column,
+                                        const TDataFile& to);

@@ -28,7 +28,8 @@ QWidget* DialogOwner(TChildGraphWindow& window) {
 }  // namespace
 
 QString AskSaveName(TChildGraphWindow& window, const QString& title,
-                    std::span<const TSaveFilter> filters, const QString& name) {
+                    std::span<const TSaveFilter> filters, const QString& name, std::size_t selected,
+                    const std::function<void(QFileDialog&)>& addFields) {
     QFileDialog dialog(DialogOwner(window), title, LastDirectory());
     UseFrenchFileDialog(dialog);
     // Asked by the caller, once the name is final, through the modal entry.
@@ -40,7 +41,13 @@ QString AskSaveName(TChildGraphWindow& window, const QString& title,
         names << QString::fromUtf8(filter.Filter);
     }
     dialog.setNameFilters(names);
+    if (selected < filters.size()) {
+        dialog.selectNameFilter(names[qsizetype(selected)]);
+    }
     dialog.selectFile(name);
+    if (addFields) {
+        addFields(dialog);
+    }
     if (ExecModal(dialog) != IDOK || dialog.selectedFiles().isEmpty()) {
         return {};
     }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
 
+class QFileDialog;
 class TChildGraphWindow;
 
 // A kind of file a save dialog offers: its filter as listed, and the extension a name chosen
@@ -15,11 +17,14 @@ struct TSaveFilter {
     const char* Extension;
 };
 
-// A save dialog titled `title` over `window`, listing `filters`, opened on `name` in the
-// directory where the last export of any window wrote. Returns the name chosen, with the
-// extension of the filter chosen when it has none; empty when the user cancels.
+// A save dialog titled `title` over `window`, listing `filters` with filters[selected] chosen,
+// opened on `name` in the directory where the last export of any window wrote; `addFields`, when
+// given, adds the export's own fields to the dialog before it shows. Returns the name chosen,
+// with the extension of the filter chosen when it has none; empty when the user cancels.
 QString AskSaveName(TChildGraphWindow& window, const QString& title,
-                    std::span<const TSaveFilter> filters, const QString& name);
+                    std::span<const TSaveFilter> filters, const QString& name,
+                    std::size_t selected = 0,
+                    const std::function<void(QFileDialog&)>& addFields = {});
 // Whether `path` may be written: a name that nothing takes, or one the user agrees to replace,
 // asked in a box titled `title`. A link that leads nowhere is a name taken all the same.
 bool MayWrite(TChildGraphWindow& window, const QString& title, const QString& path);

@@ -103,9 +103,17 @@ void NotifyFileGrew(TDataFile& file) {
     TellViews(file, [&file](TFileView& view) { view.OnFileGrew(file); });
 }
 
-void NotifyFileReloaded(TDataFile& previous, const std::shared_ptr<const TDataFile>& reloaded) {
-    TellViews(previous,
-              [&previous, &reloaded](TFileView& view) { view.OnFileReloaded(previous, reloaded); });
+std::vector<std::string> NotifyFileReloaded(TDataFile& previous,
+                                            const std::shared_ptr<const TDataFile>& reloaded) {
+    std::vector<std::string> lost;
+    TellViews(previous, [&](TFileView& view) {
+        for (std::string& name : view.OnFileReloaded(previous, reloaded)) {
+            if (std::ranges::find(lost, name) == lost.end()) {
+                lost.push_back(std::move(name));
+            }
+        }
+    });
+    return lost;
 }
 
 void NotifyFileUnreadable(TDataFile& file, TFileTrouble reason) {

@@ -6,21 +6,25 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/DataFile.h"
 
 // Why a shown file can no longer be read: its contents were refused (a bad token, a bad header),
-// it is gone, or reading it failed. The file keeps its last data.
-enum class TFileTrouble { Refused, Missing, Unreadable };
+// it is gone, it was emptied, or reading it failed. The file keeps its last data.
+enum class TFileTrouble { Refused, Missing, Emptied, Unreadable };
 
 // What a view is told of a file it subscribed to.
 class TFileView {
   public:
     // The file has grown in place: its columns hold more values.
     virtual void OnFileGrew(const TDataFile& file) = 0;
-    // `previous` was read again whole into `reloaded`, with the same column names.
-    virtual void OnFileReloaded(const TDataFile& previous,
-                                const std::shared_ptr<const TDataFile>& reloaded) = 0;
+    // `previous` was read again whole into `reloaded`, whose columns may differ. The view takes
+    // from `reloaded` the columns it finds there by name, and returns the names of those it
+    // shows that `reloaded` lacks: empty when it took them all.
+    virtual std::vector<std::string> OnFileReloaded(
+        const TDataFile& previous, const std::shared_ptr<const TDataFile>& reloaded) = 0;
     // The file's last change could not be taken in, for `reason`; a later one may be.
     virtual void OnFileUnreadable(const TDataFile& file, TFileTrouble reason);
 
@@ -46,7 +50,9 @@ class TFileSubscription {
     TFileView* View = nullptr;
 };
 
-// The owner's notifications to the subscribers of a file.
+// The owner's notifications to the subscribers of a file. A reload returns the names of the
+// columns some view shows that `reloaded` lacks, each once, in the order the views gave them.
 void NotifyFileGrew(TDataFile& file);
-void NotifyFileReloaded(TDataFile& previous, const std::shared_ptr<const TDataFile>& reloaded);
+std::vector<std::string> NotifyFileReloaded(TDataFile& previous,
+                                            const std::shared_ptr<const TDataFile>& reloaded);
 void NotifyFileUnreadable(TDataFile& file, TFileTrouble reason);

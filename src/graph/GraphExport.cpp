@@ -1,12 +1,21 @@
-// "&Exporter...": a save dialog, then the window's picture written in the format of the name's
-// extension.
+// "&Exporter...": a save dialog that asks for the picture's size too, then the window's picture
+// written at that size in the format of the name's extension.
 #include "graph/GraphExport.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
+#include <QLocale>
 #include <QPainter>
+#include <QSpinBox>
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -25,12 +34,12 @@
 
 namespace {
 
-// Draws a picture on a device context over the client area (0, 0, size), clipped to it.
+// Draws a picture on a device context over the client area (0, 0, layout), clipped to it.
 using TPaint = std::function<void(TDC&)>;
 
 // The recording that the copy makes.
-TMetaFileDC Recording(const QSize& size, const TPaint& paint) {
-    TMetaFileDC dc(TRect{0, 0, size.width(), size.height()});
+TMetaFileDC Recording(TSize layout, const TPaint& paint) {
+    TMetaFileDC dc(TRect{0, 0, layout.cx, layout.cy});
     paint(dc);
     return dc;
 }
@@ -43,19 +52,36 @@ QByteArray PngBytes(const QImage& image) {
     return bytes;
 }
 
-// SVG, PDF or WMF: the recording replayed at its size, or the copy's file with its placeable
-// header. Nothing for PNG, which is pixels.
-QByteArray DrawingBytes(const QSize& size, const TPaint& paint, TPictureFormat format) {
+// The metafile's units per inch that make its layout as many inches as the picture's pixels on
+// a screen, to the nearest whole unit.
+std::uint16_t UnitsPerInch(double scale) {
+    return std::uint16_t(
+        std::clamp(std::lround(Wmf::PixelsPerInch / scale), 1L, long(Wmf::PixelsPerInch)));
+}
+
+// PNG: the pixels, as a window's image erased to its background and painted whole; SVG and PDF:
+// the recording replayed; WMF: the copy's file with its placeable header.
+QByteArray DrawingBytes(const TPictureSize& size, const TPaint& paint, TPictureFormat format) {
+    const TSize layout = size.Layout();
+    const QSize pixels(size.Width, size.Height);
     switch (format) {
-        case TPictureFormat::Png:
-            break;
+        case TPictureFormat::Png: {
+            QImage image(pixels, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter painter(&image);
+                TPainterDC dc(painter, TRect{0, 0, layout.cx, layout.cy}, size.Scale);
+                paint(dc);
+            }
+            return PngBytes(image);
+        }
         case TPictureFormat::Svg:
-            return RenderRecordsToSvg(Recording(size, paint), size);
+            return RenderRecordsToSvg(Recording(layout, paint), pixels, size.Scale);
         case TPictureFormat::Pdf:
-            return RenderRecordsToPdf(Recording(size, paint), size);
+            return RenderRecordsToPdf(Recording(layout, paint), pixels, size.Scale);
         case TPictureFormat::Wmf: {
-            const std::vector<std::uint8_t> wmf =
-                WritePlaceableWmf(Recording(size, paint).Records(), {size.width(), size.height()});
+            const std::vector<std::uint8_t> wmf = WritePlaceableWmf(
+                Recording(layout, paint).Records(), layout, UnitsPerInch(size.Scale));
             return QByteArray(reinterpret_cast<const char*>(wmf.data()), qsizetype(wmf.size()));
         }
     }
@@ -72,51 +98,111 @@ int WriteBytes(const QByteArray& bytes, const std::string& path) {
                                        std::size_t(bytes.size())));
 }
 
+// The picture's size under the file type in the save dialog: its width and height in pixels,
+// kept in `size` as they change, and the scale they give the texts and lines.
+void AddSizeFields(QFileDialog& dialog, TSize& size) {
+    auto* fields = new QWidget(&dialog);
+    auto* row = new QHBoxLayout(fields);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* scale = new QLabel(fields);
+    scale->setObjectName(QStringLiteral("pictureScale"));
+    const auto showScale = [scale, &size] {
+        scale->setText(
+            QStringLiteral("pixels, textes et traits à l'échelle ") +
+            QLocale(QLocale::French).toString(DefaultPictureScale(size.cx, size.cy), 'g', 3));
+    };
+    const auto field = [&](const QString& name, int& side) {
+        auto* box = new QSpinBox(fields);
+        box->setObjectName(name);
+        box->setRange(1, MaxExportSide);
+        box->setValue(side);
+        QObject::connect(box, &QSpinBox::valueChanged, scale, [&side, showScale](int value) {
+            side = value;
+            showScale();
+        });
+        return box;
+    };
+    QSpinBox* width = field(QStringLiteral("pictureWidth"), size.cx);
+    QSpinBox* height = field(QStringLiteral("pictureHeight"), size.cy);
+    row->addWidget(width);
+    row->addWidget(new QLabel(QStringLiteral("×"), fields));
+    row->addWidget(height);
+    row->addWidget(scale);
+    row->addStretch();
+    showScale();
+    auto* label = new QLabel(QStringLiteral("&Taille de l'image :"), &dialog);
+    label->setBuddy(width);
+    // Qt's own dialog lays its rows out in a grid: the size goes under the file type.
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int last = grid->rowCount();
+        grid->addWidget(label, last, 0);
+        grid->addWidget(fields, last, 1);
+    } else {
+        dialog.layout()->addWidget(label);
+        dialog.layout()->addWidget(fields);
+    }
+    // Tab goes from the file type to the size.
+    if (auto* type = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        QWidget::setTabOrder(type, width);
+        QWidget::setTabOrder(width, height);
+    }
+}
+
 }  // namespace
 
-QByteArray PictureBytes(TChildGraphWindow& window, TPictureFormat format) {
-    if (format == TPictureFormat::Png) {
+TExportChoice TChildGraphWindow::LastExport;
+
+void TChildGraphWindow::PaintPicture(TDC& dc, TSize size) {
+    const TRect client = GetClientRect();
+    const bool own = size == TSize{client.Width(), client.Height()};
+    DrawGraph(dc, own ? Mapping() : TPlotMapping(View, size.cx, size.cy), Graph, PictureOptions());
+}
+
+QByteArray PictureBytes(TChildGraphWindow& window, const TPictureSize& size,
+                        TPictureFormat format) {
+    const TRect client = window.GetClientRect();
+    if (format == TPictureFormat::Png && size.Scale == 1 && size.Width == client.Width() &&
+        size.Height == client.Height()) {
         // What the screen shows: the window's image, with anything still invalid painted.
         window.UpdateWindow();
         return PngBytes(window.GetWindowImage());
     }
-    const TRect client = window.GetClientRect();
+    const TSize layout = size.Layout();
     return DrawingBytes(
-        QSize(client.Width(), client.Height()), [&](TDC& dc) { window.Paint(dc, true, TRect{}); },
-        format);
+        size, [&](TDC& dc) { window.PaintPicture(dc, layout); }, format);
 }
 
-int WritePicture(TChildGraphWindow& window, const std::string& path, TPictureFormat format) {
-    return WriteBytes(PictureBytes(window, format), path);
+int WritePicture(TChildGraphWindow& window, const std::string& path, const TPictureSize& size,
+                 TPictureFormat format) {
+    return WriteBytes(PictureBytes(window, size, format), path);
 }
 
-QByteArray PictureBytes(const TGraph& graph, TSize size, TPictureFormat format,
+QByteArray PictureBytes(const TGraph& graph, const TPictureSize& size, TPictureFormat format,
                         const TGraphOptions& options) {
-    const QSize client(size.cx, size.cy);
-    const TPlotMapping mapping(FullViewOf(graph.Curves), size.cx, size.cy);
-    const TPaint paint = [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); };
-    if (format != TPictureFormat::Png) {
-        return DrawingBytes(client, paint, format);
-    }
-    // As a window's image: erased to the window's background, then painted whole.
-    QImage image(client, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        TPainterDC dc(painter, TRect{0, 0, size.cx, size.cy});
-        paint(dc);
-    }
-    return PngBytes(image);
+    const TSize layout = size.Layout();
+    const TPlotMapping mapping(FullViewOf(graph.Curves), layout.cx, layout.cy);
+    return DrawingBytes(
+        size, [&](TDC& dc) { DrawGraph(dc, mapping, graph, options); }, format);
 }
 
 void TChildGraphWindow::CmExport() {
     const QString title = QStringLiteral("Exporter le graphe");
     std::vector<TSaveFilter> filters;
+    std::size_t last = 0;
     for (const TPictureFormatEntry& entry : PictureFormats()) {
+        if (entry.Format == LastExport.Format) {
+            last = filters.size();
+        }
         filters.push_back({entry.Filter, entry.Extension});
     }
-    const QString chosen = AskSaveName(
-        *this, title, filters, DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".png"));
+    const TRect client = GetClientRect();
+    TSize pixels = LastExport.Size.value_or(TSize{std::clamp(client.Width(), 1, MaxExportSide),
+                                                  std::clamp(client.Height(), 1, MaxExportSide)});
+    const QString chosen =
+        AskSaveName(*this, title, filters,
+                    DecodeText(FileNamePart(Graph.YName)) + QStringLiteral(".") +
+                        QString::fromLatin1(filters[last].Extension),
+                    last, [&pixels](QFileDialog& dialog) { AddSizeFields(dialog, pixels); });
     if (chosen.isEmpty()) {
         return;
     }
@@ -131,5 +217,7 @@ void TChildGraphWindow::CmExport() {
         return;
     }
     RememberExportDirectory(chosen);
-    WriteReporting(*this, path, [&] { return WritePicture(*this, path, *format); });
+    LastExport = {*format, pixels};
+    const TPictureSize picture{pixels.cx, pixels.cy, DefaultPictureScale(pixels.cx, pixels.cy)};
+    WriteReporting(*this, path, [&] { return WritePicture(*this, path, picture, *format); });
 }

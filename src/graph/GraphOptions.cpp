@@ -73,10 +73,23 @@ void TChildGraphWindow::CmGrid() {
     Invalidate(true);
 }
 
+void TChildGraphWindow::CmFollowEnd() {
+    FollowEnd = !FollowEnd;
+    if (FollowEnd) {
+        SlideToEnd(FullView);
+        SyncScrollBars();
+        Invalidate(true);
+    }
+}
+
 void TChildGraphWindow::CeLegend(TCommandEnabler& enabler) {
     enabler.SetCheck(Options.Legend);
 }
 
 void TChildGraphWindow::CeGrid(TCommandEnabler& enabler) {
     enabler.SetCheck(Options.Grid);
+}
+
+void TChildGraphWindow::CeFollowEnd(TCommandEnabler& enabler) {
+    enabler.SetCheck(FollowEnd);
 }

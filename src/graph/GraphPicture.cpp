@@ -177,12 +177,15 @@ void DrawLegend(TDC& dc, const TPlotMapping& mapping, const TGraph& graph) {
     }
 }
 
-// Each curve in its pen; a pair with an end outside the clip box is left out.
+// Each curve in its pen, shifted by its offset; a pair with an end outside the clip box is left
+// out.
 void DrawCurves(TDC& dc, const TPlotMapping& mapping, const TGraph& graph, bool points) {
     const TRect clip = dc.GetClipBox();
+    TLogicalMapping shifted = mapping.Picture();
     for (const TCurve& curve : graph.Curves) {
         dc.SelectObject(curve.Pen);
-        DrawClippedCurve(dc, clip, curve.XData(), curve.YData(), mapping.Picture(), points);
+        shifted.XOffset = curve.XOffset;
+        DrawClippedCurve(dc, clip, curve.XData(), curve.YData(), shifted, points);
     }
     dc.RestorePen();
 }

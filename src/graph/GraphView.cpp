@@ -46,17 +46,19 @@ double WidenBound(double v, bool upper) {
 // The extremes of the columns that have values, or 0 to 0.
 class TRangeUnion {
   public:
-    void Add(const TDdoubleColl& column) {
+    // The column's values shifted by `offset`.
+    void Add(const TDdoubleColl& column, double offset = 0) {
         if (column.GetItemsInContainer() != 0) {
-            Add(column.Extremes());
+            Add(column.Extremes(), offset);
         }
     }
-    void Add(const std::optional<TValueRange>& extent) {
+    void Add(const std::optional<TValueRange>& extent, double offset = 0) {
         if (extent) {
-            Add(*extent);
+            Add(*extent, offset);
         }
     }
-    void Add(const TValueRange& range) {
+    void Add(const TValueRange& extremes, double offset) {
+        const TValueRange range{extremes.Min + offset, extremes.Max + offset};
         Union = Any ? TValueRange{std::min(Union.Min, range.Min), std::max(Union.Max, range.Max)}
                     : range;
         Any = true;
@@ -68,27 +70,26 @@ class TRangeUnion {
     bool Any = false;
 };
 
-// The extremes of the data shown, before they are widened.
-TView DataExtents(std::span<const TCurve> curves) {
+}  // namespace
+
+TView DataExtentsOf(std::span<const TCurve> curves) {
     TRangeUnion x;
     TRangeUnion y;
     for (const TCurve& curve : curves) {
         // A table's curve spans all of its data, not only the samples of its view.
         if (curve.Samples) {
-            x.Add(curve.Samples->XExtent);
+            x.Add(curve.Samples->XExtent, curve.XOffset);
             y.Add(curve.Samples->YExtent);
         } else {
-            x.Add(curve.XData());
+            x.Add(curve.XData(), curve.XOffset);
             y.Add(curve.YData());
         }
     }
     return {x.Range().Min, y.Range().Min, x.Range().Max, y.Range().Max};
 }
 
-}  // namespace
-
 TView FullViewOf(std::span<const TCurve> curves) {
-    const TView extents = DataExtents(curves);
+    const TView extents = DataExtentsOf(curves);
     return {.XMin = WidenBound(extents.XMin, false),
             .YMin = WidenBound(extents.YMin, false),
             .XMax = WidenBound(extents.XMax, true),

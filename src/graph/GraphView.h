@@ -7,9 +7,12 @@
 #include "graph/Curves.h"
 #include "graph/PlotMapping.h"
 
-// The full view of the curves: the smallest and the largest abscissa and ordinate over every
-// value, from the columns' summaries (for a table's curve, the extremes of its data), each widened
-// outward to a whole decimal step (beyond 1 in magnitude to the next multiple of the power of ten
-// below it, within 1 to -1, 0 or 1). Empty columns add nothing; an axis with no value at all spans
-// 0 to 0.
+// The full view of the curves: DataExtentsOf, each bound widened outward to a whole decimal step
+// (beyond 1 in magnitude to the next multiple of the power of ten below it, within 1 to -1, 0 or
+// 1). Empty columns add nothing; an axis with no value at all spans 0 to 0.
 TView FullViewOf(std::span<const TCurve> curves);
+
+// The smallest and the largest abscissa and ordinate over every value of the curves, from the
+// columns' summaries (for a table's curve, the extremes of its data), each abscissa shifted by
+// its curve's offset; 0 to 0 on an axis with no value.
+TView DataExtentsOf(std::span<const TCurve> curves);

@@ -50,20 +50,40 @@ bool TChildGraphWindow::Shows(const TDataFile& file) const {
                                [&](const TCurve& curve) { return curve.File.get() == &file; });
 }
 
+std::vector<std::shared_ptr<const TDataFile>> TChildGraphWindow::ShownFiles() const {
+    std::vector<std::shared_ptr<const TDataFile>> files;
+    for (const TCurve& curve : Graph.Curves) {
+        if (std::ranges::find(files, curve.File) == files.end()) {
+            files.push_back(curve.File);
+        }
+    }
+    return files;
+}
+
+bool TChildGraphWindow::AgainstTime() const {
+    return std::ranges::all_of(Graph.Curves,
+                               [](const TCurve& curve) { return curve.XColumn == 0; });
+}
+
 void TChildGraphWindow::FileGrew() {
     TakeFeedSamples();
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
+    const TView oldFull = FullView;
     AutoScale();
-    if (fullView) {
+    if (fullView && !FollowEnd) {
         const TRect client = GetClientRect();
         UpdateScales(client.Width(), client.Height());
     } else {
         // Unzooming and the scroll bars reach the new data; the view and its scales stay where
-        // the user put them, also under a zoom rectangle being dragged.
+        // the user put them, also under a zoom rectangle being dragged. A step back to the full
+        // view reaches the full view as it is now.
         View = kept;
-        PrevView = previous;
+        PrevView = previous == oldFull ? FullView : previous;
+        if (FollowEnd && !Dragging) {
+            SlideToEnd(oldFull);
+        }
     }
     SyncScrollBars();
     if (!Dragging) {
@@ -75,36 +95,100 @@ void TChildGraphWindow::FileGrew() {
     TMeasuresWindow::GraphChanged(*this);
 }
 
-void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
+void TChildGraphWindow::SlideToEnd(const TView& oldFull) {
+    const double width = View.XMax - View.XMin;
+    const double newest = DataExtentsOf(Graph.Curves).XMax;
+    if (width > 0 && std::isfinite(newest - width)) {
+        View.XMin = newest - width;
+        View.XMax = newest;
+    }
+    // An ordinate range that was the full view's follows it.
+    if (View.YMin == oldFull.YMin && View.YMax == oldFull.YMax) {
+        View.YMin = FullView.YMin;
+        View.YMax = FullView.YMax;
+    }
+    const TRect client = GetClientRect();
+    UpdateScales(client.Width(), client.Height());
+}
+
+void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> shown,
+                                   std::shared_ptr<const TDataFile> file) {
     for (TCurve& curve : Graph.Curves) {
-        curve.File = file;
+        if (curve.File == shown) {
+            curve.XColumn = *SameColumnIn(*shown, curve.XColumn, *file);
+            curve.YColumn = *SameColumnIn(*shown, curve.YColumn, *file);
+            curve.File = file;
+        }
     }
     AttachFeeds();
     SubscribeToFiles();
     FileGrew();
 }
 
-void TChildGraphWindow::SubscribeToFiles() {
-    std::vector<const TDataFile*> files;
-    std::vector<TFileSubscription> subscriptions;
+std::vector<std::size_t> TChildGraphWindow::ColumnsOf(const TDataFile& file) const {
+    std::vector<std::size_t> columns;
     for (const TCurve& curve : Graph.Curves) {
-        if (std::ranges::find(files, curve.File.get()) == files.end()) {
-            files.push_back(curve.File.get());
-            subscriptions.emplace_back(curve.File, *this);
+        if (curve.File.get() == &file) {
+            for (const std::size_t column : {curve.XColumn, curve.YColumn}) {
+                if (std::ranges::find(columns, column) == columns.end()) {
+                    columns.push_back(column);
+                }
+            }
         }
+    }
+    return columns;
+}
+
+void TChildGraphWindow::SubscribeToFiles() {
+    std::vector<TFileSubscription> subscriptions;
+    for (const std::shared_ptr<const TDataFile>& file : ShownFiles()) {
+        subscriptions.emplace_back(file, *this);
     }
     Subscriptions = std::move(subscriptions);
 }
 
-void TChildGraphWindow::OnFileGrew(const TDataFile&) {
-    FileGrew();
+void TChildGraphWindow::OnFileGrew(const TDataFile& file) {
+    if (Shows(file)) {
+        FileGrew();
+    }
 }
 
-void TChildGraphWindow::OnFileReloaded(const TDataFile& previous,
-                                       const std::shared_ptr<const TDataFile>& reloaded) {
-    if (Shows(previous)) {
-        SwitchFile(reloaded);
+std::vector<std::string> TChildGraphWindow::OnFileReloaded(
+    const TDataFile& previous, const std::shared_ptr<const TDataFile>& reloaded) {
+    // The files shown in place of `previous`: itself, and those waiting for it to be read again.
+    std::vector<std::shared_ptr<const TDataFile>> shown;
+    for (const std::shared_ptr<const TDataFile>& file : ShownFiles()) {
+        const bool waits = std::ranges::any_of(Waiting, [&](const TWaitingFile& w) {
+            return w.Shown == file.get() && w.Since.get() == &previous;
+        });
+        if (file.get() == &previous || waits) {
+            shown.push_back(file);
+        }
     }
+    std::vector<std::string> lost;
+    for (std::shared_ptr<const TDataFile>& file : shown) {
+        for (std::string& name : TakeReloaded(std::move(file), reloaded)) {
+            lost.push_back(std::move(name));
+        }
+    }
+    return lost;
+}
+
+std::vector<std::string> TChildGraphWindow::TakeReloaded(
+    std::shared_ptr<const TDataFile> shown, const std::shared_ptr<const TDataFile>& file) {
+    std::vector<std::string> lost;
+    for (const std::size_t column : ColumnsOf(*shown)) {
+        if (!SameColumnIn(*shown, column, *file)) {
+            lost.push_back(shown->ColumnName(column));
+        }
+    }
+    std::erase_if(Waiting, [&](const TWaitingFile& w) { return w.Shown == shown.get(); });
+    if (lost.empty()) {
+        SwitchFile(std::move(shown), file);
+    } else {
+        Waiting.push_back({shown.get(), file, TFileSubscription(file, *this)});
+    }
+    return lost;
 }
 
 void TChildGraphWindow::AutoScale() {
@@ -137,14 +221,39 @@ void TChildGraphWindow::SyncScrollBars() {
     }
 }
 
+void TChildGraphWindow::ShowFileNames(bool shown) {
+    if (shown == FileNamesShown) {
+        return;
+    }
+    FileNamesShown = shown;
+    // Before its set-up the window has no caption yet: it shows the names then.
+    if (!Caption.empty()) {
+        ShowCaption();
+    }
+}
+
+void TChildGraphWindow::ShowCaption() {
+    // Decoded apart: a name and a file name need not be in one encoding.
+    ShownCaption = DecodeText(Caption);
+    // A table is named even alone: nothing else in the window says where its curves come from.
+    bool tables = false;
+    QString files;
+    for (const std::shared_ptr<const TDataFile>& file : ShownFiles()) {
+        const std::shared_ptr<TCurveSource> source = CurveSourceOf(*file);
+        tables = tables || source;
+        files += (files.isEmpty() ? QString() : QStringLiteral(", ")) +
+                 (source ? source->Title() : DecodeText(FileTitle(*file)));
+    }
+    if (FileNamesShown || tables) {
+        ShownCaption += QStringLiteral(" \u2014 ") + files;
+    }
+    SetCaption(ShownCaption);
+}
+
 void TChildGraphWindow::SetupWindow() {
     TMDIChild::SetupWindow();
     Caption = Graph.YName + " / " + Graph.XName;
-    ShownCaption = DecodeText(Caption);
-    if (const std::shared_ptr<TCurveSource> source = CurveSourceOf(*Graph.Curves.front().File)) {
-        ShownCaption += source->CaptionSuffix();
-    }
-    SetCaption(ShownCaption);
+    ShowCaption();
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
     SyncScrollBars();
@@ -201,6 +310,8 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvCommandEnable(CM_LEGEND, &TChildGraphWindow::CeLegend),
         EvCommand(CM_GRID, &TChildGraphWindow::CmGrid),
         EvCommandEnable(CM_GRID, &TChildGraphWindow::CeGrid),
+        EvCommand(CM_FOLLOWEND, &TChildGraphWindow::CmFollowEnd),
+        EvCommandEnable(CM_FOLLOWEND, &TChildGraphWindow::CeFollowEnd),
         EvMessage(WM_LBUTTONDOWN, &TChildGraphWindow::EvLButtonDown),
         EvMessage(WM_LBUTTONUP, &TChildGraphWindow::EvLButtonUp),
         EvMessage(WM_MOUSEMOVE, &TChildGraphWindow::EvMouseMove),
@@ -212,7 +323,12 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvChildNotifyAll(VScrollBarId, &TChildGraphWindow::VScrollNotify),
     };
     // A table's curves draw samples, not its rows: there are no visible rows to write.
-    if (HasFeeds() && key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEEXPORTDATA) {
+    const bool exportData =
+        HasFeeds() && key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEEXPORTDATA;
+    // Following the end slides along time: a phase plane has no end to follow.
+    const bool followEnd = key.Id == CM_FOLLOWEND && (key.Kind == TEventKey::TKind::Command ||
+                                                      key.Kind == TEventKey::TKind::CommandEnable);
+    if (exportData || (followEnd && !AgainstTime())) {
         return TMDIChild::Find(key);
     }
     if (const TResponseEntry* e = table.Find(key)) {

@@ -25,6 +25,7 @@
 
 class TClientDC;
 class TScrollBar;
+struct TExportChoice;
 
 // Each window is subscribed to the files its curves show, and learns through that of their
 // changes.
@@ -40,16 +41,22 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     // Takes the curves' full view as the view, and records it as the full and the previous view.
     void AutoScale();
     // The file shown has grown: a window on its full view takes the new full view, one zoomed or
-    // scaled by hand keeps its view; the picture is drawn again.
+    // scaled by hand keeps its view (or, following the end, slides it to the newest samples);
+    // unzooming reaches the new full view. The picture is drawn again.
     virtual void FileGrew();
-    // Shows `file`, the file shown read again whole, with the same columns: every curve takes its
-    // columns from it. Then as FileGrew.
-    virtual void SwitchFile(std::shared_ptr<const TDataFile> file);
+    // Shows `file`, the file `shown` read again whole, in place of `shown`: every curve of
+    // `shown` takes the columns of the same names from `file`, which has them all. Then as
+    // FileGrew.
+    virtual void SwitchFile(std::shared_ptr<const TDataFile> shown,
+                            std::shared_ptr<const TDataFile> file);
+    // The columns of `file` that the window draws from, each once.
+    virtual std::vector<std::size_t> ColumnsOf(const TDataFile& file) const;
     // What the window's subscriptions tell of the files it shows: FileGrew, and SwitchFile to a
-    // file read again.
+    // file read again that has the columns shown. A file read again without them stays shown as
+    // it was, and the window waits for the file to be read again with them.
     void OnFileGrew(const TDataFile& file) override;
-    void OnFileReloaded(const TDataFile& previous,
-                        const std::shared_ptr<const TDataFile>& reloaded) override;
+    std::vector<std::string> OnFileReloaded(
+        const TDataFile& previous, const std::shared_ptr<const TDataFile>& reloaded) override;
     // Scale factors for a client area of `width` x `height` pixels and the current view.
     void UpdateScales(int width, int height);
     void SyncScrollBars();
@@ -59,6 +66,9 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void SetupWindow() override;
     // The graph's picture in the current mapping (DrawGraph).
     void Paint(TDC& dc, bool erase, const TRect& rect) override;
+    // The picture on a client area of `size`: the current view laid out anew for it, or at the
+    // client area's own size as Paint draws it.
+    void PaintPicture(TDC& dc, TSize size);
 
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -74,8 +84,12 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void CmMeasures();
     void CmLegend();
     void CmGrid();
+    // "Suivre la fin", for graphs against time: the view keeps its width and slides to the
+    // newest samples as the file grows.
+    void CmFollowEnd();
     void CeLegend(TCommandEnabler& enabler);
     void CeGrid(TCommandEnabler& enabler);
+    void CeFollowEnd(TCommandEnabler& enabler);
     void HScrollNotify(uint code);
     void VScrollNotify(uint code);
     void EvMouseMove(uint modKeys, const TPoint& point);
@@ -99,6 +113,12 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
+    // The files the curves draw from, each once, in curve order.
+    std::vector<std::shared_ptr<const TDataFile>> ShownFiles() const;
+    // Whether every curve is drawn against its file's time column, the first.
+    bool AgainstTime() const;
+    // With several files open, the caption names the files shown after the graph's names.
+    void ShowFileNames(bool shown);
     // The first curve's columns: the one-curve window's curve.
     const TDdoubleColl& XData() const { return Graph.Curves.front().XData(); }
     const TDdoubleColl& YData() const { return Graph.Curves.front().YData(); }
@@ -118,19 +138,34 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     template <class>
     friend struct TGraphWindowProbe;
 
+    // Offered by the next export, from any window (GraphExport.h).
+    static TExportChoice LastExport;
+
     TView View;  // the view shown
 
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };
 
+    // A file still shown though it was read again without some of the columns shown: the
+    // window is subscribed to the file read since, so as to take its columns from it once they
+    // are back.
+    struct TWaitingFile {
+        const TDataFile* Shown;
+        std::shared_ptr<const TDataFile> Since;
+        TFileSubscription Subscription;
+    };
+
     // One per file that a curve shows, however many curves show it.
     std::vector<TFileSubscription> Subscriptions;
     // One per curve: null for a curve of a loaded file.
     std::vector<std::unique_ptr<TCurveFeed>> Feeds;
+    std::vector<TWaitingFile> Waiting;
     bool HasScrollBars;
     bool Dragging = false;
     TCursorDrag CursorDrag = TCursorDrag::None;
     bool ZoomUndone = true;
+    bool FollowEnd = false;
+    bool FileNamesShown = false;
     TGraphOptions Options;
     std::unique_ptr<TClientDC> DragDC;
     TPoint DragStart, DragEnd;
@@ -142,7 +177,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     TView FullView;
     std::unique_ptr<TPrinter> Printer;  // made when the window first prints
     TPrintDialog::TData PrintData;      // this window's printer settings
-    // Caption as shown, decoded once: the read-out adds to it on every mouse move.
+    // Caption as shown, decoded once, with the files' names when they are shown: the read-out
+    // adds to it on every mouse move.
     QString ShownCaption;
     TDrawnNames DrawnNames;
 
@@ -168,4 +204,12 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void FeedChanged();
     // The status bar says what FeedStatus says, when this is the active window.
     void ShowFeedStatus() const;
+    // Takes `file`, read again in place of `shown`, or waits for it to be read again with the
+    // columns shown; returns the names of those it lacks.
+    std::vector<std::string> TakeReloaded(std::shared_ptr<const TDataFile> shown,
+                                          const std::shared_ptr<const TDataFile>& file);
+    // The view slid to end at the newest abscissa, its width kept; its ordinates follow the full
+    // view when they were those of `oldFull`, the full view before.
+    void SlideToEnd(const TView& oldFull);
+    void ShowCaption();
 };

@@ -7,12 +7,12 @@
 
 namespace {
 
-// The ordinate of `curve` at its sample at or before `at`.
+// The ordinate of `curve` at its sample at or before `at`, where the curve is drawn.
 std::optional<double> ValueAt(const TCurve& curve, const std::optional<double>& at) {
     if (!at) {
         return std::nullopt;
     }
-    const std::optional<std::size_t> sample = SampleAtOrBefore(curve.XData(), *at);
+    const std::optional<std::size_t> sample = SampleAtOrBefore(curve.XData(), *at - curve.XOffset);
     const TDdoubleColl& y = curve.YData();
     // A column that a short last row left without this sample has no value there.
     if (!sample || *sample >= y.GetItemsInContainer()) {

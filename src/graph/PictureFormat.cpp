@@ -1,5 +1,8 @@
 #include "graph/PictureFormat.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/TextBytes.h"
 
 namespace {
@@ -16,6 +19,16 @@ char Lower(char c) {
 }
 
 }  // namespace
+
+TSize TPictureSize::Layout() const {
+    const auto side = [this](int pixels) { return std::max(1, int(std::lround(pixels / Scale))); };
+    return {side(Width), side(Height)};
+}
+
+double DefaultPictureScale(int width, int height) {
+    return std::max(1.0, std::min(double(width) / ReferencePictureSize.cx,
+                                  double(height) / ReferencePictureSize.cy));
+}
 
 std::span<const TPictureFormatEntry> PictureFormats() {
     return Formats;

@@ -88,15 +88,20 @@ TCandidates Candidates(const TGraph& graph, double low, double high) {
     }
     const TCurve& front = graph.Curves.front();
     const bool shared = std::ranges::all_of(graph.Curves, [&](const TCurve& curve) {
-        return curve.File == front.File && curve.XColumn == front.XColumn;
+        return curve.File == front.File && curve.XColumn == front.XColumn &&
+               curve.XOffset == front.XOffset;
     });
     const TDdoubleColl& x = front.XData();
     if (!shared || !x.IsNonDecreasing()) {
         return {0, pairs, false};
     }
+    // The abscissas as drawn: the column's shifted by the curves' offset.
+    const double offset = front.XOffset;
     const std::span<const double> values = x.Values();
-    const auto first = std::lower_bound(values.begin(), values.end(), low);
-    const auto last = std::upper_bound(first, values.end(), high);
+    const auto first = std::lower_bound(values.begin(), values.end(), low,
+                                        [offset](double v, double l) { return v + offset < l; });
+    const auto last = std::upper_bound(first, values.end(), high,
+                                       [offset](double h, double v) { return h < v + offset; });
     return {static_cast<std::size_t>(first - values.begin()),
             std::min(pairs, static_cast<std::size_t>(last - values.begin())), true};
 }
@@ -106,7 +111,7 @@ bool Visible(const TGraph& graph, std::size_t k, double low, double high) {
     return std::ranges::any_of(graph.Curves, [&](const TCurve& curve) {
         const TDdoubleColl& x = curve.XData();
         return k < x.GetItemsInContainer() && k < curve.YData().GetItemsInContainer() &&
-               x[k] >= low && x[k] <= high;
+               x[k] + curve.XOffset >= low && x[k] + curve.XOffset <= high;
     });
 }
 

@@ -12,6 +12,11 @@ TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
                                                bool scrollBars)
     : TChildMultiGraphWindow(parent, MultiCurveGraph(file, x, curves), scrollBars) {}
 
+TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent,
+                                               const std::vector<TCurveColumns>& curves,
+                                               bool scrollBars)
+    : TChildMultiGraphWindow(parent, MultiCurveGraph(curves), scrollBars) {}
+
 TChildMultiGraphWindow::TChildMultiGraphWindow(TMDIClient& parent, TGraph graph, bool scrollBars)
     : TChildGraphWindow(parent, "Multi__", std::move(graph), scrollBars) {}
 

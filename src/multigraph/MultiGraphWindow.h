@@ -13,6 +13,9 @@ class TChildMultiGraphWindow : public TChildGraphWindow {
     // The columns `curves` of `file` against its column `x`, in curve order.
     TChildMultiGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file, std::size_t x,
                            const std::vector<std::size_t>& curves, bool scrollBars);
+    // The curves `curves`, of one file or several, against time.
+    TChildMultiGraphWindow(TMDIClient& parent, const std::vector<TCurveColumns>& curves,
+                           bool scrollBars);
     ~TChildMultiGraphWindow() override;
 
     const TResponseEntry* Find(const TEventKey& key) const override;

@@ -1,12 +1,21 @@
 #include "multigraph/MultiPhaseGraphWindow.h"
 
+#include <utility>
+
 #include "framework/Module.h"
 
 TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent,
                                                          std::shared_ptr<const TDataFile> file,
                                                          const std::vector<std::size_t>& xColumns,
                                                          const std::vector<std::size_t>& yColumns)
-    : TChildMultiGraphWindow(parent, PhaseGraph(file, xColumns, yColumns), false) {}
+    : TChildMultiPhaseGraphWindow(parent, PhaseGraph(file, xColumns, yColumns)) {}
+
+TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent,
+                                                         const std::vector<TCurveColumns>& curves)
+    : TChildMultiPhaseGraphWindow(parent, PhaseGraph(curves)) {}
+
+TChildMultiPhaseGraphWindow::TChildMultiPhaseGraphWindow(TMDIClient& parent, TGraph graph)
+    : TChildMultiGraphWindow(parent, std::move(graph), false) {}
 
 TChildMultiPhaseGraphWindow::~TChildMultiPhaseGraphWindow() = default;
 

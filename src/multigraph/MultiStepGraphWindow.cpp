@@ -20,8 +20,17 @@ TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent,
                                                        std::size_t timeColumn,
                                                        const std::vector<std::size_t>& xColumns,
                                                        const std::vector<std::size_t>& yColumns)
-    : TChildMultiPhaseGraphWindow(parent, file, xColumns, yColumns),
-      TimeFile(std::move(file)),
+    : TChildMultiStepGraphWindow(parent, PhaseGraph(file, xColumns, yColumns), file, timeColumn) {}
+
+TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent,
+                                                       const std::vector<TCurveColumns>& curves)
+    : TChildMultiStepGraphWindow(parent, PhaseGraph(curves), curves.front().File, 0) {}
+
+TChildMultiStepGraphWindow::TChildMultiStepGraphWindow(TMDIClient& parent, TGraph graph,
+                                                       std::shared_ptr<const TDataFile> timeFile,
+                                                       std::size_t timeColumn)
+    : TChildMultiPhaseGraphWindow(parent, std::move(graph)),
+      TimeFile(std::move(timeFile)),
       TimeColumn(timeColumn) {
     // The children are created in this order when the window is.
     StepScrollBar = new TScrollBar(this, StepScrollBarId, 34, 2, 120, 16, true);
@@ -59,9 +68,21 @@ void TChildMultiStepGraphWindow::FileGrew() {
     TChildMultiPhaseGraphWindow::FileGrew();
 }
 
-void TChildMultiStepGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> file) {
-    TimeFile = file;
-    TChildMultiPhaseGraphWindow::SwitchFile(std::move(file));
+void TChildMultiStepGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> shown,
+                                            std::shared_ptr<const TDataFile> file) {
+    if (TimeFile == shown) {
+        TimeColumn = *SameColumnIn(*shown, TimeColumn, *file);
+        TimeFile = file;
+    }
+    TChildMultiPhaseGraphWindow::SwitchFile(std::move(shown), std::move(file));
+}
+
+std::vector<std::size_t> TChildMultiStepGraphWindow::ColumnsOf(const TDataFile& file) const {
+    std::vector<std::size_t> columns = TChildMultiPhaseGraphWindow::ColumnsOf(file);
+    if (TimeFile.get() == &file && std::ranges::find(columns, TimeColumn) == columns.end()) {
+        columns.push_back(TimeColumn);
+    }
+    return columns;
 }
 
 TGraphOptions TChildMultiStepGraphWindow::PictureOptions() const {

@@ -21,13 +21,18 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     TChildMultiStepGraphWindow(TMDIClient& parent, std::shared_ptr<const TDataFile> file,
                                std::size_t timeColumn, const std::vector<std::size_t>& xColumns,
                                const std::vector<std::size_t>& yColumns);
+    // The phase-plane curves `curves`, of one file or several, replayed along the time column of
+    // the first curve's file.
+    TChildMultiStepGraphWindow(TMDIClient& parent, const std::vector<TCurveColumns>& curves);
     ~TChildMultiStepGraphWindow() override;
 
     void SetupWindow() override;
     // The replay goes on over the longer columns: the scroll bar reaches the new samples.
     void FileGrew() override;
-    // The time column is read again from `file` too.
-    void SwitchFile(std::shared_ptr<const TDataFile> file) override;
+    // The time column is read again from `file` too when it is a column of `shown`.
+    void SwitchFile(std::shared_ptr<const TDataFile> shown,
+                    std::shared_ptr<const TDataFile> file) override;
+    std::vector<std::size_t> ColumnsOf(const TDataFile& file) const override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
     // Handlers.
@@ -50,12 +55,16 @@ class TChildMultiStepGraphWindow : public TChildMultiPhaseGraphWindow {
     template <class>
     friend struct TMultiStepGraphProbe;
 
+    // The window over `graph`, replayed along column `timeColumn` of `timeFile`.
+    TChildMultiStepGraphWindow(TMDIClient& parent, TGraph graph,
+                               std::shared_ptr<const TDataFile> timeFile, std::size_t timeColumn);
+
     bool Running = false;
     unsigned int Step = 0;          // the sample shown; the scroll bar's position follows it
     TButton* PlayButton = nullptr;  // child controls, owned as children
     TButton* StopButton = nullptr;
     TScrollBar* StepScrollBar = nullptr;
-    // The time column is column TimeColumn of TimeFile, the file of the curves.
+    // The time column is column TimeColumn of TimeFile, the first curve's file.
     std::shared_ptr<const TDataFile> TimeFile;
     std::size_t TimeColumn = 0;
 

@@ -94,6 +94,47 @@ constexpr TControlTemplate MultiPhaseControls[] = {
     {2, PushButton, "Annuler", 167, 130, 50, 23, Button},
 };
 
+// DIALOG_MULTI with several files open: the file chooser above the list, each file's time
+// offset under the columns.
+constexpr TControlTemplate MultiFilesControls[] = {
+    {NoControlId, Static, "&Fichier :", 14, 10, 41, 8, Label},
+    {110, ComboBox, "", 59, 7, 79, 86, DropDownCombo},
+    {NoControlId, Static, "&Courbes sélectionées :", 5, 38, 52, 17, Label},
+    {103, ListBox, "", 59, 33, 79, 73, CurveList | CS_TabStop},
+    {104, PushButton, "&Ajouter", 149, 37, 33, 14, Button},
+    {105, PushButton, "&Enlever", 193, 37, 33, 14, Button},
+    {NoControlId, Static, "&Colonnes :", 14, 114, 41, 8, Label},
+    {102, ComboBox, "", 59, 111, 79, 86, DropDownCombo},
+    {NoControlId, Static, "&Décalage en temps :", 5, 132, 52, 17, Label},
+    {111, Edit, "", 59, 132, 79, 12, NumberEdit},
+    {1, PushButton, "OK", 168, 75, 50, 23, DefaultButton},
+    {2, PushButton, "Annuler", 168, 122, 50, 23, Button},
+};
+
+// DIALOG_MULTIPHASE with several files open: a file chooser above each list.
+constexpr TControlTemplate MultiPhaseFilesControls[] = {
+    {NoControlId, Static, "&Abscisses :", 7, 4, 36, 8, Label},
+    {NoControlId, Static, "&Fichier :", 7, 20, 36, 8, Label},
+    {110, ComboBox, "", 59, 17, 79, 86, DropDownCombo},
+    {NoControlId, Static, "&Courbes sélectionées :", 5, 37, 52, 17, Label},
+    {103, ListBox, "", 59, 32, 79, 73, CurveList},
+    {104, PushButton, "&Ajouter", 5, 59, 33, 14, Button},
+    {105, PushButton, "&Enlever", 5, 80, 33, 14, Button},
+    {NoControlId, Static, "&Colonnes :", 6, 112, 41, 8, Label},
+    {102, ComboBox, "", 59, 110, 79, 86, DropDownCombo},
+    {NoControlId, Static, "&Ordonnées :", 168, 4, 41, 8, Label},
+    {NoControlId, Static, "&Fichier :", 168, 20, 36, 8, Label},
+    {111, ComboBox, "", 222, 17, 79, 86, DropDownCombo},
+    {NoControlId, Static, "&Courbes sélectionées :", 168, 37, 52, 17, Label},
+    {106, ListBox, "", 222, 32, 79, 73, CurveList},
+    {107, PushButton, "&Ajouter", 168, 59, 33, 14, Button},
+    {108, PushButton, "&Enlever", 168, 80, 33, 14, Button},
+    {NoControlId, Static, "&Colonnes :", 169, 112, 41, 8, Label},
+    {109, ComboBox, "", 222, 110, 79, 86, DropDownCombo},
+    {1, PushButton, "OK", 87, 148, 50, 23, DefaultButton},
+    {2, PushButton, "Annuler", 167, 148, 50, 23, Button},
+};
+
 constexpr TControlTemplate ProprietesControls[] = {
     {NoControlId, Static, "&Courbe :", 13, 18, 41, 8, Label},
     {102, ComboBox, "", 47, 16, 67, 85, DropDownCombo},
@@ -149,6 +190,10 @@ constexpr TDialogTemplate Dialogs[] = {
      DialogStyle, ProprietesControls},
     {"DIALOG_CLICKHOUSE", "Ouvrir une table ClickHouse", 60, 50, 262, 214, DialogFont,
      DialogFontPoints, DialogStyle, ClickHouseControls},
+    {"DIALOG_MULTIFICHIERS", "Nouveau Multi Graphes ( en fonction du temps )", 85, 72, 243, 165,
+     DialogFont, DialogFontPoints, DialogStyle, MultiFilesControls},
+    {"DIALOG_MULTIPHASEFICHIERS", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 185,
+     DialogFont, DialogFontPoints, DialogStyle, MultiPhaseFilesControls},
 };
 
 }  // namespace

@@ -37,8 +37,13 @@ constexpr TMenuItemResource GraphItems[] = {
 };
 
 constexpr TMenuItemResource OptionItems[] = {
-    {CM_SCALES, "&Echelles"},  {CM_LINEOPTIONS, "&Traits"},   {0, ""},
-    {CM_MEASURES, "&Mesures"}, {CM_LEGEND, "&Légende", true}, {CM_GRID, "&Grille", true},
+    {CM_SCALES, "&Echelles"},
+    {CM_LINEOPTIONS, "&Traits"},
+    {0, ""},
+    {CM_MEASURES, "&Mesures"},
+    {CM_LEGEND, "&Légende", true},
+    {CM_GRID, "&Grille", true},
+    {CM_FOLLOWEND, "&Suivre la fin", true},
 };
 
 constexpr TMenuItemResource WindowItems[] = {

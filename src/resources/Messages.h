@@ -19,6 +19,10 @@ inline QString SelectionErrorCaption() {
 inline QString MainWindowCaption(const QString& fileName) {
     return QStringLiteral("Tracé des courbes de ") + fileName;
 }
+// The main window's, started with no file.
+inline QString EmptyMainWindowCaption() {
+    return QStringLiteral("Tracé des courbes");
+}
 
 // Texts.
 inline QString OutOfMemoryText() {

@@ -43,6 +43,9 @@ constexpr TStringResource Strings[] = {
      "milieu)"},
     {CM_LEGEND, "Affiche ou masque la légende des courbes de la fenêtre active"},
     {CM_GRID, "Affiche ou masque la grille des graphes de la fenêtre active"},
+    {CM_FOLLOWEND,
+     "Fait défiler la vue de la fenêtre active avec les dernières données du fichier, en gardant "
+     "sa largeur"},
     // "Fenê&tres"
     {HINT_WINDOWPOPUP, "Manipulation des fenêtres"},
     {CM_CASCADECHILDREN, "Cascade les fenêtres ouvertes"},

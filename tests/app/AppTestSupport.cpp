@@ -4,8 +4,11 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -56,6 +59,9 @@ void WaitForStartup(TApplication& app) {
 
 TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
     : Module(ProgramResources()) {
+    // The pointer is the process's, left wherever an earlier test put it: kept off the new
+    // frame, it shows no tool button's hint in the status bar that the test would read.
+    QCursor::setPos(-10000, -10000);
     TModule::SetDefault(&Module);
     SetArguments(arguments);
     Application = std::make_unique<TTestGraphApp>();
@@ -155,6 +161,25 @@ QWidget* FocusActiveGraph(TStartedApp& plotix) {
     }
     graph->GetHandle()->setFocus();
     return graph->GetHandle();
+}
+
+QMenu* WindowMenu(TStartedApp& plotix) {
+    for (QAction* a : plotix.Window().menuBar()->actions()) {
+        if (a->text() == QString::fromUtf8("Fenê&tres")) {
+            emit a->menu()->aboutToShow();
+            return a->menu();
+        }
+    }
+    return nullptr;
+}
+
+QStringList WindowEntries(QMenu& menu) {
+    QStringList entries;
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = actions.size() - 1; i >= 0 && !actions[i]->isSeparator(); --i) {
+        entries.prepend(actions[i]->text());
+    }
+    return entries;
 }
 
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs) {

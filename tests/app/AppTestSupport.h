@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 
 class QComboBox;
 class QDialog;
+class QMenu;
 class QPushButton;
 
 // Data files in a directory of their own, removed with it.
@@ -79,6 +81,15 @@ struct TOpenFilesProbe {
 
     // The follower of the file installed last.
     TFileFollower& NewestFollower() { return *Files.Entries.back()->Follower; }
+    // The follower of the file installed from `path`, the last one of that path.
+    TFileFollower& FollowerOf(const std::string& path) {
+        for (auto entry = Files.Entries.rbegin(); entry != Files.Entries.rend(); ++entry) {
+            if ((*entry)->Path == path) {
+                return *(*entry)->Follower;
+            }
+        }
+        throw std::logic_error("no file installed from " + path);
+    }
 
     TOpenFiles& Files;
 };
@@ -123,6 +134,11 @@ QStringList EntriesOf(const QComboBox& combo);
 // Activates the main window and puts the focus in its active graph window, as a user clicking
 // into it does; returns the graph's widget, or null (with a test failure) when there is none.
 QWidget* FocusActiveGraph(TStartedApp& plotix);
+
+// The window menu, filled as when it opens; null when missing.
+QMenu* WindowMenu(TStartedApp& plotix);
+// The entries after the menu's own commands: the windows, and "Autres fenêtres..." past nine.
+QStringList WindowEntries(QMenu& menu);
 
 // The windows' captions, in order.
 QStringList Captions(const std::vector<TChildGraphWindow*>& graphs);

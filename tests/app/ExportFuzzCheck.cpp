@@ -41,6 +41,9 @@ std::string ParseFault(const Strings& arguments) {
         request.Height > MaxExportSide) {
         return "a size out of range taken";
     }
+    if (request.Scale && !(*request.Scale >= 1 && *request.Scale <= MaxPictureScale)) {
+        return "a scale out of range taken";
+    }
     if (std::find(arguments.begin(), arguments.end(), request.DataFile) == arguments.end()) {
         return "a data file that is no argument";
     }

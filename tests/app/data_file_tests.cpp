@@ -24,9 +24,9 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
     TModalScript script({
         [](QDialog& d) { ButtonOf(d, IDOK)->click(); },  // a multi-curve window of a
         [](QDialog& d) {
-            // The time graph's choices are the second file's columns.
-            EXPECT_EQ(EntriesOf(*ComboOf(d, 102)), (QStringList{"u", "b", "c"}));
-            Pick(*ComboOf(d, 102), 2);
+            // The time graph's choices are the columns of the active window's file, the first.
+            EXPECT_EQ(EntriesOf(*ComboOf(d, 102)), (QStringList{"t", "a"}));
+            Pick(*ComboOf(d, 102), 1);
             ButtonOf(d, IDOK)->click();
         },
     });
@@ -54,19 +54,20 @@ TEST(DataFile, WindowsKeepTheirFileWhenTheClientLoadsAnother) {
         EXPECT_TRUE(RecordPaint(*firstWindows[i]) == pictures[i]);
     }
 
-    // The Graphes commands open the current file's columns.
+    // The Graphes commands open the columns of the active window's file; with two files open,
+    // the window names its own.
     plotix.Command(CM_TIMEGRAPH);
     EXPECT_TRUE(script.Boxes.empty());
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 3u);
-    EXPECT_EQ(Probe(*graphs[2]).File, client.CurrentFile());
-    EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("c / u"));
+    EXPECT_EQ(Probe(*graphs[2]).File, first.lock());
+    EXPECT_EQ(graphs[2]->GetCaption(), QStringLiteral("a / t \u2014 first.txt"));
 
     // The first file goes with the last window showing it.
-    for (TChildGraphWindow* w : firstWindows) {
+    for (TChildGraphWindow* w : graphs) {
         w->CloseWindow();
     }
-    EXPECT_EQ(plotix.Graphs().size(), 1u);
+    EXPECT_EQ(plotix.Graphs().size(), 0u);
     EXPECT_TRUE(first.expired());
 }
 

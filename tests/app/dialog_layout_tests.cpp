@@ -83,4 +83,31 @@ TEST(DialogLayout, LongColumnNamesNeverPutAControlOverAnother) {
     }
 }
 
+// With two files open, long names in the dialogs that offer every file's columns, and a long
+// file name in their choosers.
+TEST(DialogLayout, TheDialogsOfSeveralFilesToo) {
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("long.txt", LongNames)});
+    plotix.Client().OpenFile(dir.Write("releve_du_second_banc_d_essai_de_decembre.txt", LongNames));
+    RunEventsUntil([&] { return !plotix.Files().Opening(); });
+    struct TCase {
+        const char* Dialog;
+        uint Command;
+    };
+    const TCase cases[] = {
+        {"DIALOG_MULTIFICHIERS", CM_MULTIGRAPH},
+        {"DIALOG_MULTIPHASEFICHIERS", CM_MULTIPHASEGRAPH},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dialog);
+        std::string faults = "the dialog never ran";
+        TModalScript script({[&faults](QDialog& d) {
+            EXPECT_NE(ComboOf(d, 110), nullptr) << "a file chooser";
+            faults = LayoutFaults(d);
+        }});
+        plotix.Command(c.Command);
+        EXPECT_EQ(faults, "");
+    }
+}
+
 }  // namespace

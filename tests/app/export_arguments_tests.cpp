@@ -2,6 +2,7 @@
 // names of the files of the pictures of several columns.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         int Width, Height;
         std::vector<std::string> Columns;
         bool Legend = false, Grid = false;
+        std::optional<double> Scale = std::nullopt;
     };
     const TCase cases[] = {
         {{"--export", "out.png", "d.txt"}, 640, 480, {}},
@@ -36,6 +38,22 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         {{"--legend", "--export", "o.png", "d.txt"}, 640, 480, {}, true, false},
         {{"--export", "o.png", "d.txt", "--grid", "--legend"}, 640, 480, {}, true, true},
         {{"--export", "o.png", "--columns", "--grid", "d.txt"}, 640, 480, {"--grid"}},
+        {{"--scale", "2.5", "--export", "o.png", "--size", "2000x1500", "d.txt"},
+         2000,
+         1500,
+         {},
+         false,
+         false,
+         2.5},
+        {{"--export", "o.svg", "--scale", "1", "d.txt"}, 640, 480, {}, false, false, 1},
+        {{"--export", "o.svg", "d.txt", "--scale", "20.000"}, 640, 480, {}, false, false, 20},
+        {{"--export", "o.pdf", "--scale", "01.25", "--grid", "d.txt"},
+         640,
+         480,
+         {},
+         false,
+         true,
+         1.25},
     };
     for (const TCase& c : cases) {
         Line line{"plotix"};
@@ -49,6 +67,7 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
         EXPECT_EQ(request.Columns, c.Columns);
         EXPECT_EQ(request.Legend, c.Legend);
         EXPECT_EQ(request.Grid, c.Grid);
+        EXPECT_EQ(request.Scale, c.Scale);
         EXPECT_EQ(StartModeOf(line), TStartMode::Export);
     }
 }
@@ -77,6 +96,9 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
         {{"--export", "o.png", "d.txt", "--column"}, "Valeur manquante après --column"},
         {{"--export", "o.png", "--columns", "a", "--columns", "b", "d.txt"},
          "Option donnée deux fois : --columns"},
+        {{"--export", "o.png", "--scale", "2", "--scale", "2", "d.txt"},
+         "Option donnée deux fois : --scale"},
+        {{"--export", "o.png", "d.txt", "--scale"}, "Valeur manquante après --scale"},
     };
     for (const auto& [arguments, reason] : cases) {
         Line line{"plotix"};
@@ -96,6 +118,16 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
                                         request, error, caption))
             << size;
         EXPECT_EQ(error, "Taille incorrecte : " + std::string(size) + sizes);
+    }
+    for (const char* scale : {"0", "0.99", "20.01", "21", "-2", "+2", "2,5", "1e1", "inf", "nan",
+                              ".5", "2.", "2..5", "", " 2", "2 ", "2x", "0x2", "1.5.1"}) {
+        TExportRequest request;
+        std::string error, caption;
+        EXPECT_FALSE(ParseExportRequest({"plotix", "--export", "o.png", "--scale", scale, "d.txt"},
+                                        request, error, caption))
+            << scale;
+        EXPECT_EQ(error, "Échelle incorrecte : " + std::string(scale) +
+                             " (un nombre de 1 à 20, comme 2 ou 2.5)");
     }
 }
 

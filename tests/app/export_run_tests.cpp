@@ -74,6 +74,22 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     const QImage checked = Shown(*multi);
     EXPECT_NE(checked, plain);
     EXPECT_EQ(QImage(scratch.Path("l.png")).convertToFormat(QImage::Format_RGB32), checked);
+
+    // At a scale, the picture of the client area that the size over the scale gives, larger:
+    // the copy's metafile of that window, its header making it 48 units to the inch.
+    request.Output = scratch.Path("big.wmf").toStdString();
+    request.Columns.clear();
+    request.Legend = request.Grid = false;
+    request.Width = 600;
+    request.Height = 400;
+    request.Scale = 2;
+    ASSERT_EQ(RunExport(request), 0);
+    const QByteArray big = FileContent(scratch.Path("big-2-Position.wmf"));
+    const QByteArray copy = FileContent(scratch.Path("z$$$$$.WMF"));
+    ASSERT_EQ(big.size(), copy.size());
+    EXPECT_EQ(big.mid(22), copy.mid(22)) << "the same records after the placeable header";
+    EXPECT_EQ(big.mid(6, 8), copy.mid(6, 8)) << "the same bounds";
+    EXPECT_EQ(big.mid(14, 2), QByteArray("\x30\x00", 2));
 }
 
 // Counts the widgets made while it lives: Qt sends every new widget a Create event, and an

@@ -379,27 +379,6 @@ TEST(Frame, QuitClosesTheMainWindow) {
     EXPECT_EQ(script.DialogsRun, 0);
 }
 
-// The window menu, filled as when it opens; null when missing.
-QMenu* WindowMenu(TStartedApp& plotix) {
-    for (QAction* a : plotix.Window().menuBar()->actions()) {
-        if (a->text() == QString::fromUtf8("Fenê&tres")) {
-            emit a->menu()->aboutToShow();
-            return a->menu();
-        }
-    }
-    return nullptr;
-}
-
-// The entries after the menu's own commands: the windows, and "Autres fenêtres..." past nine.
-QStringList WindowEntries(QMenu& menu) {
-    QStringList entries;
-    const QList<QAction*> actions = menu.actions();
-    for (qsizetype i = actions.size() - 1; i >= 0 && !actions[i]->isSeparator(); --i) {
-        entries.prepend(actions[i]->text());
-    }
-    return entries;
-}
-
 // The menu lists the first nine windows; past them "Autres fenêtres..." lists every window, the
 // active one selected, and activates the one picked. Annuler changes nothing.
 TEST(Frame, WindowMenuListsNineWindowsThenOffersTheRest) {

@@ -138,7 +138,7 @@ TEST(LoadTask, ShowsTheFileAndItsButtonCancels) {
 TEST(LoadTask, EachOfSeveralTasksReportsOnceWithItsOwnResult) {
     TDataDir dir;
     const std::string small = dir.Write("small.txt", "t x\n0 1\n1 2\n");
-    const std::string bad = dir.Write("bad.txt", "t x\n0 1,5\n");
+    const std::string bad = dir.Write("bad.txt", "t x\n0 1.5.1\n");
     TReports quick, failing, missing, cancelled, large;
     auto quickTask = std::make_unique<TLoadTask>(small, "small.txt", quick.Sink());
     RunEventsUntil([&] { return quickTask->Reported(); });

@@ -73,7 +73,9 @@ TEST(Open, OuvrirOpensTheFileBesideTheWindowsOfTheFirst) {
     EXPECT_EQ(client.CurrentFile()->FileName(), user.Path);
     ASSERT_EQ(client.ColumnCount(), 3);
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
-    EXPECT_EQ(Captions(graphs), (QStringList{"a / t", "b / u", "c / u"}));
+    // With two files open, each window names its own.
+    EXPECT_EQ(Captions(graphs), (QStringList{"a / t \u2014 first.txt", "b / u \u2014 second.dat",
+                                             "c / u \u2014 second.dat"}));
     EXPECT_EQ(plotix.ActiveGraph(), graphs.back());
 
     // The client holds the second file only; the first window keeps its own and draws it as
@@ -97,7 +99,7 @@ TEST(Open, AFileThatCannotBeReadChangesNothingAndTheProgramGoesOn) {
         std::string Path;
         QString Text;
     };
-    const std::string bad = dir.Write("bad.txt", "t a\n0 x\n");
+    const std::string bad = dir.Write("bad.txt", "t a\n0 1.2.3\n");
     const std::string missing = dir.PathOf("missing.txt");
     const TCase cases[] = {
         {"refused", bad,
@@ -142,7 +144,9 @@ TEST(Open, FilesDroppedOnTheFrameOpenInTurn) {
     TModalScript script;
     WaitForOpens(plotix);
     EXPECT_TRUE(script.Boxes.empty());
-    EXPECT_EQ(Captions(plotix.Graphs()), (QStringList{"a / t", "b / t", "c / s", "d / s"}));
+    EXPECT_EQ(Captions(plotix.Graphs()),
+              (QStringList{"a / t \u2014 first.txt", "b / t \u2014 second.txt",
+                           "c / s \u2014 third.txt", "d / s \u2014 third.txt"}));
     EXPECT_EQ(plotix.Window().windowTitle(),
               QStringLiteral("Tracé des courbes de ") + QString::fromStdString(third));
 

@@ -249,9 +249,11 @@ TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
     const std::string missing = dir.PathOf("<b>absent</b>.txt");
     const std::string folder = dir.PathOf("");
     const std::string empty = dir.Write("empty.txt", "");
-    const std::string blank = dir.Write("blank.txt", "  \t \r\n0 1\n");
-    const std::string late = dir.Write("late.txt", "\nt x\n0 1\n");
-    const std::string comma = dir.Write("comma.txt", "t x\n0 1,5\n");
+    // A blank first line before rows, names on the second line over rows and a decimal comma
+    // read as delimited text: these are refused by every reading.
+    const std::string blank = dir.Write("blank.txt", "  \t \r\n");
+    const std::string late = dir.Write("late.txt", "\nt x\n");
+    const std::string comma = dir.Write("comma.txt", "t x\n0 1.5.1\n");
     const std::string fifo = dir.PathOf("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string locked = dir.Write("locked.txt", "t x\n0 1\n");
@@ -280,7 +282,10 @@ TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
          {late},
          "Mauvais format du fichier " + q(late),
          "Erreur de lecture"},
-        {"a decimal comma", {comma}, "Mauvais format du fichier " + q(comma), "Erreur de lecture"},
+        {"a malformed number",
+         {comma},
+         "Mauvais format du fichier " + q(comma),
+         "Erreur de lecture"},
     };
     std::vector<TFailureCase> all(std::begin(cases), std::end(cases));
     // Permission bits do not stop root.
@@ -315,7 +320,7 @@ TEST(Startup, ErrorsShowTheirMessageAndEndWithStatusOne) {
 
 TEST(Startup, RefusedTokenIsNamedOnStandardError) {
     TDataDir dir;
-    const std::string comma = dir.Write("comma.txt", "t x\n0 1\n2 3,5\n");
+    const std::string comma = dir.Write("comma.txt", "t x\n0 1\n2 3.5.5\n");
     TModalScript script;
     bool shown = true;
     testing::internal::CaptureStderr();
@@ -324,7 +329,7 @@ TEST(Startup, RefusedTokenIsNamedOnStandardError) {
     EXPECT_EQ(status, 1);
     EXPECT_NE(errors.find("Mauvais format du fichier"), std::string::npos) << errors;
     EXPECT_NE(errors.find("line 3"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("3,5"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("3.5.5"), std::string::npos) << errors;
 }
 
 TEST(Startup, OnlyAnExactOptionAsksForHelpOrTheVersion) {

@@ -56,15 +56,7 @@ INSTANTIATE_TEST_SUITE_P(dataFixtures, LoaderFixture, testing::ValuesIn(kFixture
 // The fuzz corpus and the fixtures made of what fuzz runs found (fixtures/fuzz_*.txt): every
 // loader gives what the sequential one gives.
 TEST(LoaderFuzzFixture, EveryLoaderAgreesWithTheSequentialOne) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FUZZ_CORPUS)) {
-        files.push_back(entry.path());
-    }
-    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FIXTURES)) {
-        if (entry.path().filename().string().starts_with("fuzz_")) {
-            files.push_back(entry.path());
-        }
-    }
+    const std::vector<std::filesystem::path> files = FuzzInputs();
     ASSERT_GT(files.size(), 50u);
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());

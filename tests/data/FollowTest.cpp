@@ -12,39 +12,24 @@
 #include <string_view>
 #include <vector>
 
+#include "FollowTesting.h"
 #include "LoaderTesting.h"
 #include "data/ByteSource.h"
 #include "data/Follow.h"
+#include "data/TextRules.h"
 
 namespace {
 
-// Follows a file image as a window would: adopts each step that succeeds, keeps its state on a
-// bad token, and loads the whole image again when told it was rewritten.
-class TFollower {
+// The image follower, its steps taking in the whole rest of the image, its loads expected to
+// succeed, and the load of the image to compare with.
+class TFollower : public TImageFollower {
   public:
     // Starts from nothing read.
     TFollower() = default;
     // Starts from a load of `image`, which must succeed.
-    explicit TFollower(std::string_view image) { Reload(image); }
+    explicit TFollower(std::string_view image) { EXPECT_EQ(Reload(image), ""); }
 
-    void Grow(std::string_view image) {
-        TAppendedBytes appended;
-        appended.FileSize = image.size();
-        appended.Modified = static_cast<std::int64_t>(image.size());
-        appended.Offset = State.Consumed - State.Tail.size();
-        appended.Bytes = std::string(image.substr(appended.Offset));
-        TFollowResult step = ParseAppended(State, appended);
-        Status = step.Status;
-        Detail = step.Detail;
-        if (Status == TFollowStatus::Ok) {
-            ApplyChunk(Store, step.Chunk);
-            State = std::move(step.State);
-        } else if (Status == TFollowStatus::Rewritten) {
-            // Only a header line still open may change what the bytes before meant.
-            EXPECT_FALSE(State.HeaderDone) << "rewritten after a whole header";
-            Reload(image);
-        }
-    }
+    void Grow(std::string_view image) { EXPECT_EQ(TImageFollower::Grow(image, image.size()), ""); }
 
     void ExpectLoadOf(std::string_view image) const {
         const TLoadResult expected = ParseColumnTextSequential(image);
@@ -55,27 +40,6 @@ class TFollower {
             EXPECT_EQ(Status, TFollowStatus::BadFormat);
             EXPECT_EQ(Detail, expected.Detail);
         }
-    }
-
-    TFollowState State;
-    TColumnStore Store;
-    TFollowStatus Status = TFollowStatus::Ok;
-    std::string Detail;
-
-  private:
-    void Reload(std::string_view image) {
-        TLoadResult loaded = ParseColumnTextSequential(image);
-        State = {};
-        if (loaded.Status == TLoadStatus::Ok) {
-            TFollowResult start = StartFollowing(TMemorySource(image), loaded,
-                                                 static_cast<std::int64_t>(image.size()));
-            ASSERT_EQ(start.Status, TFollowStatus::Ok);
-            State = std::move(start.State);
-        } else {
-            Status = TFollowStatus::BadFormat;
-            Detail = loaded.Detail;
-        }
-        Store = std::move(loaded.Store);
     }
 };
 
@@ -166,6 +130,15 @@ const TSplitCase kSplitCases[] = {
 INSTANTIATE_TEST_SUITE_P(dataFollow, FollowSplit, testing::ValuesIn(kSplitCases),
                          CaseName<TSplitCase>);
 
+// The fuzz corpus and the fixtures fuzz runs found, followed as the follower's fuzz target does.
+TEST(FollowFuzzFixture, FollowingInPartsGivesTheWholeLoads) {
+    const std::vector<std::filesystem::path> files = FuzzInputs();
+    ASSERT_GT(files.size(), 50u);
+    for (const std::filesystem::path& file : files) {
+        EXPECT_EQ(FollowAgainstWholeLoads(ReadWholeFile(file)), "") << file.filename();
+    }
+}
+
 // Where the loaders say the text lies, which following goes on from: the same on every loader,
 // for the fixtures and every prefix of them.
 TEST_P(FollowSplit, EveryLoaderFindsTheTextWhereTheReferenceDoes) {
@@ -254,14 +227,15 @@ class TCountingSource final : public TByteSource {
 };
 
 // After a load of megabytes in parallel, following starts from the last token and the tail alone,
-// however long that token, and goes on to the whole load.
+// however long a number may be, and goes on to the whole load.
 TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     std::string rows = "a b\r\n";
     for (std::size_t i = 0; rows.size() < 4 * kMiB; ++i) {
         rows += std::to_string(i) + (i % 2 ? "\r\n" : i % 7 ? " " : "\n\n");
     }
-    const std::string hugeToken = std::string(3 * kMiB, '0') + "7";
+    // The appended "1" makes it the longest number.
+    const std::string longestToken = std::string(kLongestNumber - 2, '0') + "7";
     const struct {
         std::string Name;
         std::string LastToken;
@@ -269,8 +243,9 @@ TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
     } cases[] = {
         {"short last token", "12", rows + "12"},
         {"ending in white space", "", rows + "\n"},
-        {"huge last token", hugeToken, rows + hugeToken},
-        {"huge last token with CRs", hugeToken, rows + "\r0\r" + hugeToken.substr(1) + "\r"},
+        {"longest last token", longestToken, rows + longestToken},
+        {"longest last token with CRs", longestToken,
+         rows + "\r0\r" + longestToken.substr(1) + "\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -280,8 +255,8 @@ TEST(FollowLarge, StartsFromTheLastTokenAloneAndFollowsToTheWholeLoad) {
         const TFollowResult start = StartFollowing(source, loaded);
         ASSERT_EQ(start.Status, TFollowStatus::Ok);
         EXPECT_EQ(start.State.Pending, c.LastToken);
-        // The token read backwards in doubling steps, the tail apart.
-        EXPECT_LE(source.BytesRead, 2 * c.File.size() - 2 * rows.size() + 4096 + 256);
+        // The token read backwards in doubling steps, the head and the tail apart.
+        EXPECT_LE(source.BytesRead, 2 * c.File.size() - 2 * rows.size() + 4096 + 256 + 256);
 
         const std::string whole = c.File + "1 2 x\n";
         TAppendedBytes appended;
@@ -466,6 +441,78 @@ TEST_F(FollowFile, ARewrittenFileIsToBeLoadedAgain) {
         Write(rewrite.Bytes);
         if (rewrite.Touch) {
             Touch();
+        }
+        EXPECT_EQ(Follow(), TFollowStatus::Rewritten);
+    }
+}
+
+// A file grown by a run without white space, as an extension by half a gigabyte of holes makes
+// it: refused with the loader's own detail at the first step in the body, and once the header is
+// longer than any taken in a header left open, however far the run goes on.
+TEST_F(FollowFile, ALongRunIsRefusedOnceItIsLongerThanItMayBe) {
+    const struct {
+        std::string Name;
+        std::string Start;
+        std::size_t Steps;
+        std::string Detail;
+    } cases[] = {
+        {"in the body", "t x\n1 2\n3", 1,
+         "line 3: \"3" + Repeat("\\x00", 39) + "...\" is not a number"},
+        // The step that takes "t x" past the longest header.
+        {"in the header", "t x", (kLongestHeader - 3) / kFollowReadBytes + 1,
+         "the header line is longer than 16777216 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(c.Start);
+        std::filesystem::resize_file(Path, c.Start.size() + (std::uintmax_t{512} << 20));
+        TFollowResult step;
+        for (std::size_t steps = 0; steps < c.Steps; ++steps) {
+            if (steps > 0) {
+                ASSERT_EQ(step.Status, TFollowStatus::Ok) << step.Detail;
+                Followed.State = std::move(step.State);
+            }
+            const TFollowRead read = ReadAppended(Path, Followed.State);
+            ASSERT_EQ(read.Status, TFollowStatus::Ok) << read.Detail;
+            step = ParseAppended(Followed.State, read.Appended);
+        }
+        ASSERT_EQ(step.Status, TFollowStatus::BadFormat);
+        EXPECT_EQ(step.Detail, c.Detail);
+        EXPECT_EQ(step.Detail, LoadColumnFile(Path).Detail);
+    }
+}
+
+// Grown files whose tail is the one read, changed where the tail does not reach, with the same
+// length: a new file renamed over the followed one, changed in the middle, and the same file
+// written again, changed in the head of its body.
+TEST_F(FollowFile, AChangeBeforeTheTailIsSeenInANewFileAndInTheHead) {
+    std::string rows;
+    for (int i = 0; i < 205; ++i) {
+        rows += std::to_string(100 + i) + " 4\n";
+    }
+    const std::string start = "x y\n" + rows;
+    const auto changed = [&](std::size_t row) {
+        std::string bytes = start;
+        bytes.replace(4 + row * 6, 3, "999");
+        return bytes + "7 8\n";
+    };
+    struct TCase {
+        std::string Name;
+        std::string Bytes;
+        bool Renamed;
+    };
+    for (const TCase& c : {
+             TCase{"renamed over, row 100 changed", changed(100), true},
+             TCase{"written in place, row 10 changed", changed(10), false},
+         }) {
+        SCOPED_TRACE(c.Name);
+        Start(start);
+        if (c.Renamed) {
+            const std::string other = Path + ".new";
+            std::ofstream(other, std::ios::binary) << c.Bytes;
+            std::filesystem::rename(other, Path);
+        } else {
+            Write(c.Bytes);
         }
         EXPECT_EQ(Follow(), TFollowStatus::Rewritten);
     }

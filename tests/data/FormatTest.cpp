@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "LoaderTesting.h"
+#include "data/LoaderTuning.h"
+#include "data/TextRules.h"
 
 using namespace std::string_literals;
 
@@ -23,14 +25,6 @@ class LoaderFormat : public testing::TestWithParam<TFormatCase> {};
 
 TEST_P(LoaderFormat, GivesTheSameResultOnEveryLoader) {
     ExpectOnEveryEngine(GetParam().Text, GetParam().Expected);
-}
-
-std::string Repeat(std::string_view text, int count) {
-    std::string repeated;
-    for (int i = 0; i < count; ++i) {
-        repeated += text;
-    }
-    return repeated;
 }
 
 std::string Rows(int count) {
@@ -120,6 +114,11 @@ const TFormatCase kNumbers[] = {
      Loaded({"x"}, {{0.0, -0.0, 0.0, 0.0}})},
     {"LongLiteralsRoundCorrectly", "x\n" + kLongOne + " " + kLongTenth + "\n",
      Loaded({"x"}, {{1.0, 0.1}})},
+    // CRs count for nothing in a token's length.
+    {"LongestNumbers",
+     "x\n" + std::string(kLongestNumber - 1, '0') + "7\n-" + std::string(kLongestNumber - 2, '0') +
+         "\r\r5",
+     Loaded({"x"}, {{7, -5}})},
 };
 
 TFormatCase BadAt(std::string name, std::string token, std::string what = "is not a number") {
@@ -154,6 +153,8 @@ const TFormatCase kTokensRefused[] = {
     {"FirstBadTokenWins", "t\n1 x\ny", Refused("line 2: \"x\" is not a number")},
     {"OnlyLfCountsLines", "t\r\n1\r2\v3\f4\r\n,\n", Refused("line 3: \",\" is not a number")},
     {"BadTokenShownWithoutCr", "t\n1\r,5", Refused("line 2: \"1,5\" is not a number")},
+    {"LongerThanAnyNumber", "t\n1 " + std::string(kLongestNumber + 1, '0') + " 2",
+     Refused("line 2: \"" + std::string(40, '0') + "...\" is not a number")},
     {"LongTokenShortened", "t\n" + std::string(400, '9'),
      Refused("line 2: \"" + std::string(40, '9') + "...\" is out of range")},
     // The cut at 40 bytes falls inside the 20th "é": it goes whole.
@@ -161,6 +162,24 @@ const TFormatCase kTokensRefused[] = {
      Refused("line 2: \"a" + Repeat("\xC3\xA9", 19) + "...\" is not a number")},
     {"ControlBytesEscaped", "t\n1\x01\x7F\t", Refused("line 2: \"1\\x01\\x7F\" is not a number")},
 };
+
+// Header lines around the longest taken, its CRs counting for nothing, on loaders whose blocks
+// read 16 MiB in good time: where the blocks end is the other cases' business.
+TEST(LoaderHeaderLength, TheLongestIsTakenALongerOneRefused) {
+    const std::string names = "t" + std::string(kLongestHeader - 3, 'x');
+    const TLoadResult tooLong = Refused("the header line is longer than 16777216 bytes");
+    const TFormatCase cases[] = {
+        {"longest", "\r" + names + "\r y\n1 2\n", Loaded({names, "y"}, {{1}, {2}})},
+        {"longer", names + " yz\n1 2\n", tooLong},
+        {"longer, without a line end", names + std::string(kLongestNumber, 'y'), tooLong},
+    };
+    for (const TFormatCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectSameResult(ParseColumnTextSequential(c.Text), c.Expected);
+        ExpectSameResult(ParseColumnText(c.Text, {4, {}}, {4096, 0}), c.Expected);
+        ExpectSameResult(LoadColumnFile(WriteTempFile(c.Text)), c.Expected);
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(dataLayout, LoaderFormat, testing::ValuesIn(kLayout),
                          CaseName<TFormatCase>);

@@ -178,3 +178,16 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+std::vector<std::filesystem::path> FuzzInputs() {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FUZZ_CORPUS)) {
+        files.push_back(entry.path());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_FIXTURES)) {
+        if (entry.path().filename().string().starts_with("fuzz_")) {
+            files.push_back(entry.path());
+        }
+    }
+    return files;
+}

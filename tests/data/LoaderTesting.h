@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <random>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "data/ByteSource.h"
 #include "data/Loader.h"
 
 // What a load should give.
@@ -43,6 +48,39 @@ std::filesystem::path TempDirectory();
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 
+// The fuzz targets' seeds and the fixtures made of what fuzz runs found (fixtures/fuzz_*.txt).
+std::vector<std::filesystem::path> FuzzInputs();
+
+// A file grown by a sparse extension: some text, then NUL bytes up to a size no memory holds.
+// Counts the bytes read, and fails the reads past a budget, so that reading on to the end is
+// an error at once.
+class TSparseSource final : public TByteSource {
+  public:
+    TSparseSource(std::string text, std::uint64_t size, std::uint64_t budget)
+        : Text(std::move(text)), Length(size), Budget(budget) {}
+    std::uint64_t Size() const override { return Length; }
+    bool Read(std::uint64_t offset, std::span<char> buffer,
+              std::string_view& bytes) const override {
+        const std::size_t length = static_cast<std::size_t>(
+            std::min<std::uint64_t>(buffer.size(), Length - std::min(offset, Length)));
+        if ((BytesRead += length) > Budget) {
+            return false;
+        }
+        std::fill_n(buffer.data(), length, '\0');
+        if (offset < Text.size()) {
+            Text.copy(buffer.data(), std::min(length, Text.size() - offset), offset);
+        }
+        bytes = std::string_view(buffer.data(), length);
+        return true;
+    }
+    mutable std::atomic<std::uint64_t> BytesRead{0};
+
+  private:
+    std::string Text;
+    std::uint64_t Length;
+    std::uint64_t Budget;
+};
+
 // Random inputs from a fixed seed.
 using TRandom = std::mt19937_64;
 
@@ -56,6 +94,14 @@ inline std::string Digits(TRandom& random, std::size_t count) {
         digits += static_cast<char>('0' + Pick(random, 10));
     }
     return digits;
+}
+
+inline std::string Repeat(std::string_view text, int count) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) {
+        repeated += text;
+    }
+    return repeated;
 }
 
 // Test names from table entries.

@@ -18,6 +18,7 @@
 #include "data/ByteSource.h"
 #include "data/LoaderTuning.h"
 #include "data/ParallelLoader.h"
+#include "data/TextRules.h"
 
 namespace {
 
@@ -366,6 +367,44 @@ const TSourceCase kSources[] = {
 
 INSTANTIATE_TEST_SUITE_P(dataSources, LoaderSource, testing::ValuesIn(kSources),
                          CaseName<TSourceCase>);
+
+// The NUL bytes are refused in the first block that holds one, as the token they begin or
+// continue, reading a few blocks beyond the text whatever the file's size.
+TEST(LoaderNul, StopsAtTheFirstBlockHoldingOne) {
+    constexpr std::size_t kBlock = 64 * 1024;
+    constexpr unsigned kThreads = 4;
+    constexpr std::uint64_t kSize = std::uint64_t{4} << 30;
+    // Rows up to the third block's end, the token "12" its last bytes.
+    std::string rows = "t x\n";
+    while (rows.size() < 3 * kBlock + 2) {
+        rows += "1 2\n";
+    }
+    rows.resize(3 * kBlock + 4);
+    rows.replace(rows.size() - 3, 3, " 12");
+    const std::string nuls = Repeat("\\x00", 40);
+    const struct {
+        std::string Name;
+        std::string Text;
+        std::string Detail;
+    } cases[] = {
+        {"after a row", "t x\n1 2\n", "line 3: \"" + nuls + "...\" is not a number"},
+        {"in a token", "t x\n1 2\n3",
+         "line 3: \"3" + Repeat("\\x00", 39) + "...\" is not a number"},
+        {"in a token across blocks", rows,
+         "line " + std::to_string(std::count(rows.begin(), rows.end(), '\n') + 1) + ": \"12" +
+             Repeat("\\x00", 38) + "...\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::uint64_t textBlocks = c.Text.size() / kBlock + 1;
+        // The header's block; each worker's first block past the text, counted, and the text's
+        // blocks twice; the token read on; the line count.
+        const std::uint64_t budget = (2 + kThreads + 3 * textBlocks) * kBlock + 2 * kLongestNumber;
+        const TSparseSource source(c.Text, kSize, budget);
+        ExpectSameResult(ParseBlocks(source, {kThreads, {}}, kBlock), Refused(c.Detail));
+        EXPECT_LE(source.BytesRead, budget);
+    }
+}
 
 // A real file changed by the progress callback after the first block is counted: cut short,
 // or rewritten in place with fewer tokens than were counted in that block, or with as many.

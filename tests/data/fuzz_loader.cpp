@@ -7,14 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <string_view>
 
+#include "FuzzBlocks.h"
 #include "data/FastFromChars.h"
 #include "data/Loader.h"
-#include "data/LoaderTuning.h"
 #include "data/TextRules.h"
-#include "data/WorkerPool.h"
 
 namespace {
 
@@ -86,24 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CompareConversions(bytes);
     const TLoadResult reference = ParseColumnTextSequential(bytes);
     ExpectSame(ParseColumnText(bytes), reference, "ParseColumnText");
-    struct TConfig {
-        unsigned Threads;
-        std::size_t BlockSize;
-        const char* Name;
-    };
-    constexpr TConfig kConfigs[] = {
-        {1, 1, "1 thread, blocks of 1"},
-        {3, 2, "3 threads, blocks of 2"},
-        {2, 7, "2 threads, blocks of 7"},
-        {4, 64, "4 threads, blocks of 64"},
-    };
-    // Pools kept from one input to the next: starting threads for each would cost several
-    // times the rest of the run.
-    static TWorkerPool pools[] = {TWorkerPool(0), TWorkerPool(2), TWorkerPool(1), TWorkerPool(3)};
-    for (std::size_t i = 0; i < std::size(kConfigs); ++i) {
-        const TConfig& config = kConfigs[i];
-        ExpectSame(ParseColumnText(bytes, {config.Threads, {}}, {config.BlockSize, 0, &pools[i]}),
-                   reference, config.Name);
-    }
+    ForEachFuzzBlocks(
+        [&](const TLoadOptions& options, const TLoaderTuning& tuning, const char* name) {
+            ExpectSame(ParseColumnText(bytes, options, tuning), reference, name);
+        });
     return 0;
 }

@@ -1,5 +1,6 @@
 // The multi-column selection dialog: the list mirrored into the caller's array through every
 // edit, with its add, remove and replace rules.
+#include <QLineEdit>
 #include <QScreen>
 
 #include "DialogTestSupport.h"
@@ -138,6 +139,61 @@ TEST(MultiDialog, AColumnNameWiderThanTheScreenKeepsTheDialogOnIt) {
         EXPECT_LE(d.width(), screenWidth);
         EXPECT_TRUE(d.rect().contains(combo.geometry()));
     });
+}
+
+// Over two files: the chooser picks whose columns the combo box offers, an entry selected shows
+// its file and that file's offset, and each file keeps the offset typed for it.
+TEST(MultiDialog, OverSeveralFilesEachEntryKeepsItsFileAndEachFileItsOffset) {
+    TTestClient client;
+    const TColumnChoice choice{{"a0", "a1", "a2", "b0", "b1"},
+                               {"a0 (f)", "a1 (f)", "a2 (f)", "b0 (g)", "b1 (g)"},
+                               {{"f", 0, 3}, {"g", 3, 2}},
+                               1};
+    TIntArray selection(5, 0);
+    std::vector<std::string> offsets{"0", "-2"};
+    TMultiDialog dialog(&*client, "DIALOG_MULTIFICHIERS", choice, &selection, &offsets);
+    const auto offsetText = [](QDialog& d) {
+        return qobject_cast<QLineEdit*>(Control(d, 111))->text();
+    };
+    const auto comboEntries = [](QDialog& d) {
+        QStringList entries;
+        for (int i = 0; i < ComboOf(d, 102).count(); ++i) {
+            entries << ComboOf(d, 102).itemText(i);
+        }
+        return entries;
+    };
+    const int result = RunWith(dialog, [&](QDialog& d) {
+        // It starts on g, with its first column after time.
+        EXPECT_EQ(ComboOf(d, 110).currentIndex(), 1);
+        EXPECT_EQ(comboEntries(d), (QStringList{"b0", "b1"}));
+        EXPECT_EQ(ComboOf(d, 102).currentIndex(), 1);
+        EXPECT_EQ(EntriesOf(ListOf(d, 103)), QStringList{"b1 (g)"});
+        EXPECT_EQ(offsetText(d), QStringLiteral("-2"));
+
+        Pick(ComboOf(d, 110), 0);
+        EXPECT_EQ(comboEntries(d), (QStringList{"a0", "a1", "a2"}));
+        EXPECT_EQ(ComboOf(d, 102).currentIndex(), -1) << "no column of f chosen yet";
+        EXPECT_EQ(offsetText(d), QStringLiteral("0"));
+        qobject_cast<QLineEdit*>(Control(d, 111))->setText(QStringLiteral("5"));
+        Click(d, 104);
+        EXPECT_EQ(Values(selection), (std::vector<int>{4, 1}));
+        EXPECT_EQ(EntriesOf(ListOf(d, 103)), (QStringList{"b1 (g)", "a1 (f)"}));
+
+        ListOf(d, 103).setCurrentRow(0);
+        EXPECT_EQ(ComboOf(d, 110).currentIndex(), 1);
+        EXPECT_EQ(ComboOf(d, 102).currentIndex(), 1);
+        EXPECT_EQ(offsetText(d), QStringLiteral("-2"));
+
+        // Removing it selects the last entry, of f.
+        Click(d, 105);
+        EXPECT_EQ(ComboOf(d, 110).currentIndex(), 0);
+        EXPECT_EQ(ComboOf(d, 102).currentIndex(), 1);
+        EXPECT_EQ(offsetText(d), QStringLiteral("5"));
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Values(selection), std::vector<int>{1});
+    EXPECT_EQ(offsets, (std::vector<std::string>{"5", "-2"}));
 }
 
 }  // namespace

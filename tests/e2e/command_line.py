@@ -53,6 +53,23 @@ def qt_style_option(session):
     session.wait_exit(0)
 
 
+def info_option(session):
+    # No display needed; the options that force the dialect are taken with it.
+    data = session.write("mesures.csv", "Relev\u00e9\nt;x\n0;1,5\n1;NA\n")
+    status, out, err = run_without_display(session, "--info", "--separator", ";", data)
+    check(status == 0, "exit status %d; stderr: %s" % (status, err))
+    check(out == "# format : s\u00e9parateur \u00ab ; \u00bb, d\u00e9cimale \u00ab , \u00bb, "
+          "en-t\u00eate ligne 2, 1 ligne ignor\u00e9e avant l'en-t\u00eate\n"
+          "colonne\ttype\tvaleurs\tmanquantes\tmin\tmax\n"
+          "t\tnombre\t2\t0\t0\t1\nx\tnombre\t1\t1\t1.5\t1.5\n", "output: %r" % out)
+    bad = session.write("bad.csv", "t;x\n0;1\n1;1.2.3\n2;3\n")
+    status, out, err = run_without_display(session, "--info", bad)
+    check(status == 1 and out == "", "exit status %d; output %r" % (status, out))
+    check("Mauvais format du fichier" in err and
+          "ligne 3, colonne \u00ab x \u00bb : \u00ab 1.2.3 \u00bb" in err, err)
+
+
 if __name__ == "__main__":
     sys.exit(harness.run({f.__name__: f for f in (help_option, version_option,
-                                                  file_named_like_an_option, qt_style_option)}))
+                                                  file_named_like_an_option, qt_style_option,
+                                                  info_option)}))

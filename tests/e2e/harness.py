@@ -10,6 +10,7 @@ import os
 import re
 import select
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -33,6 +34,16 @@ def wait_until(condition, what):
     while not condition():
         check(time.monotonic() < deadline, "waited in vain for " + what)
         time.sleep(0.05)
+
+
+def end(process, ending):
+    """Ends `process` by the signal `ending`, and by SIGKILL if it is still there after WAIT."""
+    for sig in (ending, signal.SIGKILL):
+        if process is None or process.poll() is not None:
+            return
+        process.send_signal(sig)
+        with contextlib.suppress(subprocess.TimeoutExpired):
+            process.wait(timeout=WAIT)
 
 
 class Session:
@@ -64,9 +75,14 @@ class Session:
     def _start_xvfb(self):
         read_end, write_end = os.pipe()
         try:
+            # -noreset: by default the server resets when its last client leaves, and drops a
+            # client whose connection came in meanwhile, as plotix's may while a short-lived
+            # xdotool or xclip ends ("could not connect to display"). -r: no auto-repeat, so
+            # that a key stays one key however long xdotool is held up between its press and
+            # its release.
             self.xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0",
-                 "1280x1024x24"],
+                ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset", "-r",
+                 "-screen", "0", "1280x1024x24"],
                 pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             os.close(write_end)
             write_end = None
@@ -89,11 +105,10 @@ class Session:
         self.env.pop("WAYLAND_DISPLAY", None)
 
     def close(self):
-        for proc in (self.app, self.xvfb):
-            if proc and proc.poll() is None:
-                proc.kill()
-                with contextlib.suppress(subprocess.TimeoutExpired):
-                    proc.wait(timeout=WAIT)
+        end(self.app, signal.SIGKILL)
+        # The X server is asked to end, so that it takes away its socket file, in the folder
+        # every X server of the machine shares; killed, it would leave it there.
+        end(self.xvfb, signal.SIGTERM)
         if self.log:
             self.log.close()
         shutil.rmtree(self.dir, ignore_errors=True)
@@ -193,7 +208,14 @@ class Session:
 
     def active_title_bar(self, window):
         """A point in the title bar of the active MDI child: the row with the most pixels of the
-        style's highlight blue, a third of the way along the blue."""
+        style's highlight blue, a third of the way along the blue. A window is visible as soon as
+        it is mapped, before it has painted: this waits until the bar shows."""
+        found = []
+        wait_until(lambda: found.append(self._blue_bar(window)) or found[-1],
+                   "the active child window's title bar")
+        return found[-1]
+
+    def _blue_bar(self, window):
         width, _, rows = self.screenshot(window)
         best = (0, 0, 0, 0)
         for y, row in enumerate(rows):
@@ -203,8 +225,7 @@ class Session:
             if len(xs) > best[0]:
                 best = (len(xs), y, xs[0], xs[-1])
         count, y, left, right = best
-        check(count > 100, "no active child window in sight")
-        return left + (right - left) // 3, y
+        return (left + (right - left) // 3, y) if count > 100 else None
 
     def double_click(self, window, x, y):
         self.xdotool("mousemove", "--window", window, str(x), str(y))

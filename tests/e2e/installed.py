@@ -29,13 +29,15 @@ LICENSE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 # exit statuses, the picture file and the environment.
 MAN_TEXTS = ("plotix fichier", "--help", "--version", "FORMAT DU FICHIER DE DONNÉES",
              "CODE DE RETOUR", "z$$$$$.WMF", "DISPLAY", "QT_QPA_PLATFORM",
-             "plotix --export image [--size LxH] [--columns A,B,...]")
+             "plotix --export image [--size LxH] [--columns A,B,...]", "plotix --open [fichier...]")
 
 
 def run_tool(*command, env=None):
-    """Runs a judge; fails unless it ends with 0. Returns (stdout, stderr)."""
+    """Runs a judge; fails unless it ends with 0. Returns (stdout, stderr). It is bounded as a
+    whole program's run, an export's, not as one condition: on a loaded machine cpack takes more
+    than that to pack the sanitizer build."""
     try:
-        done = subprocess.run(command, capture_output=True, env=env, timeout=harness.WAIT)
+        done = subprocess.run(command, capture_output=True, env=env, timeout=harness.WAIT * 4)
     except subprocess.TimeoutExpired:
         raise Failure("%s did not end" % command[0])
     out, err = done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
@@ -59,7 +61,7 @@ def check_desktop_entry(prefix):
     entry.optionxform = str
     entry.read(path, encoding="utf-8")
     entry = entry["Desktop Entry"]
-    check(entry.get("Exec") == "plotix %f", "Exec=%s" % entry.get("Exec"))
+    check(entry.get("Exec") == "plotix --open %F", "Exec=%s" % entry.get("Exec"))
     check("text/plain" in entry.get("MimeType", "").split(";"), "no text/plain MIME type")
     # The entry's icon is the one installed in the theme, at every size.
     icons = os.path.join(prefix, "share/icons/hicolor")

@@ -6,7 +6,6 @@ The graph is maximised, so its caption, with the read-out, shows in the frame's 
 
 import re
 import sys
-import time
 
 import harness
 from harness import check
@@ -16,22 +15,21 @@ LINE = "t x\n0 0\n1 1\n2 2\n3 3\n4 4\n"
 READ_OUT = re.compile(r"x / t   x=(-?[0-9]+\.[0-9]{6}) / y=(-?[0-9]+\.[0-9]{6})\]$")
 
 
+def shown_read_out(session, frame):
+    match = READ_OUT.search(session.title(frame))
+    return tuple(float(v) for v in match.groups()) if match else None
+
+
 def read_out(session, frame, x, y, previous=None):
-    """Moves the mouse to (x, y) of the frame and returns the coordinates the caption shows once
-    it has settled: new, and unchanged for a while, so that a caption still catching up with
-    earlier moves is not taken for this one."""
+    """Moves the mouse to (x, y) of the frame and returns the coordinates the caption shows for
+    it. Only a move changes the read-out and plotix takes its events in order, so the first
+    read-out other than `previous`, the one shown for the move before, is this move's."""
     session.xdotool("mousemove", "--window", frame, str(x), str(y))
-    deadline = time.monotonic() + harness.WAIT
-    seen, since = None, time.monotonic()
-    while time.monotonic() < deadline:
-        match = READ_OUT.search(session.title(frame))
-        values = tuple(float(v) for v in match.groups()) if match else None
-        if values != seen:
-            seen, since = values, time.monotonic()
-        elif values is not None and values != previous and time.monotonic() - since > 0.4:
-            return values
-        time.sleep(0.05)
-    raise harness.Failure("the read-out did not settle at (%d, %d): %r" % (x, y, seen))
+    seen = []
+    harness.wait_until(lambda: seen.append(shown_read_out(session, frame)) or
+                       seen[-1] not in (None, previous),
+                       "a read-out at (%d, %d) other than %s" % (x, y, previous))
+    return seen[-1]
 
 
 def zoom_and_unzoom(session):
@@ -40,20 +38,20 @@ def zoom_and_unzoom(session):
     active_caption(session, frame, title, "x / t")
     width, height, _ = session.screenshot(frame)
     inside = (width // 2, height // 2)
-    full = read_out(session, frame, *inside)
+    full = read_out(session, frame, *inside, shown_read_out(session, frame))
     elsewhere = read_out(session, frame, inside[0] + 40, inside[1] - 30, full)
     check(elsewhere[0] > full[0] and elsewhere[1] > full[1],
           "moving right and up reads larger coordinates: %s then %s" % (full, elsewhere))
 
     # A drag from the point to 80 pixels right and 60 down zooms onto that rectangle: the same
-    # 40 pixels then span a smaller stretch of data.
-    session.xdotool("mousemove", "--window", frame, str(inside[0]), str(inside[1]))
+    # 40 pixels then span a smaller stretch of data. Each move of the drag is read, so that
+    # the read-out shown is always the last move's.
+    shown = read_out(session, frame, *inside, elsewhere)
     session.xdotool("mousedown", "1")
     for step in range(1, 5):
-        session.xdotool("mousemove", "--window", frame, str(inside[0] + 20 * step),
-                        str(inside[1] + 15 * step))
+        shown = read_out(session, frame, inside[0] + 20 * step, inside[1] + 15 * step, shown)
     session.xdotool("mouseup", "1")
-    start_point = read_out(session, frame, *inside, elsewhere)
+    start_point = read_out(session, frame, *inside, shown)
     zoomed = read_out(session, frame, inside[0] + 40, inside[1] - 30, start_point)
     check(0 < zoomed[0] - start_point[0] < (elsewhere[0] - full[0]) / 2,
           "40 pixels span less after the zoom: %s to %s, against %s to %s" % (

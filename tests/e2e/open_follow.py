@@ -1,6 +1,7 @@
 """Opening a second file through the keyboard, and a shown file followed as it grows.
 
-The graphs are maximised, so the active one's caption shows in the frame's title.
+The graphs are maximised, so the active one's caption shows in the frame's title, which names
+the active graph's file.
 """
 
 import re
@@ -35,10 +36,11 @@ def open_by_keyboard(session):
         if dialog in session.visible_windows():
             session.key("Return")
         time.sleep(0.3)
-    # The first file's window is still there, in the window menu.
+    # The first file's window is still there, in the window menu, naming its file; active, the
+    # frame names its file again.
     session.key_opening("alt+t")
     session.key("1")
-    active_caption(session, frame, "Tracé des courbes de " + second, "x / t")
+    active_caption(session, frame, title, "x / t — data.txt")
     quit_by_keyboard(session)
 
 

@@ -31,7 +31,8 @@ def missing_file(session):
 
 
 def blank_header(session):
-    expect_error(session, "Erreur de lecture", session.write("blank.txt", "  \t\n0 1\n"))
+    # Rows after the blank line would be read as delimited text, without names.
+    expect_error(session, "Erreur de lecture", session.write("blank.txt", "  \t\n"))
 
 
 if __name__ == "__main__":

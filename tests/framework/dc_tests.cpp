@@ -813,6 +813,112 @@ TEST(PainterDcVector, TransformedPainterDrawsSegments) {
     EXPECT_LT(dotted, 88);
 }
 
+// Draws on a white image `scale` times the client area (0, 0, width, height), at that scale.
+QImage DrawScaled(double scale, int width, int height, const std::function<void(TDC&)>& draw) {
+    QImage image = WhiteImage(int(width * scale), int(height * scale));
+    QPainter painter(&image);
+    TPainterDC dc(painter, TRect{0, 0, width, height}, scale);
+    draw(dc);
+    return image;
+}
+
+// At a scale, a line covers the squares of the pixels GDI lights for it at scale 1, and no more:
+// exactly for lines along an axis, within half a square of them for slanted ones, whose edges are
+// smoothed.
+TEST(PainterDcScale, LinesCoverTheirPixelsScaledUp) {
+    struct TCase {
+        const char* Name;
+        TPen Pen;
+        std::vector<TPoint> Points;
+        bool Exact;
+    };
+    const TPen solid(TColor(0, 0, 0));
+    const TCase cases[] = {
+        {"horizontal", solid, {{3, 10}, {25, 10}}, true},
+        {"vertical, upwards", solid, {{7, 28}, {7, 2}}, true},
+        {"one pixel", solid, {{12, 4}, {13, 4}}, true},
+        {"axes' corner", solid, {{28, 26}, {4, 26}, {4, 3}}, true},
+        {"dotted", TPen(TColor(0, 0, 0), 1, PS_DOT), {{1, 15}, {29, 15}}, true},
+        {"slanted", solid, {{2, 2}, {27, 11}}, false},
+        {"steep, to the left", solid, {{20, 1}, {14, 29}}, false},
+    };
+    for (const TCase& c : cases) {
+        const auto draw = [&](TDC& dc) {
+            dc.SelectObject(c.Pen);
+            dc.Polyline(c.Points);
+        };
+        const TPixels lit = NonWhite(DrawScaled(1, 30, 30, draw));
+        for (const int scale : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << c.Name << " at scale " << scale);
+            const QImage image = DrawScaled(scale, 30, 30, draw);
+            for (const TPixel& p : lit) {
+                int darkest = 255;
+                for (int y = p.y * scale; y < (p.y + 1) * scale; ++y) {
+                    for (int x = p.x * scale; x < (p.x + 1) * scale; ++x) {
+                        darkest = std::min(darkest, qGray(image.pixel(x, y)));
+                    }
+                }
+                EXPECT_LT(darkest, 128) << "the square of " << p.x << "," << p.y;
+            }
+            for (const TPixel& p : NonWhite(image)) {
+                // Touched by the square of a lit pixel, grown by half of it when slanted.
+                const double reach = c.Exact ? scale / 2.0 : scale + 0.5;
+                const bool near = std::any_of(lit.begin(), lit.end(), [&](const TPixel& q) {
+                    return std::abs(p.x + 0.5 - (q.x + 0.5) * scale) < reach &&
+                           std::abs(p.y + 0.5 - (q.y + 0.5) * scale) < reach;
+                });
+                EXPECT_TRUE(near) << "device pixel " << p.x << "," << p.y;
+                if (c.Exact) {
+                    EXPECT_EQ(image.pixel(p.x, p.y), Black) << p.x << "," << p.y;
+                }
+            }
+        }
+    }
+}
+
+// Pens wider than a pixel, pixels and texts grow with the scale; the clip box, in client pixels,
+// grows with them.
+TEST(PainterDcScale, WidePensPixelsAndTextsGrow) {
+    const auto draw = [](TDC& dc) {
+        dc.SetPixel(2, 3, TColor(0, 0, 255));
+        dc.SelectObject(TPen(TColor(255, 0, 0), 5));
+        dc.MoveTo(10, 10);
+        dc.LineTo(30, 10);
+        dc.RestorePen();
+        dc.TextOut(8, 20, "Hg");
+        dc.MoveTo(0, 38);
+        dc.LineTo(100, 38);  // reaches beyond the clip box
+    };
+    const QImage plain = DrawScaled(1, 40, 40, draw);
+    const TInkBox text = InkOf(plain.copy(0, 16, 40, 20));
+    for (const int scale : {2, 3}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const QImage image = DrawScaled(scale, 40, 40, draw);
+        TPixels blue;
+        for (int y = 0; y < 8 * scale; ++y) {
+            for (int x = 0; x < 8 * scale; ++x) {
+                if (image.pixel(x, y) == qRgb(0, 0, 255)) {
+                    blue.insert({x, y});
+                }
+            }
+        }
+        EXPECT_EQ(blue.size(), std::size_t(scale * scale));
+        EXPECT_TRUE(blue.contains({2 * scale, 3 * scale}));
+        int red = 0;
+        for (int y = 0; y < 20 * scale; ++y) {
+            red += image.pixel(20 * scale, y) == qRgb(255, 0, 0);
+        }
+        EXPECT_EQ(red, 5 * scale);
+        const TInkBox ink = InkOf(image.copy(0, 16 * scale, 40 * scale, 20 * scale));
+        EXPECT_NEAR(ink.Bottom - ink.Top, (text.Bottom - text.Top) * scale, scale + 1);
+        EXPECT_NEAR(ink.Right - ink.Left, (text.Right - text.Left) * scale, scale + 1);
+        EXPECT_NEAR(ink.Left, text.Left * scale, scale + 1);
+        for (int x = 0; x < 40 * scale; ++x) {
+            EXPECT_EQ(image.pixel(x, 38 * scale), Black) << x;
+        }
+    }
+}
+
 TEST(TextCodec, DecodesUtf8WhenValidElseWindows1252) {
     struct TCase {
         std::string Bytes;

@@ -6,9 +6,13 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSize>
+#include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -17,11 +21,14 @@
 
 #include "ScopedModalHook.h"
 
-// What the user does in the save dialog: `filter` chosen when given, `path` typed; and what
-// the dialogs showed. Message boxes are logged and answered with `replace` for the question.
+// What the user does in the save dialog: `filter` chosen when given, `path` typed, `size` typed
+// in a picture's size fields when given; and what the dialogs showed. Message boxes are logged
+// and answered with `replace` for the question.
 struct TExportUser {
     QString Path;
     QString Filter;
+    std::optional<QSize> Size;
+    bool Cancel = false;  // the dialog's Annuler instead of its Enregistrer
     bool Replace = true;
     std::function<void()> BeforeAccept;
 
@@ -29,6 +36,11 @@ struct TExportUser {
         QString Title, Directory, File;
         QStringList Filters;
         bool Native = true;
+        QString Filter;
+        // A picture's size fields: the size offered, and the unit and scale shown once the
+        // user's size is typed.
+        std::optional<QSize> Size;
+        QString Scale;
     };
     std::optional<TSeen> Dialog;
     struct TBox {
@@ -53,16 +65,39 @@ class TExportHook : public TScopedModalHook {
                   }
               } else if (auto* dialog = qobject_cast<QFileDialog*>(&d)) {
                   const QStringList files = dialog->selectedFiles();
+                  auto* width = dialog->findChild<QSpinBox*>("pictureWidth");
+                  auto* height = dialog->findChild<QSpinBox*>("pictureHeight");
                   user.Dialog = TExportUser::TSeen{
-                      dialog->windowTitle(), dialog->directory().absolutePath(),
+                      dialog->windowTitle(),
+                      dialog->directory().absolutePath(),
                       files.isEmpty() ? QString() : QFileInfo(files[0]).fileName(),
-                      dialog->nameFilters(), !dialog->testOption(QFileDialog::DontUseNativeDialog)};
+                      dialog->nameFilters(),
+                      !dialog->testOption(QFileDialog::DontUseNativeDialog),
+                      dialog->selectedNameFilter(),
+                      width && height ? std::optional(QSize(width->value(), height->value()))
+                                      : std::nullopt,
+                      {}};
                   if (!user.Filter.isEmpty()) {
                       dialog->selectNameFilter(user.Filter);
                   }
                   dialog->selectFile(user.Path);
+                  if (user.Size && width && height) {
+                      // Typed as a user does, each field's text replaced.
+                      for (const auto& [field, value] : {std::pair(width, user.Size->width()),
+                                                         std::pair(height, user.Size->height())}) {
+                          field->selectAll();
+                          QTest::keyClicks(field, QString::number(value));
+                      }
+                  }
+                  if (auto* scale = dialog->findChild<QLabel*>("pictureScale")) {
+                      user.Dialog->Scale = scale->text();
+                  }
                   if (user.BeforeAccept) {
                       user.BeforeAccept();
+                  }
+                  if (user.Cancel) {
+                      dialog->reject();
+                      return;
                   }
                   // The dialog's own accept, which checks the name as the OK button does.
                   static_cast<QDialog*>(dialog)->accept();

@@ -11,6 +11,7 @@
 #include "data/DataFile.h"
 #include "framework/PrintDialog.h"
 #include "graph/Curves.h"
+#include "graph/GraphExport.h"
 #include "graph/GraphWindow.h"
 #include "graph/PlotMapping.h"
 
@@ -23,6 +24,10 @@ using TLike = std::conditional_t<std::is_const_v<W>, const T, T>;
 // W: TChildGraphWindow, const or not.
 template <class W>
 struct TGraphWindowProbe {
+    // What the next export offers, from any window; set by tests to start from the program's
+    // first export.
+    static TExportChoice& LastExport() { return TChildGraphWindow::LastExport; }
+
     explicit TGraphWindowProbe(W& w)
         : View(w.View),
           PointsMode(w.Options.Points),

@@ -52,6 +52,9 @@ struct Export : ::testing::Test {
     TScratchDir Dir;
     TGraphFixture Graph;
 
+    // Each test is a run of the program of its own: nothing chosen by an earlier export.
+    Export() { TGraphWindowProbe<TChildGraphWindow>::LastExport() = {}; }
+
     TChildGraphWindow& Open() {
         return Graph.Open(Column({0, 1, 2, 3, 4}), Column({0, 3, 1, 4, 2}), false, 300, 200);
     }
@@ -115,13 +118,55 @@ TEST_F(Export, TheDialogIsFrenchNotNativeAndStartsFromTheColumnName) {
         << "a column name is one file name";
     EXPECT_TRUE(user.Boxes.empty());
 
-    // The next export, from any window, starts where the last one wrote.
+    // The next export, from any window, starts where the last one wrote, in its type.
     ASSERT_TRUE(QDir(Dir.Path("")).mkdir("sub"));
     Run(*w, Dir.Path("sub/b.svg"));
     user = Run(Open(), Dir.Path("c.png"));
     ASSERT_TRUE(user.Dialog);
     EXPECT_EQ(user.Dialog->Directory, QFileInfo(Dir.Path("sub")).absoluteFilePath());
-    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.png"));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.svg"));
+}
+
+// The dialog asks for the picture's size under its type: at first the window's client size,
+// then, from any window, the size and type last chosen; the size sets the scale it shows, and
+// the picture is written at it.
+TEST_F(Export, TheSizeIsAskedAndRememberedWithTheType) {
+    TChildGraphWindow& w = Open();
+    TExportUser choice = Choosing(Dir.Path("a.svg"));
+    choice.Size = QSize(1280, 960);
+    TExportUser user = Run(w, choice);
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Size, QSize(300, 200));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Images PNG (*.png)"));
+    EXPECT_EQ(user.Dialog->Scale, QString::fromUtf8("pixels, textes et traits à l'échelle 2"));
+    EXPECT_TRUE(user.Boxes.empty());
+    QSvgRenderer svg(Dir.Path("a.svg"));
+    EXPECT_EQ(svg.viewBox(), QRect(0, 0, 1280, 960));
+
+    // A size typed in a dialog then cancelled is not kept.
+    TExportUser cancelled = Choosing(Dir.Path("none.png"));
+    cancelled.Size = QSize(50, 60);
+    cancelled.Cancel = true;
+    Run(w, cancelled);
+    EXPECT_FALSE(QFileInfo::exists(Dir.Path("none.png")));
+
+    TChildGraphWindow& other = Graph.Open(Column({0, 1}), Column({2, 3}), false, 410, 250);
+    user = Run(other, Choosing(Dir.Path("b.png")));
+    ASSERT_TRUE(user.Dialog);
+    EXPECT_EQ(user.Dialog->Size, QSize(1280, 960));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Dessins SVG (*.svg)"));
+    EXPECT_EQ(user.Dialog->File, QStringLiteral("v.svg"));
+    EXPECT_EQ(QImage(Dir.Path("b.png")).size(), QSize(1280, 960));
+
+    choice = Choosing(Dir.Path("c.pdf"));
+    choice.Size = QSize(700, 10000);
+    user = Run(other, choice);
+    EXPECT_EQ(user.Dialog->Size, QSize(1280, 960));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Images PNG (*.png)"));
+    EXPECT_EQ(user.Dialog->Scale, QString::fromUtf8("pixels, textes et traits à l'échelle 1,09"));
+    user = Run(w, Choosing(Dir.Path("d.png")));
+    EXPECT_EQ(user.Dialog->Size, QSize(700, 10000));
+    EXPECT_EQ(user.Dialog->Filter, QStringLiteral("Documents PDF (*.pdf)"));
 }
 
 TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
@@ -183,6 +228,32 @@ TEST_F(Export, EachFormatReadsBackAsTheWindowsPicture) {
     ASSERT_TRUE(text.waitForFinished(60000));
     const QString words = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_TRUE(words.contains('v') && words.contains('t')) << words.toStdString();
+}
+
+// At another size the picture is the one the window would show at that size, in the view it
+// shows now; beyond 640 x 480 that picture is of the size over the scale, drawn larger.
+TEST_F(Export, AnotherSizeDrawsTheViewShownAsAWindowOfThatSize) {
+    TChildGraphWindow& w = Open();
+    Probe(w).View = {0.5, 0.5, 3.5, 3.5};
+    w.UpdateScales(300, 200);
+    TExportUser choice = Choosing(Dir.Path("autre.png"));
+    choice.Size = QSize(500, 350);
+    Run(w, choice);
+    choice = Choosing(Dir.Path("grand.wmf"));
+    choice.Size = QSize(1280, 960);
+    Run(w, choice);
+
+    TTestClient::SetClientSize(w, 500, 350);
+    w.UpdateScales(500, 350);
+    EXPECT_EQ(QImage(Dir.Path("autre.png")).convertToFormat(QImage::Format_RGB32), Screen(w));
+    TTestClient::SetClientSize(w, 640, 480);
+    w.UpdateScales(640, 480);
+    w.Dispatch(TEventKey::Command(CM_EDITCOPY));
+    const QByteArray copy = FileContent(Dir.Path("z$$$$$.WMF"));
+    const QByteArray large = FileContent(Dir.Path("grand.wmf"));
+    ASSERT_EQ(large.size(), copy.size());
+    EXPECT_EQ(large.mid(22), copy.mid(22)) << "the records of the 640 x 480 window";
+    EXPECT_EQ(large.mid(14, 2), QByteArray("\x30\x00", 2)) << "48 units to the inch";
 }
 
 TEST_F(Export, ANameWithoutExtensionTakesTheChosenFiltersExtension) {

@@ -25,9 +25,10 @@ class TLoggingView : public TFileView {
         : Name(std::move(name)), Log(log) {}
 
     void OnFileGrew(const TDataFile& file) override { Told("grew " + file.FileName()); }
-    void OnFileReloaded(const TDataFile& previous,
-                        const std::shared_ptr<const TDataFile>& reloaded) override {
+    std::vector<std::string> OnFileReloaded(
+        const TDataFile& previous, const std::shared_ptr<const TDataFile>& reloaded) override {
         Told("reloaded " + previous.FileName() + " as " + reloaded->FileName());
+        return {};
     }
     void OnFileUnreadable(const TDataFile& file, TFileTrouble) override {
         Told("unreadable " + file.FileName());

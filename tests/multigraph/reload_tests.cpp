@@ -47,7 +47,8 @@ TEST(FileReadAgain, EveryWindowKindDrawsFromItAndLetsTheOldOneGo) {
         Written(Column({0, 1, 2, 3.5}), Column({10, 20, 30, 40}), Column({-3, -2, -1, 0}));
     file.reset();
     for (const TCase& c : cases) {
-        c.Window->SwitchFile(reloaded);
+        const std::shared_ptr<const TDataFile> previous = Probe(*c.Window).File;
+        EXPECT_TRUE(c.Window->OnFileReloaded(*previous, reloaded).empty());
     }
     EXPECT_TRUE(before.expired()) << "no curve and no time column keeps the file read over";
     for (const TCase& c : cases) {

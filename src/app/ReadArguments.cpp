@@ -1,0 +1,98 @@
+#include "app/ReadArguments.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+std::optional<char> SeparatorOf(std::string_view text) {
+    if (text == "," || text == ";" || text == "|") {
+        return text[0];
+    }
+    if (text == "\t" || text == "\\t" || text == "tab" || text == "tabulation") {
+        return '\t';
+    }
+    if (text == " " || text == "blanc" || text == "blancs") {
+        return ' ';
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> LineOf(std::string_view text) {
+    std::uint64_t line = 0;
+    const char* const end = text.data() + text.size();
+    const auto [stop, failure] = std::from_chars(text.data(), end, line);
+    if (text.empty() || text[0] < '0' || text[0] > '9' || failure != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return line;
+}
+
+}  // namespace
+
+bool TakeOptionValue(const std::vector<std::string>& commandLine, std::size_t& i, bool& seen,
+                     std::string& error) {
+    if (seen) {
+        error = "Option donnée deux fois : " + commandLine[i];
+        return false;
+    }
+    seen = true;
+    if (i + 1 == commandLine.size()) {
+        error = "Valeur manquante après " + commandLine[i];
+        return false;
+    }
+    ++i;
+    return true;
+}
+
+bool TakeReadOptions(std::vector<std::string>& commandLine, TDialectChoice& choice,
+                     std::string& error) {
+    choice = {};
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < commandLine.size(); ++i) {
+        const std::string& argument = commandLine[i];
+        const bool separator = argument == "--separator";
+        const bool decimal = argument == "--decimal";
+        const bool header = argument == "--header-line";
+        if (i == 0 || (!separator && !decimal && !header)) {
+            rest.push_back(argument);
+            continue;
+        }
+        bool seen = (separator && choice.Separator) || (decimal && choice.Decimal) ||
+                    (header && choice.HeaderLine);
+        if (!TakeOptionValue(commandLine, i, seen, error)) {
+            return false;
+        }
+        const std::string& value = commandLine[i];
+        if (separator) {
+            choice.Separator = SeparatorOf(value);
+            if (!choice.Separator) {
+                error = "Séparateur incorrect : " + value +
+                        " (« , », « ; », « | », « tab » ou « blanc »)";
+                return false;
+            }
+        } else if (decimal) {
+            if (value != "." && value != ",") {
+                error = "Décimale incorrecte : " + value + " (« . » ou « , »)";
+                return false;
+            }
+            choice.Decimal = value[0];
+        } else {
+            choice.HeaderLine = LineOf(value);
+            if (!choice.HeaderLine) {
+                error = "Ligne d'en-tête incorrecte : " + value +
+                        " (un numéro de ligne, 0 pour aucune)";
+                return false;
+            }
+        }
+    }
+    if (choice.Separator && choice.Decimal && *choice.Separator == *choice.Decimal) {
+        error = "Le séparateur et la décimale ne peuvent être le même caractère";
+        return false;
+    }
+    commandLine = std::move(rest);
+    return true;
+}
