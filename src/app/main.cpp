@@ -1,9 +1,7 @@
 // plotix: plots the columns of a data file named on the command line.
 #include <QApplication>
-#include <QCoreApplication>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -11,7 +9,6 @@
 #include "app/ExportRun.h"
 #include "app/GraphApp.h"
 #include "app/InfoRun.h"
-#include "app/TableInfo.h"
 #include "framework/Module.h"
 #include "resources/Resources.h"
 
@@ -39,20 +36,9 @@ int ExportMain(char** argv) {
     return RunExport(request);
 }
 
-// plotix --info of a table: no window and no display; Qt sees none of the arguments.
-int TableInfoMain(char** argv) {
-    int qtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
-    QCoreApplication qtApp(qtArgc, qtArgv);
-    return RunTableInfo(argv[2]);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string_view(argv[1]) == "--info" && IsTableAddress(argv[2])) {
-        return TableInfoMain(argv);
-    }
     // Answered before Qt starts, so that they need no display.
     switch (StartModeOf(std::vector<std::string>(argv, argv + argc))) {
         case TStartMode::Help:

@@ -220,13 +220,13 @@ TEST(TableCommands, InfoSaysHowTheTableIsRead) {
     TClickHouseServer server;
     ASSERT_TRUE(server.Started());
     server.Run(
-        "CREATE TABLE default.info (t Float64, a Float64, d DateTime, n Nullable(Float64), s "
-        "String) ENGINE = MergeTree ORDER BY t");
+        "CREATE TABLE default.info (t Float64, a Float64, d DateTime, `n\\tx` Nullable(Float64), "
+        "s String) ENGINE = MergeTree ORDER BY t");
     server.Run(
         "INSERT INTO default.info VALUES (0.5, nan, 1798208700, NULL, 'x') (1, -2.25, "
         "1798212305, 3, 'y') (2, 0.1, 1798212306, NULL, 'z')");
     const std::string address = "clickhouse://127.0.0.1:" + std::to_string(server.HttpPort()) +
-                                "/default.info?columns=a,d,n";
+                                "/default.info?columns=a,d,n%09x";
     const QString at = QStringLiteral("127.0.0.1:") + QString::number(server.HttpPort());
     QProcess plotix;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -246,8 +246,19 @@ TEST(TableCommands, InfoSaysHowTheTableIsRead) {
                                  "t\tnombre\t3\t0\t0.5\t2\n"
                                  "a\tnombre\t2\t1\t-2.25\t0.1\n"
                                  "d\tdate\t3\t0\t2026-12-25T14:25:00Z\t2026-12-25T15:25:06Z\n"
-                                 "n\tnombre\t1\t2\t3\t3\n"));
+                                 "n\\x09x\tnombre\t1\t2\t3\t3\n"));
     EXPECT_EQ(plotix.readAllStandardError(), QByteArray());
+
+    // A table has no dialect to force.
+    plotix.start(QStringLiteral(PLOTIX_BINARY),
+                 {QStringLiteral("--info"), QStringLiteral("--separator"), QStringLiteral(";"),
+                  QString::fromStdString(address)});
+    ASSERT_TRUE(plotix.waitForFinished(120000));
+    EXPECT_EQ(plotix.exitCode(), 1);
+    EXPECT_EQ(plotix.readAllStandardOutput(), QByteArray());
+    EXPECT_EQ(QString::fromUtf8(plotix.readAllStandardError()),
+              QStringLiteral("Erreur d'appel: Les options de lecture ne s'appliquent pas à une "
+                             "table\n"));
 
     environment.insert(QStringLiteral("PLOTIX_CLICKHOUSE_PASSWORD"), QStringLiteral("wr0ng-Pw"));
     plotix.setProcessEnvironment(environment);
