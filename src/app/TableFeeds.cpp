@@ -91,7 +91,9 @@ TTimeFeed::~TTimeFeed() {
 }
 
 void TTimeFeed::Show(const TLogicalMapping& mapping, const TRect& client) {
-    const TViewColumns view{mapping, client};
+    TLogicalMapping shifted = mapping;
+    shifted.XOffset = Offset;
+    const TViewColumns view{shifted, client};
     if (Asked && *Asked == view && !Stale) {
         return;
     }
@@ -118,13 +120,13 @@ void TTimeFeed::MeasureAt(const TCursors& cursors) {
     // A cursor beyond the time's extremes has no value, as beyond a file's samples.
     const std::optional<TValueRange> times = Source->ExtentOf(0);
     TCursorQuery query;
-    if (cursors.A && Within(times, *cursors.A)) {
-        query.A = cursors.A;
-        query.LowA = LowBound(*Current, *cursors.A);
+    if (cursors.A && Within(times, *cursors.A - Offset)) {
+        query.A = *cursors.A - Offset;
+        query.LowA = LowBound(*Current, *query.A);
     }
-    if (cursors.B && Within(times, *cursors.B)) {
-        query.B = cursors.B;
-        query.LowB = LowBound(*Current, *cursors.B);
+    if (cursors.B && Within(times, *cursors.B - Offset)) {
+        query.B = *cursors.B - Offset;
+        query.LowB = LowBound(*Current, *query.B);
     }
     if (!query.A && !query.B) {
         Source->Table().Cancel(CursorChannel);

@@ -55,7 +55,11 @@ class TTableFeed : public TCurveFeed {
 // Column `y` against the time, column 0.
 class TTimeFeed : public TTableFeed {
   public:
-    using TTableFeed::TTableFeed;
+    // Column `y` of the names file of `source` against the time, drawn `offset` later (runs
+    // lined up in time): its views and cursors are in the times drawn.
+    TTimeFeed(std::shared_ptr<TTableSource> source, std::size_t y, double offset,
+              std::function<void()> changed)
+        : TTableFeed(std::move(source), 0, y, std::move(changed)), Offset(offset) {}
     ~TTimeFeed() override;
 
     void Show(const TLogicalMapping& mapping, const TRect& client) override;
@@ -66,6 +70,7 @@ class TTimeFeed : public TTableFeed {
     void Grew(double previousEnd) override;
 
   private:
+    const double Offset;
     std::optional<TViewColumns> Asked;
     bool Measuring = false;
     const int CursorChannel = Source->NewChannel();

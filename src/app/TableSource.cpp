@@ -64,7 +64,7 @@ QString TTableSource::Title() const {
 
 std::unique_ptr<TCurveFeed> TTableSource::Feed(const TCurve& curve, std::function<void()> changed) {
     if (curve.XColumn == 0 && curve.YColumn != 0) {
-        return std::make_unique<TTimeFeed>(shared_from_this(), curve.XColumn, curve.YColumn,
+        return std::make_unique<TTimeFeed>(shared_from_this(), curve.YColumn, curve.XOffset,
                                            std::move(changed));
     }
     return std::make_unique<TPairFeed>(shared_from_this(), curve.XColumn, curve.YColumn,

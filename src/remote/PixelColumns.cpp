@@ -112,12 +112,14 @@ TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right) {
         return std::isfinite(wide) ? std::nextafter(wide, direction * kInfinity)
                                    : direction * kInfinity;
     };
+    // A curve drawn shifted has its times XOffset before the abscissas they are drawn at.
+    const long double offset = mapping.XOffset;
     TTimeRange range{-kInfinity, kInfinity};
     if (left > -LogicalLimit && low > -kTruncLimit) {
-        range.Low = widen(low / scale, -1);
+        range.Low = widen(low / scale - offset, -1);
     }
     if (right <= LogicalLimit && high < kTruncLimit) {
-        range.High = widen(high / scale, 1);
+        range.High = widen(high / scale - offset, 1);
     }
     return range;
 }

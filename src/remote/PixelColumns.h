@@ -38,13 +38,14 @@ struct TViewColumns {
     friend bool operator==(const TViewColumns& a, const TViewColumns& b) {
         const TLogicalMapping& m = a.Mapping;
         const TLogicalMapping& n = b.Mapping;
-        return m.XScale == n.XScale && m.YScale == n.YScale && m.BaseX == n.BaseX &&
-               m.BaseY == n.BaseY && a.Clip == b.Clip;
+        return m.XScale == n.XScale && m.YScale == n.YScale && m.XOffset == n.XOffset &&
+               m.BaseX == n.BaseX && m.BaseY == n.BaseY && a.Clip == b.Clip;
     }
 };
 
 // The smallest closed range of times certain to hold every time of the columns [left, right),
-// from a little before to a little after; a side the mapping saturates is infinite.
+// from a little before to a little after, before the mapping's offset is added; a side the
+// mapping saturates is infinite.
 struct TTimeRange {
     double Low = 0;
     double High = 0;

@@ -268,6 +268,54 @@ TEST(TableWindows, TheCursorsReadWhatTheyReadInTheFile) {
     }
 }
 
+// Runs lined up in time: a table's curve shifted by an offset draws and measures as the same
+// file's curve shifted by as much, beside another curve that is not.
+TEST(TableWindows, ACurveShiftedInTimeDrawsAndMeasuresAsTheFileShiftedSo) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    const TData dense = DenseColumns();
+    Fill(server, "default.dense", dense);
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("dense.txt", FileText(dense))});
+    const std::shared_ptr<const TDataFile> file = plotix.Client().CurrentFile();
+    OpenTable(plotix, AddressOf(server, "default", "dense"));
+    const std::shared_ptr<const TDataFile> table = plotix.Client().CurrentFile();
+    const double offset = 137.25;
+    auto* fromFile =
+        new TChildMultiGraphWindow(plotix.Client(), {{file, 0, 1, 0}, {file, 0, 1, offset}}, true);
+    auto* fromTable =
+        new TChildMultiGraphWindow(plotix.Client(), {{file, 0, 1, 0}, {table, 0, 1, offset}}, true);
+    fromFile->Create();
+    fromTable->Create();
+    const TView full = Probe(*fromFile).FullView;
+    EXPECT_EQ(Probe(*fromTable).FullView, full);
+    const double width = full.XMax - full.XMin;
+    for (const TPictureView& view :
+         {TPictureView{"full", full, 400, 300},
+          TPictureView{"zoomed",
+                       {full.XMin + width / 3, full.YMin, full.XMin + width / 2, full.YMax},
+                       400,
+                       300}}) {
+        SCOPED_TRACE(view.Name);
+        Show(*fromFile, view);
+        Show(*fromTable, view);
+        EXPECT_EQ(Answered(*fromTable), Answered(*fromFile));
+    }
+    for (TChildGraphWindow* window : {fromFile, fromTable}) {
+        for (const int column : {120, 260}) {
+            window->EvMButtonDown(0, {column, 100});
+            window->EvMButtonUp(0, {column, 100});
+        }
+    }
+    Answered(*fromTable);
+    const std::vector<TCurveMeasure> expected = fromFile->Measures();
+    const std::vector<TCurveMeasure> measured = fromTable->Measures();
+    ASSERT_EQ(measured.size(), 2u);
+    EXPECT_TRUE(expected[1].A && expected[1].B);
+    EXPECT_EQ(measured[1].A, expected[1].A);
+    EXPECT_EQ(measured[1].B, expected[1].B);
+}
+
 // The rows [begin, end) of `data`.
 TData Rows(const TData& data, std::size_t begin, std::size_t end) {
     TData rows{data.Name, data.Names, std::vector<TDdoubleColl>(data.Columns.size())};
