@@ -345,6 +345,13 @@ TEST(TableWindows, AFollowedTableGrowsInItsWindows) {
     Show(*zoomed, part);
     const QImage zoomedBefore = Answered(*zoomed);
     EXPECT_LT(Probe(full).FullView.XMax, 600);
+    // Suivre la fin: a window 100 wide that slides to the newest rows.
+    auto* following =
+        new TChildGraphWindow(plotix.Client(), plotix.Client().CurrentFile(), 0, 1, false);
+    following->Create();
+    Show(*following, part);
+    following->CmFollowEnd();
+    Answered(*following);
 
     Fill(server, "default.dense", Rows(all, half, 2 * half), false);
     RunEventsUntil([&] { return Probe(full).FullView.XMax >= 1000; });
@@ -358,6 +365,12 @@ TEST(TableWindows, AFollowedTableGrowsInItsWindows) {
     EXPECT_EQ(Answered(full), Answered(*reference));
     EXPECT_EQ(Probe(*zoomed).View, part.Range) << "a zoomed window keeps its view";
     EXPECT_EQ(Answered(*zoomed), zoomedBefore);
+    const double newest = all.Columns[0].Values()[2 * half - 1];
+    const TView followed = Probe(*following).View;
+    EXPECT_EQ(followed.XMax, newest) << "a followed window ends at the newest row";
+    EXPECT_DOUBLE_EQ(followed.XMax - followed.XMin, 100);
+    Show(*reference, {"followed", followed, 400, 300});
+    EXPECT_EQ(Answered(*following), Answered(*reference));
 }
 
 TEST(TableWindows, AServerGoneIsSaidAndTheLastPictureKept) {
