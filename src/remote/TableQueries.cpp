@@ -152,10 +152,12 @@ std::string StatisticsQuery(const TTableLayout& layout, std::size_t column, doub
     const std::string t = Expression(layout.Time);
     const std::string v = Expression(layout.Values[column]);
     const std::string f = Finite(v);
+    // The time of the first smallest and of the first largest value, whatever order the
+    // server's threads meet them in.
     return "SELECT countIf(" + f + "), countIf(NOT " + f + "), minIf(" + v + ", " + f +
            "), maxIf(" + v + ", " + f + "), avgIf(" + v + ", " + f + "), stddevPopIf(" + v + ", " +
-           f + "), sqrt(avgIf(" + v + " * " + v + ", " + f + ")), argMinIf(" + t + ", " + v + ", " +
-           f + "), argMaxIf(" + t + ", " + v + ", " + f + ")" +
+           f + "), sqrt(avgIf(" + v + " * " + v + ", " + f + ")), argMinIf(" + t + ", (" + v +
+           ", " + t + "), " + f + "), argMaxIf(" + t + ", (" + v + ", -" + t + "), " + f + ")" +
            FromWhere(layout, {Finite(t), Bound(t, " >= ", low), Bound(t, " <= ", high)}) +
            kRowBinary;
 }

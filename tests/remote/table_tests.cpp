@@ -105,6 +105,77 @@ TEST(Table, ADistributedTableOverTwoShardsDrawsAsOneServer) {
     ExpectPicturesOfEveryRow(spread, dense);
 }
 
+// The statistics of a range of time, over the rows with a value, against those worked out here
+// from the same rows: the extremes tie many times, and the first of each is the one whose time
+// is told, whichever shard or thread meets it first.
+TEST(Table, StatisticsOfARangeAreThoseOfItsRows) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    server.Run(
+        "CREATE TABLE default.stats (t Float64, v Nullable(Float64)) ENGINE = MergeTree "
+        "ORDER BY t SETTINGS index_granularity = 64");
+    // 2,000,000 rows of a square wave: -1 and 3 at every other step of 1,000 rows; a value missing
+    // every 7th row. Four parts written last first, so that no order of reading is the rows'.
+    for (int part = 3; part >= 0; --part) {
+        server.Run(
+            "INSERT INTO default.stats SELECT number * 0.5, if(number % 7 = 0, NULL, "
+            "if(intDiv(number, 1000) % 2 = 0, -1, 3)) FROM numbers(2000000) WHERE "
+            "intDiv(number, 500000) = " +
+            std::to_string(part));
+    }
+    TClickHouseTable table(AddressOf(server, "default", "stats"), {});
+    ASSERT_EQ(Described(table).Error, QString());
+    const struct {
+        double Low, High;
+    } ranges[] = {{0, 999999.5}, {700, 1500}, {1234.5, 1234.5}, {-10, -1}, {400.25, 480.75}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.Low) + " to " + std::to_string(range.High));
+        std::uint64_t count = 0, missing = 0;
+        double min = 0, max = 0, minAt = 0, maxAt = 0;
+        long double sum = 0, squares = 0;
+        for (int i = 0; i < 2000000; ++i) {
+            const double t = i * 0.5;
+            if (t < range.Low || t > range.High) {
+                continue;
+            }
+            if (i % 7 == 0) {
+                ++missing;
+                continue;
+            }
+            const double v = (i / 1000) % 2 == 0 ? -1 : 3;
+            if (count == 0 || v < min) {
+                min = v;
+                minAt = t;
+            }
+            if (count == 0 || v > max) {
+                max = v;
+                maxAt = t;
+            }
+            ++count;
+            sum += v;
+            squares += static_cast<long double>(v) * v;
+        }
+        const TStatisticsAnswer answer = Await<TStatisticsAnswer>(
+            [&](auto done) { table.Statistics(1, 0, range.Low, range.High, std::move(done)); });
+        ASSERT_EQ(answer.Error, QString());
+        const TColumnStatistics& s = answer.Statistics;
+        EXPECT_EQ(s.Count, count);
+        EXPECT_EQ(s.Missing, missing);
+        if (count == 0) {
+            continue;
+        }
+        const double mean = static_cast<double>(sum / count);
+        const double rms = std::sqrt(static_cast<double>(squares / count));
+        EXPECT_EQ(s.Min, min);
+        EXPECT_EQ(s.Max, max);
+        EXPECT_EQ(s.TimeOfMin, minAt);
+        EXPECT_EQ(s.TimeOfMax, maxAt);
+        EXPECT_NEAR(s.Mean, mean, 1e-12);
+        EXPECT_NEAR(s.Rms, rms, 1e-12);
+        EXPECT_NEAR(s.StandardDeviation, std::sqrt(std::max(0.0, rms * rms - mean * mean)), 1e-9);
+    }
+}
+
 TEST(Table, NamesOfAnyBytesReachTheServerAsIdentifiers) {
     TClickHouseServer server;
     ASSERT_TRUE(server.Started());
