@@ -1,12 +1,13 @@
 // The cost of a range's extremes from a column's summary, by range length, against walking the
-// values: the painting path asks it once per pixel column on every repaint. And the cost of
-// replacing a column's last value.
+// values: the painting path asks it once per pixel column on every repaint. The cost of
+// summarising a column as a load does, and of replacing a column's last value.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
+#include <span>
 
 #include "data/ColumnStore.h"
 
@@ -57,6 +58,22 @@ void BM_RangeWalk(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_RangeWalk)->ArgName("values")->RangeMultiplier(10)->Range(1000, 10'000'000);
+
+// Summarising a column of 1,000,000 values as the loader's fill does, on one thread: what the
+// summary adds to a load, per value.
+void BM_SummariseFill(benchmark::State& state) {
+    const auto values = Column().Values().first(1'000'000);
+    for (auto _ : state) {
+        TDdoubleColl column;
+        std::span<double> items = column.ResizeForFill(values.size());
+        std::copy(values.begin(), values.end(), items.begin());
+        column.SummariseFill(0, values.size());
+        column.FinishFill();
+        benchmark::DoNotOptimize(column.Extremes());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values.size()));
+}
+BENCHMARK(BM_SummariseFill);
 
 // Replacing the last value, as following a file whose last token grows does: at most a block's
 // values and a group's blocks of summary, whatever the column's length. The columns end where

@@ -66,7 +66,7 @@ void BM_WindowPaint(benchmark::State& state) {
 void BM_BareDrawLines(benchmark::State& state) {
     TScene& s = Scene();
     const TPlotMapping mapping = s.Window->Mapping();
-    const TLogicalMapping& map = mapping.Picture();
+    const TLogicalMapping& map = mapping.Picture().Logical;
     const TPoint o = mapping.Origin();
     const TDdoubleColl& x = s.Window->XData();
     const TDdoubleColl& y = s.Window->YData();

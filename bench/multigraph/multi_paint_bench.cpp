@@ -67,7 +67,7 @@ void BM_MultiWindowPaint(benchmark::State& state) {
 void BM_BareDrawLines(benchmark::State& state) {
     TScene& s = Scene();
     const TPlotMapping mapping = s.Window->Mapping();
-    const TLogicalMapping& map = mapping.Picture();
+    const TLogicalMapping& map = mapping.Picture().Logical;
     const TPoint o = mapping.Origin();
     std::array<std::vector<QLine>, Curves> lines;
     for (int c = 0; c < Curves; ++c) {

@@ -18,6 +18,22 @@ bool Within(const std::optional<TValueRange>& range, double at) {
     return range && at >= range->Min && at <= range->Max;
 }
 
+TCurveStatistics StatisticsOf(const TColumnStatistics& s) {
+    TCurveStatistics statistics;
+    statistics.Values.Count = s.Count;
+    statistics.Values.Missing = s.Missing;
+    if (s.Count > 0) {
+        statistics.Values.Min = s.Min;
+        statistics.Values.Max = s.Max;
+        statistics.Values.Mean = s.Mean;
+        statistics.Values.Deviation = s.StandardDeviation;
+        statistics.Values.Rms = s.Rms;
+        statistics.MinX = s.TimeOfMin;
+        statistics.MaxX = s.TimeOfMax;
+    }
+    return statistics;
+}
+
 }  // namespace
 
 TTableFeed::TTableFeed(std::shared_ptr<TTableSource> source, std::size_t x, std::size_t y,
@@ -88,26 +104,39 @@ void TTableFeed::Retry() {
 
 TTimeFeed::~TTimeFeed() {
     Source->Table().Cancel(CursorChannel);
+    Source->Table().Cancel(StatisticsChannel);
 }
 
-void TTimeFeed::Show(const TLogicalMapping& mapping, const TRect& client) {
-    TLogicalMapping shifted = mapping;
-    shifted.XOffset = Offset;
-    const TViewColumns view{shifted, client};
-    if (Asked && *Asked == view && !Stale) {
+void TTimeFeed::Show(const TPictureMapping& mapping, const TRect& client) {
+    // The server maps times to columns as a linear axis does: a logarithmic one it cannot draw.
+    if (mapping.Log.X) {
+        Source->Table().Cancel(Channel);
+        Asked.reset();
+        FeedState.Waiting = false;
+        FeedState.Error = QStringLiteral(
+            "Une table ne se trace pas sur une échelle "
+            "logarithmique des temps");
         return;
     }
+    const TViewColumns view{mapping.Logical, client, Offset};
+    if (Asked && *Asked == view && !Stale && LogValues == mapping.Log.Y) {
+        return;
+    }
+    // On a logarithmic axis of values the first, last, lowest and highest of each column are
+    // still those drawn, but the rows that tell the last row's pixels are not found.
+    LogValues = mapping.Log.Y;
     Asked = view;
     Stale = false;
     FeedState.Waiting = true;
     Source->Table().View(Channel, Y - 1, view, [this](TViewAnswer answer) {
+        answer.Approximate = answer.Approximate || LogValues;
         Answered(answer, TFeedState::TReduction::PixelColumns);
     });
 }
 
 TFeedState TTimeFeed::State() const {
     TFeedState state = FeedState;
-    state.Waiting = state.Waiting || Measuring;
+    state.Waiting = state.Waiting || Measuring || (Counting && !CountingAnswered);
     return state;
 }
 
@@ -155,17 +184,41 @@ void TTimeFeed::Measured(TCurveMeasure& measure) const {
     measure.B = known ? Values.B : std::nullopt;
 }
 
+void TTimeFeed::AskStatistics(double low, double high) {
+    const bool same = Counting && Counting->Low == low && Counting->High == high;
+    if (same && !CountStale) {
+        return;
+    }
+    Counting = TTimeRange{low, high};
+    CountingAnswered = false;
+    CountStale = false;
+    // Until the new ones come, none: those of another range would mislead.
+    Counted.reset();
+    Source->Table().Statistics(StatisticsChannel, Y - 1, low, high,
+                               [this](TStatisticsAnswer answer) {
+                                   CountingAnswered = true;
+                                   if (!answer.Error.isEmpty()) {
+                                       FeedState.Error = answer.Error;
+                                   } else {
+                                       Counted = StatisticsOf(answer.Statistics);
+                                   }
+                                   Changed();
+                               });
+}
+
 void TTimeFeed::Grew(double previousEnd) {
     TTableFeed::Grew(previousEnd);
     // Only a view that reaches past the former end can show the new rows.
     if (Asked &&
-        TimesOfColumns(Asked->Mapping, Asked->Clip.left, Asked->Clip.right).High >= previousEnd) {
+        TimesOfColumns(Asked->Mapping, Asked->Clip.left, Asked->Clip.right, Asked->XOffset).High >=
+            previousEnd) {
         Stale = true;
     }
     MeasureStale = true;
+    CountStale = CountStale || (Counting && Counting->High >= previousEnd);
 }
 
-void TPairFeed::Show(const TLogicalMapping&, const TRect&) {
+void TPairFeed::Show(const TPictureMapping&, const TRect&) {
     if (Asked && !Stale) {
         return;
     }

@@ -62,16 +62,25 @@ class TTimeFeed : public TTableFeed {
         : TTableFeed(std::move(source), 0, y, std::move(changed)), Offset(offset) {}
     ~TTimeFeed() override;
 
-    void Show(const TLogicalMapping& mapping, const TRect& client) override;
+    void Show(const TPictureMapping& mapping, const TRect& client) override;
     // Waiting too while the values at the cursors are on their way.
     TFeedState State() const override;
     void MeasureAt(const TCursors& cursors) override;
     void Measured(TCurveMeasure& measure) const override;
+    void AskStatistics(double low, double high) override;
+    std::optional<TCurveStatistics> Statistics() const override { return Counted; }
     void Grew(double previousEnd) override;
 
   private:
     const double Offset;
+    const int StatisticsChannel = Source->NewChannel();
+    // The range of time last asked for, and its statistics once they came.
+    std::optional<TTimeRange> Counting;
+    bool CountingAnswered = false;
+    bool CountStale = false;
+    std::optional<TCurveStatistics> Counted;
     std::optional<TViewColumns> Asked;
+    bool LogValues = false;  // the view asked for is on a logarithmic axis of values
     bool Measuring = false;
     const int CursorChannel = Source->NewChannel();
     TCursors AskedCursors;
@@ -86,10 +95,13 @@ class TPairFeed : public TTableFeed {
   public:
     using TTableFeed::TTableFeed;
 
-    void Show(const TLogicalMapping& mapping, const TRect& client) override;
+    void Show(const TPictureMapping& mapping, const TRect& client) override;
     // The abscissa of a phase curve is not in order: no sample stands at or before a cursor.
     void MeasureAt(const TCursors&) override {}
     void Measured(TCurveMeasure& measure) const override;
+    // Nor does a range of abscissas hold a range of rows.
+    void AskStatistics(double, double) override {}
+    std::optional<TCurveStatistics> Statistics() const override { return std::nullopt; }
     void Grew(double previousEnd) override;
 
   private:

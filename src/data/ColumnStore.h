@@ -13,13 +13,15 @@
 // rows). Before: the extremes of the rows of the values before the run at the end whose rows are
 // Last's, or Last when that run is all of them; they hold the first value's row, but rows
 // strictly between it and Last may be left out (so values in order answer with the first
-// value's row alone, without looking for that run).
+// value's row alone, without looking for that run). Broken: some of the values may be missing,
+// and the rest is not given; they are then to be walked one by one.
 struct TRangeRows {
     int Lo;  // the rows of all the values
     int Hi;
     int Last;  // the row of the last value
     int BeforeLo;
     int BeforeHi;
+    bool Broken = false;
 };
 
 // One column: its values, and their summary, which the windows read instead of walking every
@@ -51,14 +53,28 @@ class TDdoubleColl {
     double operator[](std::size_t i) const { return Items[i]; }
     std::span<const double> Values() const { return Items; }
 
-    // The smallest and largest value of the column.
+    // The smallest and largest value of the column, missing values left out; both 0 when no
+    // value is present.
     TValueRange Extremes() const { return Summary.Extremes(); }
-    // Whether every value is at least the one before it; true for fewer than two values.
+    // Whether every value is present and at least the one before it, so that a search may
+    // halve them; true for no value and for one present value.
     bool IsNonDecreasing() const { return Summary.NonDecreasing(); }
+    // How many values are missing (NaN).
+    std::size_t MissingCount() const { return Summary.Missing(); }
     // The queries of TValueSummary, over this column's values.
     TValueRange RangeExtremes(std::size_t first, std::size_t last) const {
         return Summary.RangeExtremes(Items.data(), first, last);
     }
+    std::size_t RangeMissing(std::size_t first, std::size_t last) const {
+        return Summary.RangeMissing(Items.data(), first, last);
+    }
+    TValueSums RangeSums(std::size_t first, std::size_t last) const {
+        return Summary.RangeSums(Items.data(), first, last);
+    }
+    std::size_t FirstOf(std::size_t first, std::size_t last, double value, bool largest) const {
+        return Summary.FirstOf(Items.data(), first, last, value, largest);
+    }
+    double SmallestAbove(double floor) const { return Summary.SmallestAbove(Items.data(), floor); }
     template <class InRun>
     std::size_t TrailingRun(std::size_t first, std::size_t last, InRun inRun) const {
         return Summary.TrailingRun(Items.data(), first, last, inRun);
@@ -73,7 +89,8 @@ class TDdoubleColl {
         Summary.Prefetch(Items.data(), first, last);
     }
     // The rows of the values [first, last), not empty, under `row`, a map from values to rows
-    // that never decreases or never increases.
+    // that never decreases or never increases; Broken when a block they touch holds a missing
+    // value.
     template <class Row>
     TRangeRows Rows(std::size_t first, std::size_t last, Row row) const;
 
@@ -98,6 +115,9 @@ class TDdoubleColl {
 
 template <class Row>
 TRangeRows TDdoubleColl::Rows(std::size_t first, std::size_t last, Row row) const {
+    if (Summary.TouchesMissing(first, last)) {
+        return {0, 0, 0, 0, 0, true};
+    }
     const int lastRow = row(Items[last - 1]);
     if (KnownInOrder(first, last)) {
         // The rows run from the first value's to the last's, and those before the last's run

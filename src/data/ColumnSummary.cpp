@@ -6,16 +6,10 @@
 
 namespace {
 
-// Marks a block whose extremes are not taken in yet: no real block has Min > Max, as values are
-// never NaN.
-constexpr TValueRange kUnsummarised = {std::numeric_limits<double>::infinity(),
-                                       -std::numeric_limits<double>::infinity()};
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
-bool Unsummarised(const TValueRange& range) {
-    return range.Min > range.Max;
-}
-
-// Ties keep the earlier value, as a walk from the first value to the last does.
+// Ties keep the earlier value, as a walk from the first value to the last does; a missing value
+// changes nothing.
 inline void Merge(TValueRange& range, double value) {
     range.Min = value < range.Min ? value : range.Min;
     range.Max = value > range.Max ? value : range.Max;
@@ -59,20 +53,24 @@ double LaneExtreme(const TPair (&pairs)[kPairs], bool min, const double* first, 
     return extreme;
 }
 
+// The extremes of [first, last), the empty range when none is present: each lane starts empty,
+// and a missing value loses every comparison.
 TValueRange Scan(const double* first, const double* last) {
     const std::size_t count = static_cast<std::size_t>(last - first);
+    TValueRange range{kInfinity, -kInfinity};
     if (count < 2 * kLanes) {
-        TValueRange range{*first, *first};
-        for (const double* p = first + 1; p < last; ++p) {
+        for (const double* p = first; p < last; ++p) {
             Merge(range, *p);
         }
         return range;
     }
     TLanes lanes;
-    std::memcpy(lanes.Min, first, sizeof lanes.Min);
-    std::memcpy(lanes.Max, first, sizeof lanes.Max);
+    for (std::size_t j = 0; j < kPairs; ++j) {
+        lanes.Min[j] = TPair{kInfinity, kInfinity};
+        lanes.Max[j] = TPair{-kInfinity, -kInfinity};
+    }
     const std::size_t whole = count / kLanes * kLanes;
-    for (std::size_t i = kLanes; i < whole; i += kLanes) {
+    for (std::size_t i = 0; i < whole; i += kLanes) {
         TPair v[kPairs];
         std::memcpy(v, first + i, sizeof v);
         for (std::size_t j = 0; j < kPairs; ++j) {
@@ -80,12 +78,108 @@ TValueRange Scan(const double* first, const double* last) {
             lanes.Max[j] = v[j] > lanes.Max[j] ? v[j] : lanes.Max[j];
         }
     }
-    TValueRange range{LaneExtreme(lanes.Min, true, first, whole),
-                      LaneExtreme(lanes.Max, false, first, whole)};
+    range = {LaneExtreme(lanes.Min, true, first, whole),
+             LaneExtreme(lanes.Max, false, first, whole)};
     for (const double* p = first + whole; p < last; ++p) {
         Merge(range, *p);
     }
     return range;
+}
+
+// The sums of the values of [first, last) that are present and within +-kSummed, and how many
+// are missing. Each value is taken less the first of them, K, so that a large mean costs the
+// squares no precision; eight lanes sum the differences d and their squares, and the lanes and
+// K are put together twice as precisely as a double. K times the differences' sum enters the sum
+// of squares, but also the square of the sum, so that what their rounding costs a deviation is
+// in proportion to the spread of the values about K, not to K.
+struct TBlockScan {
+    TValueSums Sums;
+    std::size_t Missing = 0;
+};
+
+// Which values a scan must leave out: none (a missing one then makes the sums NaN), the missing
+// ones, or those beyond the bounds too.
+enum class TSummed { Every, Present, Bounded };
+
+template <TSummed Which>
+TBlockScan ScanSums(const double* first, const double* last) {
+    using TMask = long long __attribute__((vector_size(2 * sizeof(long long))));
+    constexpr double limit = TValueSummary::kSummed;
+    const auto summed = [](double v) {
+        return Which == TSummed::Every     ? true
+               : Which == TSummed::Present ? v == v
+                                           : std::fabs(v) <= limit;
+    };
+    TBlockScan scan;
+    const double* start = first;
+    for (; start < last && !summed(*start); ++start) {
+        scan.Missing += *start != *start;
+    }
+    if (start == last) {
+        return scan;
+    }
+    const double k = *start;
+    const TPair shift{k, k};
+    TPair sum[kPairs] = {}, squares[kPairs] = {};
+    TMask missing[kPairs] = {}, kept[kPairs] = {};
+    const std::size_t count = static_cast<std::size_t>(last - start);
+    const std::size_t whole = count / kLanes * kLanes;
+    for (std::size_t i = 0; i < whole; i += kLanes) {
+        TPair v[kPairs];
+        std::memcpy(v, start + i, sizeof v);
+        for (std::size_t j = 0; j < kPairs; ++j) {
+            if constexpr (Which == TSummed::Every) {
+                const TPair d = v[j] - shift;
+                sum[j] += d;
+                squares[j] += d * d;
+            } else {
+                const TMask keep =
+                    Which == TSummed::Present ? v[j] == v[j] : (v[j] <= limit) & (v[j] >= -limit);
+                const TPair d = keep ? v[j] - shift : TPair{};
+                sum[j] += d;
+                squares[j] += d * d;
+                kept[j] -= keep;
+                missing[j] -= v[j] != v[j];
+            }
+        }
+    }
+    TCompensated differences, square;
+    std::size_t n = Which == TSummed::Every ? whole : 0;
+    for (std::size_t j = 0; j < kPairs; ++j) {
+        for (int lane = 0; lane < 2; ++lane) {
+            differences = differences + TCompensated{sum[j][lane], 0};
+            square = square + TCompensated{squares[j][lane], 0};
+            n += static_cast<std::size_t>(kept[j][lane]);
+            scan.Missing += static_cast<std::size_t>(missing[j][lane]);
+        }
+    }
+    for (const double* p = start + whole; p < last; ++p) {
+        if (summed(*p)) {
+            const double d = *p - k;
+            differences = differences + TCompensated{d, 0};
+            square = square + TCompensated::TwoProduct(d, d);
+            ++n;
+        } else {
+            scan.Missing += *p != *p;
+        }
+    }
+    // Sum = D + nK and Squares = S + 2KD + nK^2, for the differences' sum D and squares' sum S.
+    const TCompensated times = TCompensated::TwoProduct(static_cast<double>(n), k);
+    scan.Sums = {n, differences + times,
+                 square + TCompensated{2 * k, 0} * differences + times * TCompensated{k, 0}};
+    return scan;
+}
+
+// `bounded`: every present value is known to be within the sums' bounds. Most values are all
+// present, and are summed without a test, then again, leaving out the missing ones, when the
+// sums show one.
+TBlockScan SumValues(const double* first, const double* last, bool bounded) {
+    if (!bounded) {
+        return ScanSums<TSummed::Bounded>(first, last);
+    }
+    const TBlockScan every = ScanSums<TSummed::Every>(first, last);
+    return every.Sums.Squares.Hi == every.Sums.Squares.Hi ? every
+                                                          : ScanSums<TSummed::Present>(first, last);
 }
 
 }  // namespace
@@ -97,8 +191,10 @@ void TValueSummary::Reserve(std::size_t count) {
         Stretches.resize(stretches, TStretch{});
     }
     if (blocks > Blocks.size()) {
-        Blocks.resize(blocks, kUnsummarised);
+        Blocks.resize(blocks, kEmpty);
         Orders.resize(blocks, TBlockOrder{});
+        Sums.resize(blocks, TBlockSums{});
+        BlockMissing.resize(blocks, 0);
     }
 }
 
@@ -111,10 +207,12 @@ void TValueSummary::Summarise(const double* values, std::size_t last) {
         const std::size_t start = block * kBlock;
         const std::size_t from = std::max(Count, start);
         const std::size_t end = std::min(last, start + kBlock);
+        const std::size_t missingBefore = from > start ? BlockMissing[block] : 0;
         // A block that SummariseBlocks took in whole needs only joining and raising.
-        if (from > start || Unsummarised(Blocks[block])) {
+        if (from > start || !Orders[block].Summarised) {
             SummariseBlock(values, block, from, end);
         }
+        MissingCount += BlockMissing[block] - missingBefore;
         JoinBlock(values, block, from, end);
         RaiseBlock(block, from == start, end);
     }
@@ -139,9 +237,14 @@ void TValueSummary::Rewind(std::size_t count) {
     const std::size_t keep = count / kBlock * kBlock;
     const std::size_t blocks = keep / kBlock;
     const std::size_t complete = keep / kGroup;
+    for (std::size_t block = blocks; block * kBlock < Count; ++block) {
+        MissingCount -= BlockMissing[block];
+    }
     Stretches.resize(keep / kStretch);
     Blocks.resize(blocks);
     Orders.resize(blocks);
+    Sums.resize(blocks);
+    BlockMissing.resize(blocks);
     Groups.resize(complete);
     for (std::size_t k = 1; k <= Spans.size(); ++k) {
         const std::size_t span = std::size_t{1} << k;
@@ -171,14 +274,26 @@ TValueSummary::TStretch TValueSummary::SummariseStretch(const double* values, st
     std::size_t max = entry.Max;
     double low = base[min];
     double high = base[max];
+    if (!(low == low)) {
+        // No value of it is present yet: the first present one will be both extremes, and the
+        // entry points at a missing one until then.
+        low = kInfinity;
+        high = -kInfinity;
+    }
     bool rising = entry.Rising;
     bool falling = entry.Falling;
     std::size_t i = from;
     if (i == start) {
-        // The first value is both extremes; it is in order with the one before it in its block.
+        // The first value is both extremes when present; it is in order with the one before it
+        // in its block, and a missing one is in no order.
         if (i % kBlock != 0) {
             rising = base[0] >= base[-1];
             falling = base[0] <= base[-1];
+        } else {
+            rising = falling = base[0] == base[0];
+        }
+        if (base[0] == base[0]) {
+            low = high = base[0];
         }
         ++i;
     }
@@ -223,6 +338,20 @@ void TValueSummary::SummariseBlock(const double* values, std::size_t block, std:
     Blocks[block] = range;
     order.Rising = rising;
     order.Falling = falling;
+    order.Summarised = 1;
+    // A block taken in from its start holds its own sums; one taken in further holds those of
+    // the blocks up to it already, and the new values add to them. Its extremes tell whether
+    // each value must be held against the sums' bounds.
+    const bool bounded = range.Empty() || (range.Min >= -kSummed && range.Max <= kSummed);
+    const TBlockScan scan = SumValues(values + from, values + end, bounded);
+    TBlockSums& sums = Sums[block];
+    if (from == start) {
+        sums = {scan.Sums.Sum, scan.Sums.Squares};
+        BlockMissing[block] = static_cast<std::uint16_t>(scan.Missing);
+    } else {
+        sums = {sums.Sum + scan.Sums.Sum, sums.Squares + scan.Sums.Squares};
+        BlockMissing[block] = static_cast<std::uint16_t>(BlockMissing[block] + scan.Missing);
+    }
 }
 
 void TValueSummary::JoinBlock(const double* values, std::size_t block, std::size_t from,
@@ -232,16 +361,20 @@ void TValueSummary::JoinBlock(const double* values, std::size_t block, std::size
     if (from == start && start > 0) {
         order.EntryRising = values[start] >= values[start - 1];
         order.EntryFalling = values[start] <= values[start - 1];
+        TBlockSums& sums = Sums[block];
+        sums = {Sums[block - 1].Sum + sums.Sum, Sums[block - 1].Squares + sums.Squares};
     }
     if (Decrease != kNone) {
         return;
     }
-    if (from == start && !order.EntryRising) {
+    if (from == 0 && !(values[0] == values[0])) {
+        Decrease = 0;
+    } else if (from == start && !order.EntryRising) {
         Decrease = start;
     } else if (!order.Rising) {
-        // Once in a column: the block holds its first decrease.
+        // Once in a column: the block holds its first decrease or missing value.
         for (std::size_t i = std::max(from, start + 1); i < end; ++i) {
-            if (values[i] < values[i - 1]) {
+            if (!(values[i] >= values[i - 1])) {
                 Decrease = i;
                 break;
             }
@@ -495,4 +628,165 @@ void TValueSummary::Prefetch(const double* values, std::size_t first, std::size_
     }
     partialBlock(first, b0 * kBlock);
     partialBlock(b1 * kBlock, last);
+}
+
+namespace {
+
+std::size_t CountMissing(const double* first, const double* last) {
+    std::size_t missing = 0;
+    for (const double* p = first; p < last; ++p) {
+        missing += *p != *p;
+    }
+    return missing;
+}
+
+}  // namespace
+
+std::size_t TValueSummary::RangeMissing(const double* values, std::size_t first,
+                                        std::size_t last) const {
+    if (MissingCount == 0) {
+        return 0;
+    }
+    // Whole blocks from their counts; the values of a partial block only when it has some.
+    std::size_t missing = 0;
+    for (std::size_t at = first; at < last;) {
+        const std::size_t block = at / kBlock;
+        const std::size_t end = std::min(last, (block + 1) * kBlock);
+        if (BlockMissing[block] > 0) {
+            missing += at == block * kBlock && end == (block + 1) * kBlock
+                           ? BlockMissing[block]
+                           : CountMissing(values + at, values + end);
+        }
+        at = end;
+    }
+    return missing;
+}
+
+bool TValueSummary::TouchesMissing(std::size_t first, std::size_t last) const {
+    if (MissingCount == 0) {
+        return false;
+    }
+    for (std::size_t block = first / kBlock; block <= (last - 1) / kBlock; ++block) {
+        if (BlockMissing[block] > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TValueSums TValueSummary::BlockSums(std::size_t b0, std::size_t b1) const {
+    std::size_t missing = 0;
+    for (std::size_t b = b0; b < b1; ++b) {
+        missing += BlockMissing[b];
+    }
+    const TBlockSums& upTo = Sums[b1 - 1];
+    if (b0 == 0) {
+        return {(b1 - b0) * kBlock - missing, upTo.Sum, upTo.Squares};
+    }
+    const TBlockSums& before = Sums[b0 - 1];
+    return {(b1 - b0) * kBlock - missing, upTo.Sum - before.Sum, upTo.Squares - before.Squares};
+}
+
+TValueSums TValueSummary::RangeSums(const double* values, std::size_t first,
+                                    std::size_t last) const {
+    const std::size_t b0 = (first + kBlock - 1) / kBlock;
+    const std::size_t b1 = last / kBlock;
+    if (b0 >= b1) {
+        return SumValues(values + first, values + last, true).Sums;
+    }
+    const TValueSums head = SumValues(values + first, values + b0 * kBlock, true).Sums;
+    const TValueSums whole = BlockSums(b0, b1);
+    const TValueSums tail = SumValues(values + b1 * kBlock, values + last, true).Sums;
+    return {head.Count + whole.Count + tail.Count, head.Sum + whole.Sum + tail.Sum,
+            head.Squares + whole.Squares + tail.Squares};
+}
+
+std::size_t TValueSummary::FirstInBlock(const double* values, std::size_t block, double value,
+                                        bool largest) const {
+    for (std::size_t s = block * (kBlock / kStretch); s < (block + 1) * (kBlock / kStretch); ++s) {
+        const TValueRange range = WholeStretch(values, s);
+        if ((largest ? range.Max : range.Min) == value) {
+            return s * kStretch + (largest ? Stretches[s].Max : Stretches[s].Min);
+        }
+    }
+    return kNone;
+}
+
+std::size_t TValueSummary::FirstInBlocks(const double* values, std::size_t b0, std::size_t b1,
+                                         double value, bool largest) const {
+    const auto holds = [&](const TValueRange& range) {
+        return (largest ? range.Max : range.Min) == value;
+    };
+    for (std::size_t b = b0; b < b1;) {
+        // A whole group is passed over when its extremes leave the value out.
+        if (b % kBlocksPerGroup == 0 && b + kBlocksPerGroup <= b1 &&
+            !holds(Groups[b / kBlocksPerGroup])) {
+            b += kBlocksPerGroup;
+            continue;
+        }
+        if (holds(Blocks[b])) {
+            return FirstInBlock(values, b, value, largest);
+        }
+        ++b;
+    }
+    return kNone;
+}
+
+std::size_t TValueSummary::FirstOf(const double* values, std::size_t first, std::size_t last,
+                                   double value, bool largest) const {
+    const auto find = [&](std::size_t from, std::size_t to) {
+        return static_cast<std::size_t>(std::find(values + from, values + to, value) - values);
+    };
+    const std::size_t b0 = (first + kBlock - 1) / kBlock;
+    const std::size_t b1 = last / kBlock;
+    if (b0 >= b1) {
+        return find(first, last);
+    }
+    if (const std::size_t at = find(first, b0 * kBlock); at < b0 * kBlock) {
+        return at;
+    }
+    if (const std::size_t at = FirstInBlocks(values, b0, b1, value, largest); at != kNone) {
+        return at;
+    }
+    return find(b1 * kBlock, last);
+}
+
+double TValueSummary::SmallestAbove(const double* values, double floor) const {
+    double best = std::numeric_limits<double>::quiet_NaN();
+    // Each level's extremes: wholly above the floor gives its smallest value, wholly at or
+    // below it nothing, and across it the level below is asked.
+    const auto take = [&](const TValueRange& range) {
+        if (range.Empty() || !(range.Max > floor)) {
+            return false;
+        }
+        if (range.Min > floor) {
+            best = best <= range.Min ? best : range.Min;
+            return false;
+        }
+        return true;
+    };
+    const std::size_t blocks = (Count + kBlock - 1) / kBlock;
+    for (std::size_t g = 0; g < Groups.size(); ++g) {
+        if (!take(Groups[g])) {
+            continue;
+        }
+        for (std::size_t b = g * kBlocksPerGroup; b < std::min(blocks, (g + 1) * kBlocksPerGroup);
+             ++b) {
+            if (!take(Blocks[b])) {
+                continue;
+            }
+            for (std::size_t s = b * (kBlock / kStretch);
+                 s < (b + 1) * (kBlock / kStretch) && s * kStretch < Count; ++s) {
+                if (!take(WholeStretch(values, s))) {
+                    continue;
+                }
+                for (std::size_t i = s * kStretch; i < std::min(Count, (s + 1) * kStretch); ++i) {
+                    if (values[i] > floor && !(best <= values[i])) {
+                        best = values[i];
+                    }
+                }
+            }
+        }
+    }
+    return best;
 }

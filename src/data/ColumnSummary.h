@@ -8,23 +8,40 @@
 #include <vector>
 
 #include "data/ColumnMemory.h"
+#include "data/CompensatedSum.h"
 
-// The smallest and the largest value of some values; both 0 when there are none.
+// The smallest and the largest value of some values. A range of values none of which is present
+// is empty: Min is +infinity and Max -infinity, so that it changes nothing it is combined with.
 struct TValueRange {
     double Min = 0.0;
     double Max = 0.0;
+
+    bool Empty() const { return !(Min <= Max); }
     friend bool operator==(const TValueRange&, const TValueRange&) = default;
+};
+
+// The sums of some values: how many entered them, their sum and the sum of their squares.
+struct TValueSums {
+    std::size_t Count = 0;
+    TCompensated Sum;
+    TCompensated Squares;
 };
 
 // The extremes of a column, whether it never decreases, and the extremes and order of any range
 // of it, for the values it was given.
+//
+// A value may be missing: a NaN. It is no value for the extremes and the sums, and it breaks
+// the order: a range holding one is in order neither way, and a column holding one does not
+// count as never decreasing, so that no search over its values ever meets one.
 //
 // It holds the extremes of every run of kBlock values, of every run of kGroup values, and of every
 // power-of-two span of whole groups, so that any range costs at most two partial blocks, two
 // partial groups of blocks and two spans; and, inside each block, where the extremes of every
 // stretch of kStretch values lie, so that a partial block costs at most two partial stretches of
 // values and the two values of each whole stretch; and whether each stretch and each block is in
-// order: 0.4 % of the column.
+// order: 0.4 % of the column. Beside these, each block's count of missing values and the sums
+// (compensated) of the blocks up to it, so that a range's sums cost two partial blocks: 0.03 %
+// more.
 //
 // It keeps no values: building and every query are handed them, the same values each time, and
 // only read them. Its levels are arrays of plain data, as the values are.
@@ -55,16 +72,36 @@ class TValueSummary {
 
     // ---- Queries, over the values [0, Size()).
 
-    // The smallest and largest value.
-    TValueRange Extremes() const { return Whole; }
-    // Whether every value is at least the one before it; true for fewer than two values.
+    // The smallest and largest value; both 0 when no value is present.
+    TValueRange Extremes() const { return Whole.Empty() ? TValueRange{} : Whole; }
+    // Whether every value is present and at least the one before it; true for no value and for
+    // one present value.
     bool NonDecreasing() const { return Decrease == kNone; }
-    // The smallest and largest value of the values [first, last); needs first < last <= size.
+    // How many values are missing.
+    std::size_t Missing() const { return MissingCount; }
+    // The smallest and largest value of the values [first, last), or the empty range when none is
+    // present; needs first < last <= size.
     TValueRange RangeExtremes(const double* values, std::size_t first, std::size_t last) const;
+    // How many of the values [first, last) are missing; needs first <= last <= size.
+    std::size_t RangeMissing(const double* values, std::size_t first, std::size_t last) const;
+    // Whether some block that the values [first, last) touch holds a missing value: false only
+    // when none of them is missing. Needs first < last <= size.
+    bool TouchesMissing(std::size_t first, std::size_t last) const;
+    // The sums of the present values of [first, last), which must all lie within +-kSummed:
+    // their squares, and these sums, are then far from overflowing a double. Needs
+    // first <= last <= size.
+    TValueSums RangeSums(const double* values, std::size_t first, std::size_t last) const;
+    static constexpr double kSummed = 0x1p480;
+    // The first place in [first, last) of a value equal to `value`, which must be their
+    // smallest value, or their largest when `largest`.
+    std::size_t FirstOf(const double* values, std::size_t first, std::size_t last, double value,
+                        bool largest) const;
+    // The smallest value above `floor`; NaN when there is none.
+    double SmallestAbove(const double* values, double floor) const;
     // The start of the run of values at the end of [first, last) that `inRun` holds for: the
     // smallest i in [first, last] for which it holds for every value of [i, last). `inRun` must
     // hold for every value between two values it holds for: a whole stretch or block is then in
-    // the run exactly when its extremes are.
+    // the run exactly when its extremes are. The values [first, last) must all be present.
     template <class InRun>
     std::size_t TrailingRun(const double* values, std::size_t first, std::size_t last,
                             InRun inRun) const;
@@ -102,19 +139,28 @@ class TValueSummary {
     // Whether a block's values never decrease (Rising) or never increase (Falling), and whether
     // its first value is at least (EntryRising) or at most (EntryFalling) the one before it,
     // both for the first block: ranges over many blocks are known in order from these alone.
+    // Summarised: the block's first step is done (the parallel fill does it ahead).
     struct TBlockOrder {
         std::uint8_t Rising : 1 = 1;
         std::uint8_t Falling : 1 = 1;
         std::uint8_t EntryRising : 1 = 1;
         std::uint8_t EntryFalling : 1 = 1;
+        std::uint8_t Summarised : 1 = 0;
     };
     static_assert(sizeof(TBlockOrder) == 1, "a block's order costs a byte");
 
+    // The sums of the blocks [0, i], or of block i alone until the second step has joined it to
+    // the blocks before.
+    struct TBlockSums {
+        TCompensated Sum;
+        TCompensated Squares;
+    };
+
     // The three steps of taking in the values [from, end) of block `block`, from its first value
     // or from where the summary ends. SummariseBlock reads only the block's values: its stretches,
-    // extremes and order. JoinBlock reads the value before the block: the step into it, and where
-    // the column first decreases. RaiseBlock adds the block to its group, the spans and the
-    // column's extremes.
+    // extremes, order, missing values and sums. JoinBlock reads what comes before the block: the
+    // step into it, where the column first decreases, and the sums of the blocks before it.
+    // RaiseBlock adds the block to its group, the spans and the column's extremes.
     void SummariseBlock(const double* values, std::size_t block, std::size_t from, std::size_t end);
     void JoinBlock(const double* values, std::size_t block, std::size_t from, std::size_t end);
     void RaiseBlock(std::size_t block, bool started, std::size_t end);
@@ -130,19 +176,36 @@ class TValueSummary {
     };
     TOrder StretchOrder(std::size_t first, std::size_t last) const;
     TValueRange GroupExtremes(std::size_t first, std::size_t last) const;
+    // A stretch's extremes: its entry points at a missing value when none of it is present.
     TValueRange WholeStretch(const double* values, std::size_t stretch) const {
         const double* const start = values + stretch * kStretch;
-        return {start[Stretches[stretch].Min], start[Stretches[stretch].Max]};
+        const double min = start[Stretches[stretch].Min];
+        return min == min ? TValueRange{min, start[Stretches[stretch].Max]} : kEmpty;
     }
     TValueRange StretchExtremes(const double* values, std::size_t first, std::size_t last) const;
+    // The sums of the whole blocks [b0, b1), from those of the blocks before them.
+    TValueSums BlockSums(std::size_t b0, std::size_t b1) const;
+    // FirstOf over the whole blocks [b0, b1), and within one block: kNone when the value is
+    // not there.
+    std::size_t FirstInBlocks(const double* values, std::size_t b0, std::size_t b1, double value,
+                              bool largest) const;
+    std::size_t FirstInBlock(const double* values, std::size_t block, double value,
+                             bool largest) const;
+
+    static constexpr TValueRange kEmpty = {std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()};
 
     std::size_t Count = 0;
     TValueRange Whole;
-    // The first value below the one before it, if any.
+    // The first value that is missing, or below the one before it, or after a missing one.
     std::size_t Decrease = kNone;
-    TColumnArray<TStretch> Stretches;  // entry i: values [i * kStretch, (i + 1) * kStretch)
-    TColumnArray<TValueRange> Blocks;  // entry i: values [i * kBlock, (i + 1) * kBlock)
-    TColumnArray<TBlockOrder> Orders;  // entry i: block i, as Blocks
+    std::size_t MissingCount = 0;
+    TColumnArray<TStretch> Stretches;          // entry i: values [i * kStretch, (i + 1) * kStretch)
+    TColumnArray<TValueRange> Blocks;          // entry i: values [i * kBlock, (i + 1) * kBlock)
+    TColumnArray<TBlockOrder> Orders;          // entry i: block i, as Blocks
+    TColumnArray<TBlockSums> Sums;             // entry i: blocks [0, i], as Blocks
+    TColumnArray<std::uint16_t> BlockMissing;  // entry i: block i, as Blocks
+    static_assert(kBlock <= 65535, "a block's missing values fit 16 bits");
     TColumnArray<TValueRange> Groups;  // entry i: values [i * kGroup, (i + 1) * kGroup)
     // Spans[k - 1][i]: the whole groups [i, i + 2^k), for k >= 1; entries are added as groups
     // complete, so the last, growing group is in none.

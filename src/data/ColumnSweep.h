@@ -9,9 +9,9 @@
 
 #include "data/ColumnStore.h"
 
-// Walks the first `count` rows of two columns, keys and values, one run of rows with equal keys
+// Walks the rows [from, count) of two columns, keys and values, one run of rows with equal keys
 // at a time, for the keys from `lowest` to `highest`: `key` maps a key column's value to its key
-// and must never decrease over the column; `row` maps a value to its row, as TDdoubleColl::Rows
+// and must never decrease over those rows; `row` maps a value to its row, as TDdoubleColl::Rows
 // asks. The walk costs what its runs cost, not what their rows do: each run's end is searched
 // for, guessing it as long as the run before, and each run's rows come from the value column's
 // summary, what the next runs will read being fetched while this one is used.
@@ -26,9 +26,10 @@ class TColumnSweep {
     };
 
     TColumnSweep(const TDdoubleColl& keys, const TDdoubleColl& values, std::size_t count,
-                 KeyMap key, RowMap row, std::int64_t lowest, std::int64_t highest)
+                 KeyMap key, RowMap row, std::int64_t lowest, std::int64_t highest,
+                 std::size_t from = 0)
         : Keys(keys.Values()), Values(values), KeyOf(key), RowOf(row) {
-        At = FirstAbove(0, count, lowest - 1);
+        At = FirstAbove(from, count, lowest - 1);
         End = FirstAbove(At, count, highest);
     }
 

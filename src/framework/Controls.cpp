@@ -1,5 +1,6 @@
 #include "framework/Controls.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -85,32 +86,28 @@ void TButton::Attach() {
     }
 }
 
-// ---- TRadioButton
+// ---- TCheckableButton, TRadioButton, TCheckBox
 
-TRadioButton::TRadioButton(TWindow* parent, int resourceId, TModule* module)
+TCheckableButton::TCheckableButton(TWindow* parent, int resourceId, TModule* module)
     : TControl(parent, resourceId, module) {
     EnableTransfer();
 }
 
-QWidget* TRadioButton::MakeOwnWidget(QWidget* parentWidget) {
-    return new QRadioButton(Title, parentWidget);
+QAbstractButton* TCheckableButton::Button() const {
+    return qobject_cast<QAbstractButton*>(GetHandle());
 }
 
-QRadioButton* TRadioButton::Radio() const {
-    return qobject_cast<QRadioButton*>(GetHandle());
+uint TCheckableButton::GetCheck() const {
+    return Button() && Button()->isChecked() ? 1 : 0;
 }
 
-uint TRadioButton::GetCheck() const {
-    return Radio() && Radio()->isChecked() ? 1 : 0;
-}
-
-void TRadioButton::SetCheck(uint state) {
-    if (Radio()) {
-        Radio()->setChecked(state != 0);
+void TCheckableButton::SetCheck(uint state) {
+    if (Button()) {
+        Button()->setChecked(state != 0);
     }
 }
 
-bool TRadioButton::Transfer(TTransferField field, TTransferDirection direction) {
+bool TCheckableButton::Transfer(TTransferField field, TTransferDirection direction) {
     auto* state = std::get_if<uint16_t*>(&field);
     if (!state || !*state) {
         return false;
@@ -121,6 +118,20 @@ bool TRadioButton::Transfer(TTransferField field, TTransferDirection direction) 
         **state = static_cast<uint16_t>(GetCheck());
     }
     return true;
+}
+
+TRadioButton::TRadioButton(TWindow* parent, int resourceId, TModule* module)
+    : TCheckableButton(parent, resourceId, module) {}
+
+QWidget* TRadioButton::MakeOwnWidget(QWidget* parentWidget) {
+    return new QRadioButton(Title, parentWidget);
+}
+
+TCheckBox::TCheckBox(TWindow* parent, int resourceId, TModule* module)
+    : TCheckableButton(parent, resourceId, module) {}
+
+QWidget* TCheckBox::MakeOwnWidget(QWidget* parentWidget) {
+    return new QCheckBox(Title, parentWidget);
 }
 
 // ---- TEdit

@@ -9,10 +9,10 @@
 #include "framework/Dialog.h"
 #include "framework/Window.h"
 
+class QAbstractButton;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
 class QScrollBar;
 class TDropDownList;
 
@@ -60,17 +60,32 @@ class TButton : public TControl {
     bool OwnWidget;
 };
 
-class TRadioButton : public TControl {
+// A button that is checked or not: its state transfers as a 16-bit 1 or 0.
+class TCheckableButton : public TControl {
   public:
-    TRadioButton(TWindow* parent, int resourceId, TModule* module = nullptr);
-
     uint GetCheck() const;
     void SetCheck(uint state);
     bool Transfer(TTransferField field, TTransferDirection direction) override;
 
   protected:
+    TCheckableButton(TWindow* parent, int resourceId, TModule* module);
+    QAbstractButton* Button() const;
+};
+
+class TRadioButton : public TCheckableButton {
+  public:
+    TRadioButton(TWindow* parent, int resourceId, TModule* module = nullptr);
+
+  protected:
     QWidget* MakeOwnWidget(QWidget* parentWidget) override;
-    QRadioButton* Radio() const;
+};
+
+class TCheckBox : public TCheckableButton {
+  public:
+    TCheckBox(TWindow* parent, int resourceId, TModule* module = nullptr);
+
+  protected:
+    QWidget* MakeOwnWidget(QWidget* parentWidget) override;
 };
 
 class TEdit : public TControl {

@@ -1,6 +1,7 @@
 #include "framework/Dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -45,6 +46,8 @@ QWidget* MakeControl(const TControlTemplate& t, QWidget* parent, TModule& module
         }
         case TControlClass::RadioButton:
             return new QRadioButton(text, parent);
+        case TControlClass::CheckBox:
+            return new QCheckBox(text, parent);
         case TControlClass::GroupBox:
             return new QGroupBox(text, parent);
         case TControlClass::Edit: {
@@ -115,6 +118,7 @@ int PlaceControl(const TDialog& dialog, const TControlTemplate& t, QWidget& w) {
             break;
         }
         case TControlClass::RadioButton:
+        case TControlClass::CheckBox:
             needed = w.sizeHint().width();
             break;
         case TControlClass::GroupBox:

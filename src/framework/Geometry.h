@@ -46,17 +46,12 @@ struct TLogicalMapping {
     double YScale = 0;
     std::int64_t BaseX = 0;
     std::int64_t BaseY = 0;
-    // Added to every abscissa before it is scaled: a curve drawn shifted in x. Adding zero
-    // changes no value's place.
-    double XOffset = 0;
 
-    int X(double x) const {
-        return SaturateToLogical(TruncToInt64((x + XOffset) * XScale) - BaseX);
-    }
+    int X(double x) const { return SaturateToLogical(TruncToInt64(x * XScale) - BaseX); }
     int Y(double y) const { return SaturateToLogical(TruncToInt64(y * YScale) - BaseY); }
     // The same with `pixels` added before truncating: a place a few pixels off a value.
     int X(double x, double pixels) const {
-        return SaturateToLogical(TruncToInt64((x + XOffset) * XScale + pixels) - BaseX);
+        return SaturateToLogical(TruncToInt64(x * XScale + pixels) - BaseX);
     }
     int Y(double y, double pixels) const {
         return SaturateToLogical(TruncToInt64(y * YScale + pixels) - BaseY);

@@ -42,6 +42,7 @@ struct TStringResource {
 enum class TControlClass {
     PushButton,
     RadioButton,
+    CheckBox,
     GroupBox,
     Edit,
     Static,

@@ -19,45 +19,63 @@ bool IsFinite(const TDdoubleColl& column) {
 class TSortedCurve {
   public:
     TSortedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const TDdoubleColl& ys,
-                 const TLogicalMapping& mapping, std::size_t n)
+                 const TPictureMapping& mapping, std::size_t n)
         : Clip(clip), Xs(xs), Ys(ys), Mapping(mapping), N(n), Line(dc, true) {}
 
     void Draw() {
-        // Points left or right of the clip box are in no drawn pair.
+        // Points left or right of the clip box are in no drawn pair; on a logarithmic abscissa
+        // neither are those at or below zero once shifted, which come first (a sum of two
+        // doubles is zero only when they are opposite: those above -XOffset are placed).
+        const std::span<const double> xs = Xs.Values().first(N);
+        const std::size_t placed =
+            Mapping.Log.X ? std::upper_bound(xs.begin(), xs.end(), -Mapping.XOffset) - xs.begin()
+                          : 0;
         TColumnSweep columns(
             Xs, Ys, N, [this](double x) { return Mapping.X(x); },
-            [this](double y) { return Mapping.Y(y); }, Clip.left, std::int64_t(Clip.right) - 1);
-        bool previousInside = false;  // whether the point before is inside the clip box
+            [this](double y) { return Mapping.Y(y); }, Clip.left, std::int64_t(Clip.right) - 1,
+            placed);
+        // On a logarithmic ordinate, values at or below zero break the curve as missing ones do.
+        const bool unplaced = Mapping.Log.Y && !(Ys.Extremes().Min > 0);
+        bool previousInside = false;  // whether the point before is placed and inside
         decltype(columns)::TRun column;
         while (columns.Next(column)) {
             const int x = int(column.Key);
             const TRangeRows& rows = column.Rows;
-            if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
+            if (rows.Broken ||
+                (unplaced && !(Ys.RangeExtremes(column.First, column.Last).Min > 0))) {
+                Walk(x, column.First, column.Last, previousInside);
+            } else if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
                 Column(x, column.First, rows, previousInside);
                 previousInside = true;
             } else if (rows.Hi < Clip.top || rows.Lo >= Clip.bottom) {
                 Line.End();
                 previousInside = false;
             } else {
-                // Partly inside: the pairs that stay inside, one by one.
-                for (std::size_t i = column.First; i < column.Last; ++i) {
-                    const TPoint p{x, Y(i)};
-                    const bool inside = p.y >= Clip.top && p.y < Clip.bottom;
-                    if (!inside) {
-                        Line.End();
-                    } else if (previousInside) {
-                        Line.Next(p);
-                    } else {
-                        Line.Start(p);
-                    }
-                    previousInside = inside;
-                }
+                Walk(x, column.First, column.Last, previousInside);
             }
         }
         Line.End();
     }
 
   private:
+    // Partly inside, or with values that have no place: the pairs of placed points that stay
+    // inside, one by one.
+    void Walk(int x, std::size_t first, std::size_t last, bool& previousInside) {
+        for (std::size_t i = first; i < last; ++i) {
+            const double y = Ys[i];
+            const TPoint p{x, Mapping.Y(y)};
+            const bool inside = Mapping.PlacedY(y) && p.y >= Clip.top && p.y < Clip.bottom;
+            if (!inside) {
+                Line.End();
+            } else if (previousInside) {
+                Line.Next(p);
+            } else {
+                Line.Start(p);
+            }
+            previousInside = inside;
+        }
+    }
+
     int Y(std::size_t i) const { return Mapping.Y(Ys[i]); }
 
     // A column whose points, from `first` on, all lie inside the clip box: every pair in it is
@@ -81,7 +99,7 @@ class TSortedCurve {
     const TRect& Clip;
     const TDdoubleColl& Xs;
     const TDdoubleColl& Ys;
-    const TLogicalMapping& Mapping;
+    const TPictureMapping& Mapping;
     const std::size_t N;
     TCurvePolyline Line;
 };
@@ -89,12 +107,14 @@ class TSortedCurve {
 }  // namespace
 
 void DrawClippedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const TDdoubleColl& ys,
-                      const TLogicalMapping& mapping, bool points) {
+                      const TPictureMapping& mapping, bool points) {
     const std::size_t n = std::min(xs.GetItemsInContainer(), ys.GetItemsInContainer());
-    // The mapping is monotone for finite values, which are all the loader gives.
-    const bool sorted = n >= 2 && xs.IsNonDecreasing() && mapping.XScale > 0 &&
-                        std::isfinite(mapping.XScale) && IsFinite(xs) && IsFinite(ys) &&
-                        std::isfinite(mapping.YScale);
+    // The mapping is monotone for finite values, which are all the loader gives; an abscissa
+    // with a missing value is not in order, and is walked.
+    const TLogicalMapping& linear = mapping.Logical;
+    const bool sorted = n >= 2 && xs.IsNonDecreasing() && linear.XScale > 0 &&
+                        std::isfinite(linear.XScale) && IsFinite(xs) && IsFinite(ys) &&
+                        std::isfinite(linear.YScale);
     if (points || !sorted || !dc.CanJoinLines() || clip.IsEmpty()) {
         DrawClippedPairs(dc, clip, xs.Values(), ys.Values(), mapping, points);
         return;
@@ -103,22 +123,25 @@ void DrawClippedCurve(TDC& dc, const TRect& clip, const TDdoubleColl& xs, const 
 }
 
 void DrawClippedPairs(TDC& dc, const TRect& clip, std::span<const double> xs,
-                      std::span<const double> ys, const TLogicalMapping& mapping, bool points) {
+                      std::span<const double> ys, const TPictureMapping& mapping, bool points) {
     const std::size_t n = std::min(xs.size(), ys.size());
     if (n < 2) {
         return;
     }
     auto point = [&](std::size_t i) { return mapping.ToLogical(xs[i], ys[i]); };
+    // A missing value is no point, nor is one at or below zero on a logarithmic axis: the pairs
+    // on either side of it are left out.
+    auto present = [&](std::size_t i) { return mapping.PlacedX(xs[i]) && mapping.PlacedY(ys[i]); };
     TCurvePolyline line(dc, !points && dc.CanJoinLines());
     // Pixels go out in batches, without an allocation per paint or per point.
     std::array<TPoint, 1024> pixels;
     std::size_t count = 0;
     bool chain = false;  // whether the pair before was drawn
     TPoint a = point(0);
-    bool aInside = clip.Contains(a);
+    bool aInside = present(0) && clip.Contains(a);
     for (std::size_t i = 1; i < n; ++i) {
         const TPoint b = point(i);
-        const bool bInside = clip.Contains(b);
+        const bool bInside = present(i) && clip.Contains(b);
         if (aInside && bInside) {
             if (points) {
                 pixels[count++] = a;

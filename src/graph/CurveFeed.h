@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "data/DataFile.h"
@@ -15,6 +16,7 @@
 #include "graph/Curves.h"
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
+#include "graph/Statistics.h"
 
 // What a feed says of itself in the status bar.
 struct TFeedState {
@@ -36,7 +38,7 @@ class TCurveFeed {
     // The window shows the picture `mapping` over its client area, `client` in logical
     // coordinates: the samples of that view are asked for unless they are here or on their way;
     // a newer view supersedes one still on its way.
-    virtual void Show(const TLogicalMapping& mapping, const TRect& client) = 0;
+    virtual void Show(const TPictureMapping& mapping, const TRect& client) = 0;
     // What to draw now: the samples of the last view answered (none before the first), with the
     // extremes of the curve's data. Never null.
     virtual std::shared_ptr<const TCurveSamples> Samples() const = 0;
@@ -45,6 +47,13 @@ class TCurveFeed {
     virtual void MeasureAt(const TCursors& cursors) = 0;
     // The values at the cursors last given, those known, as MeasureCurves finds them in a file.
     virtual void Measured(TCurveMeasure& measure) const = 0;
+    // Asks for the statistics of the ordinates of the rows whose abscissa lies from `low` to
+    // `high`, unless they are those last asked for and the data has not changed since.
+    virtual void AskStatistics(double low, double high) = 0;
+    // Those last asked for, once they came, without the name; none from a feed that cannot ask
+    // (a phase curve, whose abscissa is not in order), whose samples' statistics stand when they
+    // are every row.
+    virtual std::optional<TCurveStatistics> Statistics() const = 0;
 };
 
 class TCurveSource {

@@ -1,11 +1,13 @@
 // The measurement cursors: placed and dragged with the middle button, taken away with Échap,
-// read out in the status bar and the "Mesures" window.
+// read out in the status bar and the "Mesures" window; and the "Statistiques" window, which
+// reads between them.
 #include <cstdlib>
 #include <limits>
 #include <optional>
 
 #include "graph/GraphWindow.h"
 #include "graph/MeasuresWindow.h"
+#include "graph/StatisticsWindow.h"
 
 namespace {
 // How near a press must come to a cursor's line, in pixels, to take that cursor.
@@ -79,8 +81,13 @@ void TChildGraphWindow::CursorsChanged() {
     }
     MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
+    ViewChanged();
 }
 
 void TChildGraphWindow::CmMeasures() {
     TMeasuresWindow::Open(*this);
+}
+
+void TChildGraphWindow::CmStatistics() {
+    TStatisticsWindow::Open(*this);
 }

@@ -9,6 +9,7 @@
 
 #include "graph/GraphWindow.h"
 #include "graph/MeasuresWindow.h"
+#include "graph/StatisticsWindow.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void TChildGraphWindow::FeedChanged() {
         Invalidate(true);
     }
     TMeasuresWindow::GraphChanged(*this);
+    TStatisticsWindow::GraphChanged(*this);
     ShowFeedStatus();
 }
 
@@ -123,6 +125,28 @@ std::vector<TCurveMeasure> TChildGraphWindow::Measures() const {
         }
     }
     return measures;
+}
+
+std::vector<TCurveStatistics> TChildGraphWindow::Statistics(const TAbscissaRange& range) const {
+    std::vector<TCurveStatistics> statistics = CurveStatistics(Graph, range);
+    for (std::size_t i = 0; i < Feeds.size(); ++i) {
+        TCurveFeed* feed = Feeds[i].get();
+        if (!feed) {
+            continue;
+        }
+        const double offset = Graph.Curves[i].XOffset;
+        feed->AskStatistics(range.Low - offset, range.High - offset);
+        TCurveStatistics& shown = statistics[i];
+        if (const std::optional<TCurveStatistics> asked = feed->Statistics()) {
+            shown.Values = asked->Values;
+            shown.MinX = asked->MinX + offset;
+            shown.MaxX = asked->MaxX + offset;
+        } else if (feed->State().Reduction != TFeedState::TReduction::None) {
+            // Samples that are not every row tell nothing of the rows.
+            shown.Values = {};
+        }
+    }
+    return statistics;
 }
 
 QString TChildGraphWindow::FeedStatus() const {

@@ -7,10 +7,19 @@
 #include "graph/GraphWindow.h"
 #include "graph/NumberText.h"
 
+namespace {
+// A coordinate in the read-out: six decimals, or on a logarithmic axis, whose values may be far
+// below one, six significant digits.
+std::string ReadOutText(double v, bool logarithmic) {
+    return logarithmic ? FormatSignificant(v, 6) : FormatFixed(v, 6);
+}
+}  // namespace
+
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;
     Mapping().ToWorld(point, x, y);
-    const std::string readOut = "   x=" + FormatFixed(x, 6) + " / y=" + FormatFixed(y, 6);
+    const std::string readOut =
+        "   x=" + ReadOutText(x, Logarithmic.X) + " / y=" + ReadOutText(y, Logarithmic.Y);
     SetCaption(ShownCaption + QLatin1StringView(readOut.data(), qsizetype(readOut.size())));
     if (Dragging) {
         DrawDragOutline();
@@ -72,6 +81,7 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     SyncScrollBars();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
@@ -88,4 +98,5 @@ void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
     const TRect client = GetClientRect();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }

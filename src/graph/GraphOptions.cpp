@@ -1,4 +1,5 @@
-// The manual scales, the line options of a one-curve window, the legend and the grid.
+// The manual scales and logarithmic axes, the line options of a one-curve window, the legend and
+// the grid.
 #include <array>
 #include <string>
 
@@ -32,20 +33,43 @@ void TChildGraphWindow::CmScales() {
     for (int id : {101, 102, 103, 104}) {
         new TEdit(dialog, id, ScaleTextLimit);
     }
+    new TCheckBox(dialog, 105);
+    new TCheckBox(dialog, 106);
     std::array<std::string, 4> texts{ScaleText(View.XMin), ScaleText(View.XMax),
                                      ScaleText(View.YMin), ScaleText(View.YMax)};
-    TTransferBuffer buffer{&texts[0], &texts[1], &texts[2], &texts[3]};
+    uint16_t logX = Logarithmic.X ? 1 : 0;
+    uint16_t logY = Logarithmic.Y ? 1 : 0;
+    TTransferBuffer buffer{&texts[0], &texts[1], &texts[2], &texts[3], &logX, &logY};
     dialog->SetTransferBuffer(&buffer);
     if (GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
-    View = {.XMin = ReadDecimalPrefix(texts[0]),
-            .YMin = ReadDecimalPrefix(texts[2]),
-            .XMax = ReadDecimalPrefix(texts[1]),
-            .YMax = ReadDecimalPrefix(texts[3])};
+    const TView typed{.XMin = ReadDecimalPrefix(texts[0]),
+                      .YMin = ReadDecimalPrefix(texts[2]),
+                      .XMax = ReadDecimalPrefix(texts[1]),
+                      .YMax = ReadDecimalPrefix(texts[3])};
+    const TLogAxes logarithmic{logX != 0, logY != 0};
+    const bool changed = logarithmic != Logarithmic;
+    if (changed) {
+        // The full and previous views become those of the new axes.
+        Logarithmic = logarithmic;
+        AutoScale();
+    }
+    // A bound that a logarithmic axis cannot show (at or below zero) is its full view's.
+    const auto shown = [](double bound, double full, bool log) {
+        return log && !(bound > 0) ? full : bound;
+    };
+    View = {.XMin = shown(typed.XMin, FullView.XMin, Logarithmic.X),
+            .YMin = shown(typed.YMin, FullView.YMin, Logarithmic.Y),
+            .XMax = shown(typed.XMax, FullView.XMax, Logarithmic.X),
+            .YMax = shown(typed.YMax, FullView.YMax, Logarithmic.Y)};
+    if (changed) {
+        SyncScrollBars();
+    }
     const TRect client = GetClientRect();
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::CmLineOptions() {
@@ -79,6 +103,7 @@ void TChildGraphWindow::CmFollowEnd() {
         SlideToEnd(FullView);
         SyncScrollBars();
         Invalidate(true);
+        ViewChanged();
     }
 }
 

@@ -11,27 +11,10 @@
 #include "framework/Geometry.h"
 #include "framework/TextCodec.h"
 #include "graph/CurveDrawing.h"
+#include "graph/Graduations.h"
 #include "graph/NumberText.h"
 
 namespace {
-// A quarter of the range low..high, also when the range is wider than the largest double.
-double Quarter(double low, double high) {
-    const double span = high - low;
-    return std::isinf(span) ? high * 0.25 - low * 0.25 : span * 0.25;
-}
-
-// Graduation i of five: low + i * step, taken from both ends where that sum would overflow.
-double Graduation(double low, double high, double step, int i) {
-    if (i == 0) {
-        return low;  // also when the step is not finite
-    }
-    const double v = low + i * step;
-    if (std::isinf(v) && std::isfinite(low) && std::isfinite(high)) {
-        return low * (1 - i * 0.25) + high * (i * 0.25);
-    }
-    return v;
-}
-
 // The most characters of a name ever measured: wider than any plot, so that a huge name costs
 // no more than that to elide.
 constexpr qsizetype MeasuredCharacters = 4096;
@@ -70,24 +53,19 @@ const TColor GridColor(192, 192, 192);
 // A grey line across the plot at each graduation but those on the axes, the vertical ones from
 // the x axis to the top, the horizontal ones from the y axis to the right.
 void DrawGrid(TDC& dc, const TPlotMapping& mapping) {
-    const TLogicalMapping& map = mapping.Picture();
-    const TView& view = mapping.View();
+    const TPictureMapping& map = mapping.Picture();
     const TPlotCorners plot(mapping);
     dc.SelectObject(TPen(GridColor));
-    const double dx = Quarter(view.XMin, view.XMax);
-    for (int i = 1; i <= 4; ++i) {
-        const double v = Graduation(view.XMin, view.XMax, dx, i);
-        if (std::isfinite(v) && plot.Y1 != plot.Y0) {
-            dc.MoveTo(map.X(v), plot.Y0 + plot.InwardY());
-            dc.LineTo(map.X(v), plot.Y1 + plot.InwardY());
+    for (const TGraduation& g : XGraduations(mapping)) {
+        if (!g.AtAxis && plot.Y1 != plot.Y0) {
+            dc.MoveTo(map.X(g.Value), plot.Y0 + plot.InwardY());
+            dc.LineTo(map.X(g.Value), plot.Y1 + plot.InwardY());
         }
     }
-    const double dy = Quarter(view.YMin, view.YMax);
-    for (int i = 1; i <= 4; ++i) {
-        const double v = Graduation(view.YMin, view.YMax, dy, i);
-        if (std::isfinite(v) && plot.X1 != plot.X0) {
-            dc.MoveTo(plot.X0 + plot.InwardX(), map.Y(v));
-            dc.LineTo(plot.X1 + plot.InwardX(), map.Y(v));
+    for (const TGraduation& g : YGraduations(mapping)) {
+        if (!g.AtAxis && plot.X1 != plot.X0) {
+            dc.MoveTo(plot.X0 + plot.InwardX(), map.Y(g.Value));
+            dc.LineTo(plot.X1 + plot.InwardX(), map.Y(g.Value));
         }
     }
     dc.RestorePen();
@@ -181,7 +159,7 @@ void DrawLegend(TDC& dc, const TPlotMapping& mapping, const TGraph& graph) {
 // out.
 void DrawCurves(TDC& dc, const TPlotMapping& mapping, const TGraph& graph, bool points) {
     const TRect clip = dc.GetClipBox();
-    TLogicalMapping shifted = mapping.Picture();
+    TPictureMapping shifted = mapping.Picture();
     for (const TCurve& curve : graph.Curves) {
         dc.SelectObject(curve.Pen);
         shifted.XOffset = curve.XOffset;
@@ -191,7 +169,8 @@ void DrawCurves(TDC& dc, const TPlotMapping& mapping, const TGraph& graph, bool 
 }
 
 // Each curve's vector from the data origin to its point at the frame's sample, whatever the clip
-// box, then the time there at the top of the y axis. A time column without that sample leaves
+// box, none where a value of that point is missing; then the time there at the top of the y
+// axis. A time column without that sample leaves
 // the axes alone.
 void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
                      const TReplayFrame& frame) {
@@ -199,20 +178,29 @@ void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
     if (k >= frame.Time->GetItemsInContainer()) {
         return;
     }
-    const TLogicalMapping& map = mapping.Picture();
+    const TPictureMapping& map = mapping.Picture();
+    // The data origin has no place on a logarithmic axis: the vectors start at its view's lower
+    // bound there.
+    const TPoint origin =
+        map.ToLogical(map.Log.X ? mapping.View().XMin : 0, map.Log.Y ? mapping.View().YMin : 0);
     for (const TCurve& curve : graph.Curves) {
         const TDdoubleColl& x = curve.XData();
         const TDdoubleColl& y = curve.YData();
-        // A column that a short last row left without this sample has no point here.
-        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer()) {
+        // A column that a short last row left without this sample has no point here, nor has
+        // a sample with a missing value, or one at or below zero on a logarithmic axis.
+        if (k >= x.GetItemsInContainer() || k >= y.GetItemsInContainer() || !map.PlacedX(x[k]) ||
+            !map.PlacedY(y[k])) {
             continue;
         }
         dc.SelectObject(curve.Pen);
-        dc.MoveTo(map.ToLogical(0, 0));
+        dc.MoveTo(origin);
         dc.LineTo(map.ToLogical(x[k], y[k]));
     }
     dc.RestorePen();
-    const std::string text = "t(s) : " + FormatSignificant((*frame.Time)[k], 5);
+    // A missing time is left blank.
+    const double time = (*frame.Time)[k];
+    const std::string text =
+        "t(s) : " + (std::isnan(time) ? std::string() : FormatSignificant(time, 5));
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(map.X(mapping.View().XMin) + 10, map.Y(mapping.View().YMax), text);
 }
@@ -249,7 +237,7 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
               TDrawnNames* names) {
     // Every place goes through the curves' mapping, so that the axes stay with them however far
     // the view lies from zero.
-    const TLogicalMapping& map = mapping.Picture();
+    const TPictureMapping& map = mapping.Picture();
     const TView& view = mapping.View();
     const auto [x0, y0, x1, y1] = TPlotCorners(mapping);
     dc.SetWindowOrg(mapping.Origin());
@@ -258,31 +246,19 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
     dc.LineTo(x0, y0);
     dc.LineTo(x0, y1);
 
-    const double dx = Quarter(view.XMin, view.XMax);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
-    // A graduation whose value is not a finite number (a bound typed beyond the largest double)
-    // is left out: it has no place, and no label but "nan" or "inf".
-    for (int i = 0; i <= 4; ++i) {
-        const double v = Graduation(view.XMin, view.XMax, dx, i);
-        if (!std::isfinite(v)) {
-            continue;
-        }
-        const int x = map.X(v);
-        dc.TextOut(x, y0 + 8, FormatSignificant(v, 6));
+    for (const TGraduation& g : XGraduations(mapping)) {
+        const int x = map.X(g.Value);
+        dc.TextOut(x, y0 + 8, FormatSignificant(g.Value, 6));
         dc.MoveTo(x, y0 + 6);
         dc.LineTo(x, y0);
     }
 
-    const double dy = Quarter(view.YMin, view.YMax);
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
     const int tickLeft = map.X(view.XMin, -6);
-    for (int i = 0; i <= 4; ++i) {
-        const double v = Graduation(view.YMin, view.YMax, dy, i);
-        if (!std::isfinite(v)) {
-            continue;
-        }
-        dc.TextOut(tickLeft, map.Y(v, -8), FormatSignificant(v, 6));
-        const int y = map.Y(v);
+    for (const TGraduation& g : YGraduations(mapping)) {
+        dc.TextOut(tickLeft, map.Y(g.Value, -8), FormatSignificant(g.Value, 6));
+        const int y = map.Y(g.Value);
         dc.MoveTo(tickLeft, y);
         dc.LineTo(x0, y);
     }

@@ -9,10 +9,12 @@
 
 // The full view of the curves: DataExtentsOf, each bound widened outward to a whole decimal step
 // (beyond 1 in magnitude to the next multiple of the power of ten below it, within 1 to -1, 0 or
-// 1). Empty columns add nothing; an axis with no value at all spans 0 to 0.
-TView FullViewOf(std::span<const TCurve> curves);
+// 1). Missing values and columns without a value present add nothing; an axis with no value at
+// all spans 0 to 0. A logarithmic axis spans its positive values instead, rounded out to whole
+// decades (two decades about a single power of ten), or 1 to 10 without one.
+TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic = {});
 
-// The smallest and the largest abscissa and ordinate over every value of the curves, from the
-// columns' summaries (for a table's curve, the extremes of its data), each abscissa shifted by
-// its curve's offset; 0 to 0 on an axis with no value.
+// The smallest and the largest abscissa and ordinate over every value present in the curves, from
+// the columns' summaries (for a table's curve, the extremes of its data), each abscissa shifted
+// by its curve's offset; 0 to 0 on an axis with no value.
 TView DataExtentsOf(std::span<const TCurve> curves);

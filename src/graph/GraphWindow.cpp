@@ -13,6 +13,7 @@
 #include "framework/TextCodec.h"
 #include "graph/GraphView.h"
 #include "graph/MeasuresWindow.h"
+#include "graph/StatisticsWindow.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
@@ -93,13 +94,22 @@ void TChildGraphWindow::FileGrew() {
     // The values at the cursors may have come with the new samples.
     MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
+    ViewChanged();
+}
+
+void TChildGraphWindow::ViewChanged() {
+    TStatisticsWindow::GraphChanged(*this);
 }
 
 void TChildGraphWindow::SlideToEnd(const TView& oldFull) {
-    const double width = View.XMax - View.XMin;
+    // The width is kept along the axis: in decades on a logarithmic one.
+    const bool log = Logarithmic.X;
+    const double width =
+        TPlotMapping::ToAxis(View.XMax, log) - TPlotMapping::ToAxis(View.XMin, log);
     const double newest = DataExtentsOf(Graph.Curves).XMax;
-    if (width > 0 && std::isfinite(newest - width)) {
-        View.XMin = newest - width;
+    const double start = TPlotMapping::ToAxis(newest, log) - width;
+    if (width > 0 && std::isfinite(start) && (!log || newest > 0)) {
+        View.XMin = TPlotMapping::FromAxis(start, log);
         View.XMax = newest;
     }
     // An ordinate range that was the full view's follows it.
@@ -192,33 +202,41 @@ std::vector<std::string> TChildGraphWindow::TakeReloaded(
 }
 
 void TChildGraphWindow::AutoScale() {
-    View = FullViewOf(Graph.Curves);
+    View = FullViewOf(Graph.Curves, Logarithmic);
     PrevView = FullView = View;
 }
 
 void TChildGraphWindow::UpdateScales(int width, int height) {
-    Scales = TPlotMapping(View, width, height).Scales();
+    Scales = TPlotMapping::ScalesFor(View, width, height, Logarithmic);
 }
 
 TPlotMapping TChildGraphWindow::Mapping() const {
     const TRect client = GetClientRect();
-    return {View, client.Width(), client.Height(), Scales};
+    return {View, client.Width(), client.Height(), Scales, Logarithmic};
 }
+
+namespace {
+// A scroll bar's range and position for the view min..max within the full view fullMin..fullMax,
+// all along the axis (logarithms on a logarithmic axis): hundredths of the view's width. A view
+// of no width keeps the bar as it is.
+void SyncScrollBar(TScrollBar& bar, double min, double max, double fullMin, double fullMax) {
+    const double width = max - min;
+    if (width > 1e-20) {
+        bar.SetRange(0, ScrollUnits((fullMax - fullMin) * 100 / width));
+        bar.SetPosition(ScrollUnits((min - fullMin) * 100 / width));
+    }
+}
+}  // namespace
 
 void TChildGraphWindow::SyncScrollBars() {
     if (!HasScrollBars) {
         return;
     }
-    const double dx = View.XMax - View.XMin;
-    if (dx > 1e-20) {
-        HScrollBar->SetRange(0, ScrollUnits((FullView.XMax - FullView.XMin) * 100 / dx));
-        HScrollBar->SetPosition(ScrollUnits((View.XMin - FullView.XMin) * 100 / dx));
-    }
-    const double dy = View.YMax - View.YMin;
-    if (dy > 1e-20) {
-        VScrollBar->SetRange(0, ScrollUnits((FullView.YMax - FullView.YMin) * 100 / dy));
-        VScrollBar->SetPosition(ScrollUnits((View.YMin - FullView.YMin) * 100 / dy));
-    }
+    const auto along = [](double v, bool log) { return TPlotMapping::ToAxis(v, log); };
+    SyncScrollBar(*HScrollBar, along(View.XMin, Logarithmic.X), along(View.XMax, Logarithmic.X),
+                  along(FullView.XMin, Logarithmic.X), along(FullView.XMax, Logarithmic.X));
+    SyncScrollBar(*VScrollBar, along(View.YMin, Logarithmic.Y), along(View.YMax, Logarithmic.Y),
+                  along(FullView.YMin, Logarithmic.Y), along(FullView.YMax, Logarithmic.Y));
 }
 
 void TChildGraphWindow::ShowFileNames(bool shown) {
@@ -271,27 +289,30 @@ void TChildGraphWindow::EvSize(uint sizeType, const TSize& size) {
 }
 
 namespace {
-// The view of the same width starting `position` hundredths of it from `fullMin`. A view whose
-// bounds would not be finite (one as wide as the doubles reach has no room to move) is refused,
-// and the bounds stay as they were.
-void Scroll(double fullMin, int position, double& min, double& max) {
-    const double width = max - min;
-    const double newMin = fullMin + position * 0.01 * width;
+// The view of the same width starting `position` hundredths of it from `fullMin`, along the axis
+// (by the logarithms of a logarithmic axis's bounds). A view whose bounds would not be finite
+// (one as wide as the doubles reach has no room to move) is refused, and the bounds stay as they
+// were.
+void Scroll(double fullMin, int position, bool logarithmic, double& min, double& max) {
+    const double low = TPlotMapping::ToAxis(min, logarithmic);
+    const double width = TPlotMapping::ToAxis(max, logarithmic) - low;
+    const double newMin = TPlotMapping::ToAxis(fullMin, logarithmic) + position * 0.01 * width;
     const double newMax = newMin + width;
     if (std::isfinite(newMin) && std::isfinite(newMax)) {
-        min = newMin;
-        max = newMax;
+        min = TPlotMapping::FromAxis(newMin, logarithmic);
+        max = TPlotMapping::FromAxis(newMax, logarithmic);
     }
 }
 }  // namespace
 
 void TChildGraphWindow::HScrollNotify(uint) {
-    Scroll(FullView.XMin, HScrollBar->GetPosition(), View.XMin, View.XMax);
+    Scroll(FullView.XMin, HScrollBar->GetPosition(), Logarithmic.X, View.XMin, View.XMax);
     Invalidate(true);
+    ViewChanged();
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
-    Scroll(FullView.YMin, VScrollBar->GetPosition(), View.YMin, View.YMax);
+    Scroll(FullView.YMin, VScrollBar->GetPosition(), Logarithmic.Y, View.YMin, View.YMax);
     Invalidate(true);
 }
 
@@ -306,6 +327,7 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvCommand(CM_SCALES, &TChildGraphWindow::CmScales),
         EvCommand(CM_LINEOPTIONS, &TChildGraphWindow::CmLineOptions),
         EvCommand(CM_MEASURES, &TChildGraphWindow::CmMeasures),
+        EvCommand(CM_STATISTICS, &TChildGraphWindow::CmStatistics),
         EvCommand(CM_LEGEND, &TChildGraphWindow::CmLegend),
         EvCommandEnable(CM_LEGEND, &TChildGraphWindow::CeLegend),
         EvCommand(CM_GRID, &TChildGraphWindow::CmGrid),

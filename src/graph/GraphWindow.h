@@ -22,6 +22,7 @@
 #include "graph/GraphPicture.h"
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
+#include "graph/Statistics.h"
 
 class TClientDC;
 class TScrollBar;
@@ -82,6 +83,7 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void CmScales();
     void CmLineOptions();
     void CmMeasures();
+    void CmStatistics();
     void CmLegend();
     void CmGrid();
     // "Suivre la fin", for graphs against time: the view keeps its width and slides to the
@@ -110,6 +112,10 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     std::vector<TCurveMeasure> Measures() const;
     // What the status bar says of the window's feeds; empty for a window of files.
     QString FeedStatus() const;
+    // Each curve's statistics over its samples in `range`; a table's curve, those its server
+    // gives of its rows there, asked for now when they were not the last asked, and none until
+    // they come.
+    std::vector<TCurveStatistics> Statistics(const TAbscissaRange& range) const;
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -142,6 +148,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     static TExportChoice LastExport;
 
     TView View;  // the view shown
+    // The axes shown logarithmic: the view's bounds on them are positive.
+    TLogAxes Logarithmic;
 
     // The cursor that follows the mouse while the middle button is down.
     enum class TCursorDrag { None, A, B };
@@ -189,6 +197,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     bool MoveDraggedCursor(const TPoint& point);
     // The picture and the read-outs of the cursors follow a change of them or of the data.
     void CursorsChanged();
+    // The view, the cursors or the data changed: the statistics follow.
+    void ViewChanged();
     // Subscribes the window to the files of its curves, and to those only.
     void SubscribeToFiles();
     // Gives each curve of a file with a source its feed, and its first samples.

@@ -14,8 +14,9 @@ std::optional<double> ValueAt(const TCurve& curve, const std::optional<double>& 
     }
     const std::optional<std::size_t> sample = SampleAtOrBefore(curve.XData(), *at - curve.XOffset);
     const TDdoubleColl& y = curve.YData();
-    // A column that a short last row left without this sample has no value there.
-    if (!sample || *sample >= y.GetItemsInContainer()) {
+    // A column that a short last row left without this sample has no value there, nor has one
+    // whose value there is missing.
+    if (!sample || *sample >= y.GetItemsInContainer() || std::isnan(y[*sample])) {
         return std::nullopt;
     }
     return y[*sample];

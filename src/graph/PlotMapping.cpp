@@ -64,19 +64,42 @@ bool PixelToData(double offset, double scale, double low, double& value) {
     return false;
 }
 
+// The view along axes linear or logarithmic.
+TView AlongAxes(const TView& view, TLogAxes log) {
+    return {TPlotMapping::ToAxis(view.XMin, log.X), TPlotMapping::ToAxis(view.YMin, log.Y),
+            TPlotMapping::ToAxis(view.XMax, log.X), TPlotMapping::ToAxis(view.YMax, log.Y)};
+}
+
 }  // namespace
 
+double TPlotMapping::FromAxis(double a, bool logarithmic) {
+    if (!logarithmic) {
+        return a;
+    }
+    const long double v = std::pow(10.0L, static_cast<long double>(a));
+    return static_cast<double>(std::clamp<long double>(v, DBL_TRUE_MIN, DBL_MAX));
+}
+
+TPlotScales TPlotMapping::ScalesFor(const TView& view, int width, int height, TLogAxes log) {
+    const TView axes = AlongAxes(view, log);
+    return {ScaleFor(width, axes.XMin, axes.XMax), -ScaleFor(height, axes.YMin, axes.YMax)};
+}
+
 TPlotMapping::TPlotMapping(const TView& view, int width, int height)
-    : TPlotMapping(
-          view, width, height,
-          {ScaleFor(width, view.XMin, view.XMax), -ScaleFor(height, view.YMin, view.YMax)}) {}
+    : TPlotMapping(view, width, height, ScalesFor(view, width, height, {})) {}
 
 TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales)
+    : TPlotMapping(view, width, height, scales, {}) {}
+
+TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales,
+                           TLogAxes log)
     : ViewRange(view),
+      AxisRange(AlongAxes(view, log)),
       Width(width),
       Height(height),
-      Logical{scales.X, scales.Y, PictureBase(view.XMin, scales.X),
-              PictureBase(view.YMin, scales.Y)} {}
+      Map({scales.X, scales.Y, PictureBase(AxisRange.XMin, scales.X),
+           PictureBase(AxisRange.YMin, scales.Y)},
+          log) {}
 
 TRect TPlotMapping::Inset(const TRect& client, int pixels) {
     const double w = client.Width();
@@ -88,12 +111,16 @@ TRect TPlotMapping::Inset(const TRect& client, int pixels) {
 }
 
 TPoint TPlotMapping::Origin() const {
-    return {OriginOf(ViewRange.XMin, Logical.XScale, Logical.BaseX, LeftMargin * Width),
-            OriginOf(ViewRange.YMin, Logical.YScale, Logical.BaseY, BottomLine * Height)};
+    const TLogicalMapping& map = Map.Logical;
+    return {OriginOf(AxisRange.XMin, map.XScale, map.BaseX, LeftMargin * Width),
+            OriginOf(AxisRange.YMin, map.YScale, map.BaseY, BottomLine * Height)};
 }
 
 bool TPlotMapping::ToWorld(const TPoint& p, double& x, double& y) const {
-    const bool hasX = PixelToData(p.x - LeftMargin * Width, Logical.XScale, ViewRange.XMin, x);
-    const bool hasY = PixelToData(p.y - BottomLine * Height, Logical.YScale, ViewRange.YMin, y);
+    const TLogicalMapping& map = Map.Logical;
+    const bool hasX = PixelToData(p.x - LeftMargin * Width, map.XScale, AxisRange.XMin, x);
+    const bool hasY = PixelToData(p.y - BottomLine * Height, map.YScale, AxisRange.YMin, y);
+    x = FromAxis(x, Map.Log.X);
+    y = FromAxis(y, Map.Log.Y);
     return hasX && hasY;
 }

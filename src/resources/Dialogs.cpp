@@ -43,15 +43,19 @@ constexpr TControlTemplate AboutControls[] = {
     {NoControlId, StaticIcon, "ICON_GRAPH", 159, 36, 18, 20, CS_Group},
 };
 
+// Each axis's "Logarithmique" box stands right of its two bounds, between them; the dialog is
+// as much wider.
 constexpr TControlTemplate EchellesControls[] = {
     {NoControlId, Static, "X min :", 47, 17, 25, 8, Label},
     {101, Edit, "", 81, 15, 64, 12, NumberEdit},
     {NoControlId, Static, "X max :", 47, 37, 25, 8, Label},
     {102, Edit, "", 81, 35, 64, 12, NumberEdit},
+    {105, CheckBox, "Logarithmique", 155, 25, 66, 12, CS_TabStop},
     {NoControlId, Static, "Y min :", 47, 58, 25, 8, Label},
     {103, Edit, "", 81, 55, 64, 12, NumberEdit},
     {NoControlId, Static, "Y max :", 47, 77, 25, 8, Label},
     {104, Edit, "", 81, 75, 64, 12, NumberEdit},
+    {106, CheckBox, "Logarithmique", 155, 65, 66, 12, CS_TabStop},
     {1, PushButton, "OK", 43, 103, 39, 21, DefaultButton},
     {2, PushButton, "Annuler", 112, 103, 39, 21, Button},
 };
@@ -178,7 +182,7 @@ constexpr TDialogTemplate Dialogs[] = {
      DialogFontPoints, DialogStyle, PhaseControls},
     {"DIALOG_ABOUT", "A propos du traceur de courbes", 119, 102, 194, 121, DialogFont,
      DialogFontPoints, DialogStyle, AboutControls},
-    {"DIALOG_ECHELLES", "Echelles manuelles", 117, 99, 194, 133, DialogFont, DialogFontPoints,
+    {"DIALOG_ECHELLES", "Echelles manuelles", 117, 99, 232, 133, DialogFont, DialogFontPoints,
      DialogStyle, EchellesControls},
     {"DIALOG_MONOPROPRIETES", "Options Traits", 81, 83, 154, 113, DialogFont, DialogFontPoints,
      DialogStyle, MonoProprietesControls},

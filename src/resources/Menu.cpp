@@ -41,6 +41,7 @@ constexpr TMenuItemResource OptionItems[] = {
     {CM_LINEOPTIONS, "&Traits"},
     {0, ""},
     {CM_MEASURES, "&Mesures"},
+    {CM_STATISTICS, "St&atistiques..."},
     {CM_LEGEND, "&Légende", true},
     {CM_GRID, "&Grille", true},
     {CM_FOLLOWEND, "&Suivre la fin", true},

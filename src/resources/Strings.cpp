@@ -41,6 +41,9 @@ constexpr TStringResource Strings[] = {
     {CM_MEASURES,
      "Affiche les valeurs des courbes de la fenêtre active aux curseurs de mesure (bouton du "
      "milieu)"},
+    {CM_STATISTICS,
+     "Affiche les statistiques des courbes de la fenêtre active sur leur partie visible ou "
+     "entre les curseurs de mesure"},
     {CM_LEGEND, "Affiche ou masque la légende des courbes de la fenêtre active"},
     {CM_GRID, "Affiche ou masque la grille des graphes de la fenêtre active"},
     {CM_FOLLOWEND,

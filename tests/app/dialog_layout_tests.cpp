@@ -65,6 +65,7 @@ TEST(DialogLayout, LongColumnNamesNeverPutAControlOverAnother) {
         {"DIALOG_CARTESIEN", CM_TIMEGRAPH},       {"DIALOG_PHASE", CM_PHASEGRAPH},
         {"DIALOG_MULTI", CM_MULTIGRAPH},          {"DIALOG_MULTIPHASE", CM_MULTIPHASEGRAPH},
         {"DIALOG_MULTIPHASE", CM_MULTISTEPGRAPH}, {"DIALOG_PROPRIETES", CM_LINEOPTIONS},
+        {"DIALOG_ECHELLES", CM_SCALES},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Dialog);

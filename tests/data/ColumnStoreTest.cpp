@@ -112,6 +112,53 @@ std::vector<double> Wave(std::size_t size, TRandom& random) {
     return values;
 }
 
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
+
+// Random values with missing ones scattered, about one in forty, the first and the last among
+// them.
+std::vector<double> Holes(std::size_t size, TRandom& random) {
+    std::vector<double> values = Random(size, random);
+    for (double& v : values) {
+        if (Pick(random, 40) == 0) {
+            v = kMissing;
+        }
+    }
+    values.front() = values.back() = kMissing;
+    return values;
+}
+
+// Sorted, with missing values at stretch and block edges, and whole stretches and blocks of
+// them, from the first value on.
+std::vector<double> SortedWithGaps(std::size_t size, TRandom& random) {
+    std::vector<double> values = Sorted(size, random);
+    values[0] = kMissing;
+    for (std::size_t edge = kStretch; edge < size; edge += 3 * kStretch) {
+        values[edge - 1] = values[edge] = kMissing;
+    }
+    for (std::size_t i = 5 * kStretch; i < std::min(size, 6 * kStretch); ++i) {
+        values[i] = kMissing;
+    }
+    for (std::size_t i = 3 * kBlock; i < std::min(size, 4 * kBlock); ++i) {
+        values[i] = kMissing;
+    }
+    return values;
+}
+
+std::vector<double> AllMissing(std::size_t size, TRandom&) {
+    return std::vector<double>(size, kMissing);
+}
+
+// One present value in a few hundred: stretches and blocks of one value, or none.
+std::vector<double> RarelyPresent(std::size_t size, TRandom& random) {
+    std::vector<double> values = Random(size, random);
+    for (double& v : values) {
+        if (Pick(random, 300) != 0) {
+            v = kMissing;
+        }
+    }
+    return values;
+}
+
 const TColumnShape kColumnShapes[] = {
     {"One", 1, Random},
     {"TwoBlocksLessOne", 2 * kBlock - 1, Random},
@@ -139,7 +186,17 @@ const TColumnShape kColumnShapes[] = {
     {"LastBelowOfTwoGroups", 2 * kGroup, LastBelow},
     {"LastBelowOfFourGroups", 4 * kGroup, LastBelow},
     {"LastBelowMapped", 600'000, LastBelow},
+    // Missing values, in runs and alone, at every kind of place.
+    {"Holes", 3 * kGroup + 17, Holes},
+    {"SortedWithGaps", 2 * kGroup + kBlock + 3, SortedWithGaps},
+    {"OneMissing", 1, AllMissing},
+    {"AllMissing", 2 * kBlock + 5, AllMissing},
+    {"RarelyPresent", kGroup + 9, RarelyPresent},
 };
+
+bool AnyMissing(std::span<const double> values) {
+    return std::any_of(values.begin(), values.end(), [](double v) { return std::isnan(v); });
+}
 
 // The parallel fill's calls, on cuts at random places, some of them a few values apart.
 TDdoubleColl Filled(const std::vector<double>& values, TRandom& random) {
@@ -261,6 +318,10 @@ TEST_P(ColumnSummary, TrailingRunEqualsAPlainWalk) {
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
     const std::vector<TBuilt> built = EveryWay(values, random);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
+        // The run is asked of present values only.
+        if (AnyMissing(std::span<const double>(values).subspan(first, last - first))) {
+            continue;
+        }
         const double other = values[first + Pick(random, last - first)];
         const double lo = std::min(other, values[last - 1]);
         const double hi = std::max(other, values[last - 1]);
@@ -299,13 +360,23 @@ TEST_P(ColumnSummary, KnownInOrderAgreesWithAWalk) {
 // A range's rows under maps that put about 40 rows across it, rising and falling: those of all
 // its values and of the last exactly, and those before the last row's run wherever they reach
 // past the rows between the first value's and the last's. Ranges as long as a pixel column's
-// get: up to a few groups.
+// get: up to a few groups. A range whose blocks hold a missing value is broken, and only such a
+// range.
 TEST_P(ColumnSummary, RowsAgreeWithAPlainWalk) {
     TRandom random(std::hash<std::string>{}(GetParam().Name));
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
     const std::vector<TBuilt> built = EveryWay(values, random);
     for (const auto& [first, last] : Ranges(values.size(), random)) {
         if (last - first > 3 * kGroup) {
+            continue;
+        }
+        const std::size_t blocksEnd = std::min(values.size(), ((last - 1) / kBlock + 1) * kBlock);
+        if (AnyMissing(std::span<const double>(values).subspan(
+                first / kBlock * kBlock, blocksEnd - first / kBlock * kBlock))) {
+            for (const auto& [how, column] : built) {
+                ASSERT_TRUE(column.Rows(first, last, [](double) { return 0; }).Broken)
+                    << how << " [" << first << ", " << last << ")";
+            }
             continue;
         }
         const TValueRange extremes =
@@ -341,6 +412,7 @@ TEST_P(ColumnSummary, RowsAgreeWithAPlainWalk) {
             const TRangeRows got = column.Rows(first, last, row);
             const std::string where =
                 how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
+            ASSERT_FALSE(got.Broken) << where;
             ASSERT_EQ(got.Lo, want.Lo) << where;
             ASSERT_EQ(got.Hi, want.Hi) << where;
             ASSERT_EQ(got.Last, want.Last) << where;
@@ -358,7 +430,7 @@ TEST_P(ColumnSummary, ReplacingTheLastValueKeepsTheSummaryExact) {
     const std::vector<double> values = GetParam().Make(GetParam().Size, random);
     const std::size_t size = values.size();
     for (const auto& [how, made] : EveryWay(values, random)) {
-        for (const double last : {-1e9, 1e9, 0.0, -0.0, 3.0}) {
+        for (const double last : {-1e9, 1e9, 0.0, -0.0, 3.0, kMissing}) {
             SCOPED_TRACE(how + ", replaced by " + std::to_string(last));
             TDdoubleColl column = made;
             column.ReplaceLast(last);
@@ -372,7 +444,85 @@ TEST_P(ColumnSummary, ReplacingTheLastValueKeepsTheSummaryExact) {
             ASSERT_EQ(copy.GetItemsInContainer(), size + 1);
             EXPECT_EQ(copy[size], 2e12);
             EXPECT_EQ(copy[size - 1], 1e12);
-            EXPECT_TRUE(std::equal(values.begin(), values.end() - 1, copy.Values().begin()));
+            EXPECT_TRUE(std::equal(
+                values.begin(), values.end() - 1, copy.Values().begin(),
+                [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }));
+        }
+    }
+}
+
+// The sums, with a sum of long doubles (Kahan's) as the reference: how many values they count
+// exactly, and the sum and the sum of squares within a few units of a double's last place of
+// the sums of magnitudes, for every range whose values the sums take (squares below the
+// smallest normal double may be lost); the missing values in a
+// range, and the first place of its smallest and largest value, exactly; and the smallest
+// value of the column above a few floors.
+TEST_P(ColumnSummary, RangeSumsMissingValuesAndPlacesAgreeWithAPlainWalk) {
+    TRandom random(std::hash<std::string>{}(GetParam().Name));
+    const std::vector<double> values = GetParam().Make(GetParam().Size, random);
+    const std::vector<TBuilt> built = EveryWay(values, random);
+    for (const auto& [first, last] : Ranges(values.size(), random)) {
+        const std::span<const double> range =
+            std::span<const double>(values).subspan(first, last - first);
+        std::size_t missing = 0;
+        long double sum = 0, lost = 0, magnitudes = 0, squares = 0;
+        for (const double v : range) {
+            if (std::isnan(v)) {
+                ++missing;
+                continue;
+            }
+            const long double y = static_cast<long double>(v) - lost;
+            const long double t = sum + y;
+            lost = (t - sum) - y;
+            sum = t;
+            magnitudes += std::fabs(static_cast<long double>(v));
+            squares += static_cast<long double>(v) * v;
+        }
+        const TValueRange extremes = PlainExtremes(range);
+        const bool summed = extremes.Empty() || (extremes.Min >= -TValueSummary::kSummed &&
+                                                 extremes.Max <= TValueSummary::kSummed);
+        for (const auto& [how, column] : built) {
+            const std::string where =
+                how + " [" + std::to_string(first) + ", " + std::to_string(last) + ")";
+            ASSERT_EQ(column.RangeMissing(first, last), missing) << where;
+            if (!extremes.Empty()) {
+                const auto minAt = std::find(range.begin(), range.end(), extremes.Min);
+                const auto maxAt = std::find(range.begin(), range.end(), extremes.Max);
+                ASSERT_EQ(column.FirstOf(first, last, extremes.Min, false),
+                          first + static_cast<std::size_t>(minAt - range.begin()))
+                    << where;
+                ASSERT_EQ(column.FirstOf(first, last, extremes.Max, true),
+                          first + static_cast<std::size_t>(maxAt - range.begin()))
+                    << where;
+            }
+            if (!summed) {
+                continue;
+            }
+            const TValueSums sums = column.RangeSums(first, last);
+            ASSERT_EQ(sums.Count, range.size() - missing) << where;
+            const long double tolerance = 8 * std::numeric_limits<double>::epsilon();
+            ASSERT_LE(std::fabs(sums.Sum.Hi + static_cast<long double>(sums.Sum.Lo) - sum),
+                      tolerance * magnitudes)
+                << where;
+            ASSERT_LE(
+                std::fabs(sums.Squares.Hi + static_cast<long double>(sums.Squares.Lo) - squares),
+                tolerance * squares + static_cast<long double>(range.size()) * DBL_MIN)
+                << where;
+        }
+    }
+    const TValueRange whole = PlainExtremes(values);
+    for (const double floor : {-std::numeric_limits<double>::infinity(), whole.Min, -1.0, 0.0,
+                               values[values.size() / 2], whole.Max}) {
+        double want = std::numeric_limits<double>::quiet_NaN();
+        for (const double v : values) {
+            if (v > floor && !(want <= v)) {
+                want = v;
+            }
+        }
+        for (const auto& [how, column] : built) {
+            const double got = column.SmallestAbove(floor);
+            ASSERT_TRUE(got == want || (std::isnan(got) && std::isnan(want)))
+                << how << " above " << floor << ": " << got << ", expected " << want;
         }
     }
 }

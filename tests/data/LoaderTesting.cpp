@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <utility>
 
 #include "data/LoaderTuning.h"
@@ -49,25 +51,39 @@ testing::AssertionResult SameValues(const TDdoubleColl& actual, const TDdoubleCo
 }  // namespace
 
 TValueRange PlainExtremes(std::span<const double> values) {
-    const auto [min, max] = std::minmax_element(values.begin(), values.end());
-    return {*min, *max};
+    TValueRange range{std::numeric_limits<double>::infinity(),
+                      -std::numeric_limits<double>::infinity()};
+    for (const double v : values) {
+        range.Min = v < range.Min ? v : range.Min;
+        range.Max = v > range.Max ? v : range.Max;
+    }
+    return range;
 }
 
 bool PlainInOrder(std::span<const double> values) {
-    return std::is_sorted(values.begin(), values.end()) ||
-           std::is_sorted(values.begin(), values.end(), std::greater<>());
+    return std::none_of(values.begin(), values.end(), [](double v) { return std::isnan(v); }) &&
+           (std::is_sorted(values.begin(), values.end()) ||
+            std::is_sorted(values.begin(), values.end(), std::greater<>()));
 }
 
 testing::AssertionResult SummaryAgrees(const TDdoubleColl& column) {
     const std::span<const double> values = column.Values();
     const std::size_t n = values.size();
-    const TValueRange whole = n == 0 ? TValueRange{} : PlainExtremes(values);
+    const TValueRange plain = PlainExtremes(values);
+    const TValueRange whole = plain.Empty() ? TValueRange{} : plain;
     if (!(column.Extremes() == whole)) {
         return testing::AssertionFailure()
                << "extremes " << column.Extremes().Min << ", " << column.Extremes().Max
                << ", expected " << whole.Min << ", " << whole.Max;
     }
-    if (column.IsNonDecreasing() != std::is_sorted(values.begin(), values.end())) {
+    const std::size_t missing = static_cast<std::size_t>(
+        std::count_if(values.begin(), values.end(), [](double v) { return std::isnan(v); }));
+    if (column.MissingCount() != missing) {
+        return testing::AssertionFailure()
+               << column.MissingCount() << " missing values, expected " << missing;
+    }
+    if (column.IsNonDecreasing() !=
+        (missing == 0 && std::is_sorted(values.begin(), values.end()))) {
         return testing::AssertionFailure() << "IsNonDecreasing is " << column.IsNonDecreasing();
     }
     // The whole column, and ranges cut short by one value at each end.

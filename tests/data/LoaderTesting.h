@@ -26,11 +26,13 @@ TLoadResult Refused(std::string detail);
 // columns' summaries of `actual` agree with a plain walk over its values.
 void ExpectSameResult(const TLoadResult& actual, const TLoadResult& expected);
 
-// The extremes of values [first, last), not empty, the slow way.
+// The extremes of values, the slow way: missing values left out, the empty range when none is
+// present.
 TValueRange PlainExtremes(std::span<const double> values);
-// Whether the values never decrease or never increase.
+// Whether the values are all present and never decrease or never increase.
 bool PlainInOrder(std::span<const double> values);
-// Extremes, IsNonDecreasing and a few ranges' extremes and order against a plain walk.
+// Extremes, missing values, IsNonDecreasing and a few ranges' extremes and order against a plain
+// walk.
 testing::AssertionResult SummaryAgrees(const TDdoubleColl& column);
 
 // The loaders under test, each given the file's bytes: the sequential reference, the parallel

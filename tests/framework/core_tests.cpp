@@ -431,7 +431,7 @@ TEST(Dialogs, TemplatesAreLaidOutInDialogUnitsAndTransferTheirData) {
         EXPECT_EQ(d.windowTitle(), "Echelles manuelles");
         QWidget* ok = dialog->GetTemplateControl(IDOK);
         EXPECT_EQ(ok->geometry(), dialog->MapDialogRect(43, 103, 39, 21));
-        EXPECT_EQ(d.size(), dialog->MapDialogRect(0, 0, 194, 133).size());
+        EXPECT_EQ(d.size(), dialog->MapDialogRect(0, 0, 232, 133).size());
         // The limit counts the terminating zero of the original API.
         EXPECT_EQ(qobject_cast<QLineEdit*>(edit->GetHandle())->text(), "123456789");
         qobject_cast<QLineEdit*>(edit->GetHandle())->setText("-4.5");

@@ -5,9 +5,11 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GraphTestSupport.h"
@@ -232,6 +234,19 @@ TEST(Cursors, EachCurveReadsItsSampleAtOrBeforeTheCursor) {
     EXPECT_FALSE(phase.Measures()[0].A || phase.Measures()[0].B);
     // No cursor, no value.
     EXPECT_FALSE(w.Measures()[0].A || w.Measures()[0].B);
+    // A missing ordinate is no value; an abscissa with a missing value is not in order.
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [x, y, a, b] :
+         {std::tuple{Column({0, 1, 2}), Column({5, none, 7}), std::optional<double>(),
+                     std::optional<double>(7)},
+          std::tuple{Column({0, none, 2}), Column({5, 6, 7}), std::optional<double>(),
+                     std::optional<double>()}}) {
+        auto& holed = OpenSquare(f, x, y);
+        const std::vector<TCurveMeasure> measures = MeasureCurves(
+            TGraph{"t", "v", {{Probe(holed).File, 0, 1, TPen(TColor())}}}, TCursors{1, 2});
+        EXPECT_EQ(measures[0].A, a);
+        EXPECT_EQ(measures[0].B, b);
+    }
 }
 
 // "Mesures" shows the active graph: its values at the cursors as they move and as its file

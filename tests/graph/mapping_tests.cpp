@@ -88,7 +88,7 @@ TEST(PlotMapping, ViewsNearAndFarFromZeroFollowTheTruncationRule) {
         const TPlotMapping mapping(view, W, H);
         const TPlotScales scales = mapping.Scales();
         const TPoint origin = mapping.Origin();
-        const TLogicalMapping& map = mapping.Picture();
+        const TLogicalMapping& map = mapping.Picture().Logical;
         for (int i = 0; i <= 16; ++i) {
             const double x = view.XMin + (view.XMax - view.XMin) * i / 16;
             const double y = view.YMin + (view.YMax - view.YMin) * i / 16;

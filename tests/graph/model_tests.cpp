@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "GraphTestSupport.h"
 #include "ScopedModalHook.h"
@@ -19,6 +20,8 @@
 #include "graph/NumberText.h"
 
 namespace {
+
+constexpr double kMissing = std::numeric_limits<double>::quiet_NaN();
 
 TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
     struct TCase {
@@ -44,6 +47,10 @@ TEST(Graph, AutoScaleWidensToWholeDecimalSteps) {
         {{1e300}, 0, 2e300},
         {{-1e300}, -2e300, 0},
         {{9.5e22, 1.5e23}, 8e22, 2e23},
+        // Missing values add nothing, and a column of them none.
+        {{kMissing, 1.5, kMissing, 3.7, kMissing}, 0, 4},
+        {{kMissing}, 0, 0},
+        {{kMissing, kMissing, kMissing}, 0, 0},
     };
     TGraphFixture f;
     for (const TCase& c : cases) {

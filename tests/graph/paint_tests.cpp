@@ -23,6 +23,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 // Paints the window on a recording of its client area (or of `clip`, standing for the part of
 // the client area a partial repaint covers).
 Lines Record(TChildGraphWindow& w, TRect clip = {}) {
@@ -132,6 +134,26 @@ TEST(Paint, CurveFollowsTheSegmentRules) {
          {0, 1, 2, 3},
          false,
          {"move 0 0", "line 50 -33"}},
+        {"a missing ordinate breaks the line: no segment joins across it",
+         {0, 1, 2, 3, 4},
+         {0, 1, kNaN, 3, 4},
+         false,
+         {"move 0 0", "line 50 -33", "move 150 -100", "line 200 -133"}},
+        {"a missing abscissa breaks it too",
+         {0, 1, kNaN, 3, 4},
+         {0, 1, 2, 3, 4},
+         false,
+         {"move 0 0", "line 50 -33", "move 150 -100", "line 200 -133"}},
+        {"missing values at both ends and side by side",
+         {0, 1, 2, 3, 4, 4},
+         {kNaN, 1, kNaN, kNaN, 4, kNaN},
+         false,
+         {}},
+        {"points: a pair with a missing end is not kept",
+         {0, 1, 2, 3, 4},
+         {0, kNaN, 2, 3, kNaN},
+         true,
+         {"pixel 100 -66"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -389,7 +411,9 @@ struct TSortedCase {
     int Height;
     TLogicalMapping Mapping;
     TPoint Origin;
-    TRect Repaint;  // client pixels; empty: the whole picture
+    TRect Repaint;       // client pixels; empty: the whole picture
+    TLogAxes Log = {};   // the mapping takes the logarithms of these axes' values first
+    double XOffset = 0;  // the curve's abscissas shifted by it, before any logarithm
 };
 
 // A random walk of unit steps, the same for every call with one seed.
@@ -413,6 +437,12 @@ std::function<double(std::size_t)> Noise(unsigned seed, std::size_t count, doubl
         values->push_back(value(random));
     }
     return [values](std::size_t i) { return (*values)[i]; };
+}
+
+// `values` with NaN where `missing` holds.
+std::function<double(std::size_t)> Holed(std::function<double(std::size_t)> values,
+                                         std::function<bool(std::size_t)> missing) {
+    return [values, missing](std::size_t i) { return missing(i) ? kNaN : values(i); };
 }
 
 std::vector<TSortedCase> SortedCases() {
@@ -534,6 +564,121 @@ std::vector<TSortedCase> SortedCases() {
          {0.01, 1, 70000, 1000000},
          {-70000, 0},
          {}},
+        // Missing values: at stretch and block edges, alone and in runs, a whole block of
+        // them, and columns with none between columns with some.
+        {"missing values at stretch and block edges, many points per column",
+         100000,
+         index,
+         Holed(RandomWalk(10, 100000, 1),
+               [](std::size_t i) {
+                   return i % 128 == 0 || i % 1024 == 1023 || (i >= 5120 && i < 6144) ||
+                          (i > 40000 && i < 40300 && i % 7 != 0);
+               }),
+         800,
+         600,
+         {0.008, -0.9, 0, -300},
+         {},
+         {}},
+        {"missing values, few points per column",
+         20000,
+         index,
+         Holed(Noise(11, 20000, -50, 50),
+               [](std::size_t i) { return i % 1024 == 0 || i % 997 == 5 || i / 128 == 40; }),
+         640,
+         120,
+         {0.05, 1, 0, -60},
+         {},
+         {}},
+        {"missing values in a partial repaint",
+         100000,
+         index,
+         Holed([walk = RandomWalk(12, 100000, 0.2)](
+                   std::size_t i) { return 250 * std::sin(double(i) * 1e-4) + walk(i); },
+               [](std::size_t i) { return i % 3000 < 2 || i % 1024 == 1; }),
+         800,
+         600,
+         {0.008, -0.9, 0, -300},
+         {},
+         {100, 50, 300, 250}},
+        // Logarithmic axes: the mapping stays monotone on positive values, and those at or
+        // below zero break the curve.
+        {"logarithmic ordinate, many points per column",
+         100000,
+         index,
+         [walk = RandomWalk(14, 100000, 1)](std::size_t i) { return std::pow(10, walk(i) / 100); },
+         800,
+         600,
+         {0.008, -80, 0, 0},
+         {0, -300},
+         {},
+         {false, true}},
+        {"logarithmic ordinate through zero and below it, at block edges",
+         100000,
+         index,
+         [walk = RandomWalk(15, 100000, 1)](std::size_t i) {
+             return i % 1024 == 0 || i % 1024 == 1023 ? 0.0 : i % 997 == 3 ? -1.0 : walk(i);
+         },
+         800,
+         600,
+         {0.008, -100, 0, 0},
+         {0, -400},
+         {},
+         {false, true}},
+        {"logarithmic ordinate near the smallest doubles, where zero's row lies in the clip",
+         100000,
+         index,
+         [](std::size_t i) {
+             return i % 1024 == 512 || i % 5000 == 17
+                        ? 0.0
+                        : std::pow(10, -310 + 9 * std::sin(i / 900.0));
+         },
+         400,
+         400,
+         {0.004, -10, 0, 0},
+         {0, 2900},
+         {},
+         {false, true}},
+        {"logarithmic abscissa, the first samples at and below zero",
+         50000,
+         [](std::size_t i) { return double(i) - 300; },
+         Noise(16, 50000, 0, 200),
+         800,
+         250,
+         {150, 1, 0, 0},
+         {},
+         {},
+         {true, false}},
+        {"logarithmic abscissa shifted, one sample shifted to zero exactly",
+         50000,
+         index,
+         Noise(17, 50000, 0, 200),
+         800,
+         250,
+         {150, 1, 0, 0},
+         {},
+         {},
+         {true, false},
+         -300},
+        {"both logarithmic, with missing values",
+         300000,
+         [](std::size_t i) { return 1 + double(i) * 0.01; },
+         Holed([](std::size_t i) { return std::pow(10, 2 * std::sin(double(i) / 5000)); },
+               [](std::size_t i) { return i % 4096 == 7; }),
+         700,
+         500,
+         {200, -100, 0, 0},
+         {0, -250},
+         {},
+         {true, true}},
+        {"more missing than present",
+         60000,
+         index,
+         Holed(RandomWalk(13, 60000, 1), [](std::size_t i) { return i % 10 < 6 || i % 97 == 0; }),
+         300,
+         300,
+         {0.005, -1, 0, -20},
+         {0, -280},
+         {}},
     };
 }
 
@@ -571,16 +716,20 @@ TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
             y.Add(c.Y(i));
         }
         ASSERT_TRUE(x.IsNonDecreasing());
-        const auto summary = [&](TDC& dc) {
-            DrawClippedCurve(dc, dc.GetClipBox(), x, y, c.Mapping);
+        TPictureMapping mapping(c.Mapping, c.Log);
+        mapping.XOffset = c.XOffset;
+        const auto summary = [&](TDC& dc) { DrawClippedCurve(dc, dc.GetClipBox(), x, y, mapping); };
+        // The rule itself: each pair whose ends both have a place and lie in the clip box, a
+        // line of its own.
+        const auto placed = [&](std::size_t i) {
+            return mapping.PlacedX(x[i]) && mapping.PlacedY(y[i]);
         };
-        // The rule itself: each pair whose ends both lie in the clip box, a line of its own.
         const auto everyPair = [&](TDC& dc) {
             const TRect clip = dc.GetClipBox();
             for (std::size_t i = 0; i + 1 < c.Count; ++i) {
-                const TPoint a = c.Mapping.ToLogical(x[i], y[i]);
-                const TPoint b = c.Mapping.ToLogical(x[i + 1], y[i + 1]);
-                if (clip.Contains(a) && clip.Contains(b)) {
+                const TPoint a = mapping.ToLogical(x[i], y[i]);
+                const TPoint b = mapping.ToLogical(x[i + 1], y[i + 1]);
+                if (placed(i) && placed(i + 1) && clip.Contains(a) && clip.Contains(b)) {
                     dc.MoveTo(a);
                     dc.LineTo(b);
                 }
@@ -590,7 +739,7 @@ TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
         EXPECT_EQ(image, Drawn(c, everyPair));
         EXPECT_NE(image, Blank(c.Width, c.Height)) << "the case draws something";
         const auto walked = [&](TDC& dc) {
-            DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), c.Mapping);
+            DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), mapping);
         };
         EXPECT_TRUE(Recorded(c, summary) == Recorded(c, walked)) << "the same joined lines";
     }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,6 +204,36 @@ TEST(StepReplay, PlayAtTheLastSampleRewindsTheBarAndKeepsThePictureUntilTheFirst
     EXPECT_EQ(w.GetInvalidRegion(), Region(w.ReplayRect()));
     EXPECT_EQ(Record(w).Vectors,
               (std::vector<TVector>{{CurvePalette[0], {0, 0}, Logical(w, 1, 1)}}));
+}
+
+// A sample with a missing abscissa or ordinate has no point: its vector is left out, the
+// others drawn; a missing time leaves the time blank.
+TEST(StepReplay, TheVectorSkipsASampleWithAMissingValue) {
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    TStepFixture f;
+    auto& w = f.Open(Column({0, none, 2}), {{Column({1, none, 3}), Column({1, 2, 3})},
+                                            {Column({1, 2, 3}), Column({1, 2, none})}});
+    struct TCase {
+        unsigned Step;
+        std::vector<TVector> Vectors;
+        std::string Time;
+    };
+    const TCase cases[] = {
+        {0,
+         {{CurvePalette[0], {0, 0}, Logical(w, 1, 1)}, {CurvePalette[1], {0, 0}, Logical(w, 1, 1)}},
+         "t(s) : 0"},
+        {1, {{CurvePalette[1], {0, 0}, Logical(w, 2, 2)}}, "t(s) : "},
+        {2, {{CurvePalette[0], {0, 0}, Logical(w, 3, 3)}}, "t(s) : 2"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Step);
+        Probe(w).StepScrollBar->SetPosition(static_cast<int>(c.Step));
+        w.StepScrollNotify(SB_THUMBPOSITION);
+        const TStepPicture picture = Record(w);
+        EXPECT_EQ(picture.Vectors, c.Vectors);
+        ASSERT_FALSE(picture.Texts.empty());
+        EXPECT_EQ(picture.Texts.back().Text, c.Time);
+    }
 }
 
 TEST(StepReplay, PlayWhileRunningAndStopWhileStoppedChangeNothing) {

@@ -36,7 +36,7 @@ struct TPictureView {
     TViewColumns Columns() const {
         const TPlotMapping plot = Plot();
         const TPoint o = plot.Origin();
-        return {plot.Picture(), {o.x, o.y, o.x + Width, o.y + Height}};
+        return {plot.Picture().Logical, {o.x, o.y, o.x + Width, o.y + Height}};
     }
 };
 

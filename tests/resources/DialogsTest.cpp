@@ -38,7 +38,7 @@ TEST(resources, DialogHeaders) {
         {"DIALOG_CARTESIEN", "Nouveau Graphe ( en fonction du temps )", 85, 72, 257, 113, 4},
         {"DIALOG_PHASE", "Nouveau Graphe ( plan de phase )", 85, 72, 257, 113, 6},
         {"DIALOG_ABOUT", "A propos du traceur de courbes", 119, 102, 194, 121, 6},
-        {"DIALOG_ECHELLES", "Echelles manuelles", 117, 99, 194, 133, 10},
+        {"DIALOG_ECHELLES", "Echelles manuelles", 117, 99, 232, 133, 12},
         {"DIALOG_MonoProprietes", "Options Traits", 81, 83, 154, 113, 5},
         {"DIALOG_MULTI", "Nouveau Multi Graphes ( en fonction du temps )", 85, 72, 243, 145, 8},
         {"DIALOG_MULTIPHASE", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 167, 16},
@@ -99,9 +99,11 @@ const ControlCase ControlCases[] = {
     {"DIALOG_ABOUT", 4, {NoControlId, StaticIcon, "ICON_MDIGRAPH", 17, 36, 18, 20, CS_Group}},
     {"DIALOG_ABOUT", 5, {NoControlId, StaticIcon, "ICON_GRAPH", 159, 36, 18, 20, CS_Group}},
     {"DIALOG_ECHELLES", 1, {101, Edit, "", 81, 15, 64, 12, CS_Border | CS_TabStop}},
-    {"DIALOG_ECHELLES", 4, {NoControlId, Static, "Y min :", 47, 58, 25, 8, Label}},
-    {"DIALOG_ECHELLES", 7, {104, Edit, "", 81, 75, 64, 12, CS_Border | CS_TabStop}},
-    {"DIALOG_ECHELLES", 9, {2, PushButton, "Annuler", 112, 103, 39, 21, CS_TabStop}},
+    {"DIALOG_ECHELLES", 4, {105, CheckBox, "Logarithmique", 155, 25, 66, 12, CS_TabStop}},
+    {"DIALOG_ECHELLES", 5, {NoControlId, Static, "Y min :", 47, 58, 25, 8, Label}},
+    {"DIALOG_ECHELLES", 8, {104, Edit, "", 81, 75, 64, 12, CS_Border | CS_TabStop}},
+    {"DIALOG_ECHELLES", 9, {106, CheckBox, "Logarithmique", 155, 65, 66, 12, CS_TabStop}},
+    {"DIALOG_ECHELLES", 11, {2, PushButton, "Annuler", 112, 103, 39, 21, CS_TabStop}},
     {"DIALOG_MonoProprietes", 0, {103, GroupBox, "Trait", 26, 14, 42, 45, 0}},
     {"DIALOG_MonoProprietes", 2, {102, RadioButton, "Poin&ts", 30, 41, 35, 12, CS_AutoRadio}},
     {"DIALOG_MonoProprietes", 3, {1, PushButton, "OK", 27, 78, 36, 18, Default}},
@@ -152,6 +154,8 @@ uint32_t BitsAllowedFor(TControlClass cls) {
             return common | CS_DefaultButton;
         case RadioButton:
             return common | CS_AutoRadio;
+        case CheckBox:
+            return common;
         case Static:
             return common | CS_AlignLeft | CS_AlignCenter;
         case ListBox:

@@ -32,3 +32,6 @@ inline constexpr unsigned int CM_FILEOPENTABLE = 161;
 // "&Suivre la fin" in "&Options": the check item of a graph window against time whose view
 // slides to the newest samples as its file grows.
 inline constexpr unsigned int CM_FOLLOWEND = 135;
+
+// In "&Options": the window of the statistics of the view (or between the cursors).
+inline constexpr unsigned int CM_STATISTICS = 136;
