@@ -8,8 +8,10 @@
 #include <QStatusBar>
 #include <functional>
 
+#include "graph/StatisticsWindow.h"
 #include "multigraph/MultiGraphWindow.h"
 #include "multigraph/MultiPhaseGraphWindow.h"
+#include "resources/commands/GraphCommandIds.h"
 
 #include "AppTestSupport.h"
 #include "ClickHouseServer.h"
@@ -314,6 +316,57 @@ TEST(TableWindows, ACurveShiftedInTimeDrawsAndMeasuresAsTheFileShiftedSo) {
     EXPECT_TRUE(expected[1].A && expected[1].B);
     EXPECT_EQ(measured[1].A, expected[1].A);
     EXPECT_EQ(measured[1].B, expected[1].B);
+}
+
+// Statistiques...: a table's curve has those of its rows in the view, or between the cursors,
+// as the server gives them, which are the file's; the window shows them once they come.
+TEST(TableWindows, StatisticsAreThoseOfTheFile) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    const TData dense = DenseColumns();
+    Fill(server, "default.dense", dense);
+    TDataDir dir;
+    TStartedApp plotix({dir.Write("dense.txt", FileText(dense))});
+    TChildGraphWindow& file = *plotix.Graphs().front();
+    TChildGraphWindow& table = *OpenTable(plotix, AddressOf(server, "default", "dense")).front();
+    const TView full = Probe(file).FullView;
+    for (TChildGraphWindow* window : {&file, &table}) {
+        Show(*window, {"zoomed", {100, full.YMin, 700, full.YMax}, 400, 300});
+        Answered(*window);
+    }
+    const auto expectSame = [&](const TAbscissaRange& range) {
+        const TCurveStatistics expected = file.Statistics(range).at(0);
+        table.Statistics(range);
+        RunEventsUntil([&] { return table.FeedStatus() != kWaiting; });
+        const TCurveStatistics got = table.Statistics(range).at(0);
+        EXPECT_EQ(got.Name, expected.Name);
+        EXPECT_EQ(got.Values.Count, expected.Values.Count);
+        EXPECT_EQ(got.Values.Missing, expected.Values.Missing);
+        EXPECT_EQ(got.Values.Min, expected.Values.Min);
+        EXPECT_EQ(got.Values.Max, expected.Values.Max);
+        EXPECT_EQ(got.MinX, expected.MinX);
+        EXPECT_EQ(got.MaxX, expected.MaxX);
+        EXPECT_NEAR(got.Values.Mean, expected.Values.Mean, 1e-12);
+        EXPECT_NEAR(got.Values.Deviation, expected.Values.Deviation, 1e-12);
+        EXPECT_NEAR(got.Values.Rms, expected.Values.Rms, 1e-12);
+    };
+    expectSame(StatisticsRange(Probe(file).View, {}));
+    expectSame({250.5, 251.5, true});
+    expectSame({-20, -10, true});
+
+    // The window asks as it shows them, and shows them once they come.
+    plotix.Client().ActivateChild(&table);
+    ASSERT_TRUE(table.Dispatch(TEventKey::Command(CM_STATISTICS)));
+    const TStatisticsWindow* shown = TStatisticsWindow::Of(plotix.Client());
+    ASSERT_NE(shown, nullptr);
+    RunEventsUntil([&] { return table.FeedStatus() != kWaiting; });
+    plotix.Client().ActivateChild(&file);
+    const std::vector<TGraphToolWindow::TCells> fromFile = shown->Rows();
+    plotix.Client().ActivateChild(&table);
+    RunEventsUntil([&] { return table.FeedStatus() != kWaiting; });
+    ASSERT_EQ(shown->Rows().size(), 1u);
+    EXPECT_EQ(shown->Rows()[0][1], fromFile[0][1]) << "the count";
+    EXPECT_EQ(shown->Rows()[0][3], fromFile[0][3]) << "the minimum";
 }
 
 // The rows [begin, end) of `data`.
