@@ -78,6 +78,7 @@ void TTableFeed::Answered(const TViewAnswer& answer, TFeedState::TReduction redu
     FeedState.Reduction =
         FeedState.Points < FeedState.Rows ? reduction : TFeedState::TReduction::None;
     FeedState.Approximate = answer.Approximate && reduction == TFeedState::TReduction::PixelColumns;
+    FeedState.LogValues = LogValues;
     Current = std::move(samples);
     Changed();
 }
@@ -129,7 +130,6 @@ void TTimeFeed::Show(const TPictureMapping& mapping, const TRect& client) {
     Stale = false;
     FeedState.Waiting = true;
     Source->Table().View(Channel, Y - 1, view, [this](TViewAnswer answer) {
-        answer.Approximate = answer.Approximate || LogValues;
         Answered(answer, TFeedState::TReduction::PixelColumns);
     });
 }

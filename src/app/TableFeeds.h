@@ -48,6 +48,7 @@ class TTableFeed : public TCurveFeed {
     TFeedState FeedState;
     // The samples are to be asked for again at the next view, whichever it is.
     bool Stale = false;
+    bool LogValues = false;  // the view asked for is on a logarithmic axis of values
     // What the deferred calls go to: gone, with them, with the feed.
     QObject Calls;
 };
@@ -80,7 +81,6 @@ class TTimeFeed : public TTableFeed {
     bool CountStale = false;
     std::optional<TCurveStatistics> Counted;
     std::optional<TViewColumns> Asked;
-    bool LogValues = false;  // the view asked for is on a logarithmic axis of values
     bool Measuring = false;
     const int CursorChannel = Source->NewChannel();
     TCursors AskedCursors;

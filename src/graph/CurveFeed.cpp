@@ -38,6 +38,7 @@ QString FeedStatusText(std::span<const TFeedState> states, bool points) {
     std::uint64_t rows = 0;
     std::uint64_t drawn = 0;
     bool approximate = false;
+    bool logValues = false;
     for (const TFeedState& state : states) {
         if (state.Waiting) {
             return QStringLiteral("Requête en cours...");
@@ -45,6 +46,7 @@ QString FeedStatusText(std::span<const TFeedState> states, bool points) {
         rows += state.Rows;
         drawn += state.Points;
         approximate = approximate || state.Approximate;
+        logValues = logValues || state.LogValues;
     }
     for (const TFeedState& state : states) {
         if (!state.Error.isEmpty()) {
@@ -74,6 +76,11 @@ QString FeedStatusText(std::span<const TFeedState> states, bool points) {
     if (approximate) {
         return QStringLiteral(
             "Tracé approché aux bords de la fenêtre : trop de lignes à y lire sur le serveur");
+    }
+    if (logValues) {
+        return QStringLiteral(
+            "Tracé approché : l'échelle logarithmique des valeurs n'est pas "
+            "calculée par le serveur");
     }
     return {};
 }

@@ -30,6 +30,9 @@ struct TFeedState {
     std::uint64_t Points = 0;  // the samples drawn
     // Some pixels may differ from those of every row.
     bool Approximate = false;
+    // ... on a logarithmic axis of values: the server picks each pixel column's samples on a
+    // linear one, which keeps their extremes but not the rows that tell the other pixels.
+    bool LogValues = false;
 };
 
 class TCurveFeed {

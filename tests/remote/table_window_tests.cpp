@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <functional>
+#include <optional>
 
 #include "graph/StatisticsWindow.h"
 #include "multigraph/MultiGraphWindow.h"
@@ -234,15 +235,31 @@ TEST(TableWindows, NamesOfAnyBytesAreDrawn) {
     EXPECT_EQ(Answered(window), Answered(*reference));
 }
 
+// A server whose table default.dense holds DenseColumns(), and the program started on the same
+// data's file.
+struct TDenseSession {
+    TClickHouseServer Server;
+    TDataDir Dir;
+    std::optional<TStartedApp> Plotix;
+
+    bool Start() {
+        if (!Server.Started()) {
+            return false;
+        }
+        const TData dense = DenseColumns();
+        Fill(Server, "default.dense", dense);
+        Plotix.emplace(std::vector<std::string>{Dir.Write("dense.txt", FileText(dense))});
+        return true;
+    }
+    TTableAddress Table() const { return AddressOf(Server, "default", "dense"); }
+};
+
 TEST(TableWindows, TheCursorsReadWhatTheyReadInTheFile) {
-    TClickHouseServer server;
-    ASSERT_TRUE(server.Started());
-    const TData dense = DenseColumns();
-    Fill(server, "default.dense", dense);
-    TDataDir dir;
-    TStartedApp plotix({dir.Write("dense.txt", FileText(dense))});
+    TDenseSession session;
+    ASSERT_TRUE(session.Start());
+    TStartedApp& plotix = *session.Plotix;
     TChildGraphWindow& file = *plotix.Graphs().front();
-    TChildGraphWindow& table = *OpenTable(plotix, AddressOf(server, "default", "dense")).front();
+    TChildGraphWindow& table = *OpenTable(plotix, session.Table()).front();
     for (TChildGraphWindow* window : {&file, &table}) {
         Show(*window, {"full", Probe(file).FullView, 400, 300});
         Answered(*window);
@@ -273,14 +290,11 @@ TEST(TableWindows, TheCursorsReadWhatTheyReadInTheFile) {
 // Runs lined up in time: a table's curve shifted by an offset draws and measures as the same
 // file's curve shifted by as much, beside another curve that is not.
 TEST(TableWindows, ACurveShiftedInTimeDrawsAndMeasuresAsTheFileShiftedSo) {
-    TClickHouseServer server;
-    ASSERT_TRUE(server.Started());
-    const TData dense = DenseColumns();
-    Fill(server, "default.dense", dense);
-    TDataDir dir;
-    TStartedApp plotix({dir.Write("dense.txt", FileText(dense))});
+    TDenseSession session;
+    ASSERT_TRUE(session.Start());
+    TStartedApp& plotix = *session.Plotix;
     const std::shared_ptr<const TDataFile> file = plotix.Client().CurrentFile();
-    OpenTable(plotix, AddressOf(server, "default", "dense"));
+    OpenTable(plotix, session.Table());
     const std::shared_ptr<const TDataFile> table = plotix.Client().CurrentFile();
     const double offset = 137.25;
     auto* fromFile =
@@ -321,14 +335,11 @@ TEST(TableWindows, ACurveShiftedInTimeDrawsAndMeasuresAsTheFileShiftedSo) {
 // Statistiques...: a table's curve has those of its rows in the view, or between the cursors,
 // as the server gives them, which are the file's; the window shows them once they come.
 TEST(TableWindows, StatisticsAreThoseOfTheFile) {
-    TClickHouseServer server;
-    ASSERT_TRUE(server.Started());
-    const TData dense = DenseColumns();
-    Fill(server, "default.dense", dense);
-    TDataDir dir;
-    TStartedApp plotix({dir.Write("dense.txt", FileText(dense))});
+    TDenseSession session;
+    ASSERT_TRUE(session.Start());
+    TStartedApp& plotix = *session.Plotix;
     TChildGraphWindow& file = *plotix.Graphs().front();
-    TChildGraphWindow& table = *OpenTable(plotix, AddressOf(server, "default", "dense")).front();
+    TChildGraphWindow& table = *OpenTable(plotix, session.Table()).front();
     const TView full = Probe(file).FullView;
     for (TChildGraphWindow* window : {&file, &table}) {
         Show(*window, {"zoomed", {100, full.YMin, 700, full.YMax}, 400, 300});
@@ -367,6 +378,32 @@ TEST(TableWindows, StatisticsAreThoseOfTheFile) {
     ASSERT_EQ(shown->Rows().size(), 1u);
     EXPECT_EQ(shown->Rows()[0][1], fromFile[0][1]) << "the count";
     EXPECT_EQ(shown->Rows()[0][3], fromFile[0][3]) << "the minimum";
+}
+
+// Logarithmic scales: the server picks each pixel column's samples on a linear axis of values,
+// which the status bar says is approximate on a logarithmic one; on a logarithmic time axis it
+// cannot pick them, and says so; back on linear axes the picture is every row's again.
+TEST(TableWindows, OnLogarithmicScalesTheValuesAreApproximateAndTheTimesRefused) {
+    TDenseSession session;
+    ASSERT_TRUE(session.Start());
+    TStartedApp& plotix = *session.Plotix;
+    TChildGraphWindow& table = *OpenTable(plotix, session.Table()).front();
+    const auto scaled = [&](TLogAxes log) {
+        Probe(table).Logarithmic = log;
+        table.FileGrew();
+        Show(table, {"full", Probe(table).FullView, 400, 300});
+        return Answered(table);
+    };
+    const QImage linear = scaled({});
+    EXPECT_EQ(table.FeedStatus(), QString());
+    scaled({false, true});
+    EXPECT_EQ(table.FeedStatus(), QStringLiteral("Tracé approché : l'échelle logarithmique des "
+                                                 "valeurs n'est pas calculée par le serveur"));
+    scaled({true, false});
+    EXPECT_EQ(table.FeedStatus(), QStringLiteral("Une table ne se trace pas sur une échelle "
+                                                 "logarithmique des temps"));
+    EXPECT_EQ(scaled({}), linear);
+    EXPECT_EQ(table.FeedStatus(), QString());
 }
 
 // The rows [begin, end) of `data`.
