@@ -61,9 +61,12 @@ bool TableAddressOf(const TTableChoice& choice, TTableAddress& address, QString&
         text += "?time=" + Encoded(choice.TimeColumn);
     }
     for (std::size_t i = 0; i < choice.Columns.size(); ++i) {
-        text += (i == 0 ? (choice.TimeColumn.empty() ? "?" : "&") + std::string("columns=")
-                        : std::string(",")) +
-                Encoded(choice.Columns[i]);
+        if (i == 0) {
+            text += choice.TimeColumn.empty() ? "?columns=" : "&columns=";
+        } else {
+            text += ',';
+        }
+        text += Encoded(choice.Columns[i]);
     }
     return ParseTableAddress(text, address, error);
 }
