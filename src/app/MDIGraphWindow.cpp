@@ -69,6 +69,8 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
         EvCommand(CM_MULTIGRAPHSCROLL, &TMDIGraphWindow::CmMultiGraphScroll),
         EvCommand(CM_MULTIPHASEGRAPH, &TMDIGraphWindow::CmMultiPhaseGraph),
         EvCommand(CM_MULTISTEPGRAPH, &TMDIGraphWindow::CmMultiStepGraph),
+        EvCommand(CM_LINKTIMEAXES, &TMDIGraphWindow::CmLinkTimeAxes),
+        EvCommandEnable(CM_LINKTIMEAXES, &TMDIGraphWindow::CeLinkTimeAxes),
     };
     if (const TResponseEntry* e = table.Find(key)) {
         return e;
@@ -291,6 +293,14 @@ bool TMDIGraphWindow::OpenGraph(const std::shared_ptr<const TDataFile>& file, st
     window->Create();
     FilesShownChanged();
     return true;
+}
+
+void TMDIGraphWindow::CmLinkTimeAxes() {
+    TimeAxes.SetOn(!TimeAxes.IsOn());
+}
+
+void TMDIGraphWindow::CeLinkTimeAxes(TCommandEnabler& enabler) {
+    enabler.SetCheck(TimeAxes.IsOn());
 }
 
 void TMDIGraphWindow::EndStartup() {

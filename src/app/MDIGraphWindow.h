@@ -22,6 +22,7 @@
 #include "app/TableSource.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
+#include "graph/TimeAxisLink.h"
 #include "remote/Credentials.h"
 #include "remote/TableAddress.h"
 
@@ -81,6 +82,8 @@ class TMDIGraphWindow : public TMDIClient {
     void CmHelpProcedures();
     void CmHelpUsing();
     void CmAbout();
+    void CmLinkTimeAxes();
+    void CeLinkTimeAxes(TCommandEnabler& enabler);
 
     // The current file, the newest opened, none until one is loaded, shared read-only, as the
     // windows that show it share it.
@@ -107,6 +110,8 @@ class TMDIGraphWindow : public TMDIClient {
     // The frame's caption as last set, so that it is set only when it changes.
     QString FrameCaption;
     QMetaObject::Connection ActivationWatch;
+    // "Lier les axes du temps", over this client's windows.
+    TTimeAxisLink TimeAxes{*this};
 
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);

@@ -105,17 +105,35 @@ QMdiArea* TMDIClient::GetArea() const {
     return static_cast<QMdiArea*>(GetHandle());
 }
 
-std::vector<TMDIChild*> TMDIClient::GetMDIChildren() const {
+namespace {
+// The children of `area` that are shown or minimised, in `order`.
+std::vector<TMDIChild*> ChildrenOf(const QMdiArea* area, QMdiArea::WindowOrder order) {
     std::vector<TMDIChild*> children;
-    if (!GetArea()) {
+    if (!area) {
         return children;
     }
-    for (QMdiSubWindow* sub : GetArea()->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow* sub : area->subWindowList(order)) {
         if (auto* child = dynamic_cast<TMDIChild*>(TWindow::FromHandle(sub->widget()))) {
             if (sub->isVisible() || sub->isMinimized()) {
                 children.push_back(child);
             }
         }
+    }
+    return children;
+}
+}  // namespace
+
+std::vector<TMDIChild*> TMDIClient::GetMDIChildren() const {
+    return ChildrenOf(GetArea(), QMdiArea::CreationOrder);
+}
+
+std::vector<TMDIChild*> TMDIClient::GetMDIChildrenByActivation() const {
+    // Qt lists the one activated last at the end.
+    std::vector<TMDIChild*> children = ChildrenOf(GetArea(), QMdiArea::ActivationHistoryOrder);
+    std::reverse(children.begin(), children.end());
+    const auto active = std::find(children.begin(), children.end(), GetActiveMDIChild());
+    if (active != children.end()) {
+        std::rotate(children.begin(), active, active + 1);
     }
     return children;
 }

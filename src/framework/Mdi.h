@@ -21,6 +21,8 @@ class TMDIClient : public TWindow {
     // or that a child's going notifies while the client itself is being destroyed.
     static TMDIChild* ActiveChildOf(const QMdiArea* area);
     std::vector<TMDIChild*> GetMDIChildren() const;
+    // The same, the active child first, then the others from the one active most recently.
+    std::vector<TMDIChild*> GetMDIChildrenByActivation() const;
     void ActivateChild(TMDIChild* child);
     // Creates `children`, made with this client as their parent, in order, as Create does, but
     // makes only the last one the active child: for opening many windows at once, in time

@@ -82,6 +82,7 @@ void TChildGraphWindow::EvLButtonUp(uint, const TPoint&) {
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Zoom);
 }
 
 void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
@@ -99,4 +100,5 @@ void TChildGraphWindow::EvRButtonDown(uint, const TPoint&) {
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Unzoom);
 }

@@ -70,6 +70,7 @@ void TChildGraphWindow::CmScales() {
     UpdateScales(client.Width(), client.Height());
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Range);
 }
 
 void TChildGraphWindow::CmLineOptions() {
@@ -104,6 +105,7 @@ void TChildGraphWindow::CmFollowEnd() {
         SyncScrollBars();
         Invalidate(true);
         ViewChanged();
+        TellLink(TAbscissaChange::Range);
     }
 }
 

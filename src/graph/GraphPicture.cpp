@@ -47,6 +47,9 @@ struct TPlotCorners {
     int InwardY() const { return Y1 < Y0 ? -1 : 1; }
 };
 
+// The y graduation labels end this many pixels left of the y axis, where their ticks start.
+constexpr int YLabelGap = 6;
+
 // The light grey of the grid.
 const TColor GridColor(192, 192, 192);
 
@@ -255,7 +258,7 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
     }
 
     dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    const int tickLeft = map.X(view.XMin, -6);
+    const int tickLeft = map.X(view.XMin, -YLabelGap);
     for (const TGraduation& g : YGraduations(mapping)) {
         dc.TextOut(tickLeft, map.Y(g.Value, -8), FormatSignificant(g.Value, 6));
         const int y = map.Y(g.Value);
@@ -272,6 +275,16 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
     dc.TextOut(x1 + 1, y0 - 8, drawn.X(xName, nameWidth));
     dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
     dc.TextOut(x0, y1 - 8, drawn.Y(yName, nameWidth));
+}
+
+int YLabelRoom(const TPlotMapping& mapping) {
+    const QFontMetricsF metrics(QGuiApplication::font());
+    double widest = 0;
+    for (const TGraduation& g : YGraduations(mapping)) {
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      QString::fromStdString(FormatSignificant(g.Value, 6))));
+    }
+    return YLabelGap + static_cast<int>(std::ceil(widest)) + 2;
 }
 
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,

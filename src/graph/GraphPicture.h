@@ -73,6 +73,10 @@ class TDrawnNames {
 void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
               TDrawnNames* names = nullptr);
 
+// The pixels left of the y axis that the graduation labels of `mapping`'s ordinates take as
+// DrawAxes writes them, and two pixels more: the least left margin that shows them whole.
+int YLabelRoom(const TPlotMapping& mapping);
+
 // The whole picture of `graph`: its axes, the grid when asked, then in curve order each curve
 // in its pen, the pairs with an end outside the clip box left out, or with a replay frame each
 // curve's vector and the time; over them the cursors, then the legend.

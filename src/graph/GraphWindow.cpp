@@ -44,7 +44,11 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, std::shared_ptr<const T
     : TChildGraphWindow(parent, file->ColumnName(y).c_str(), OneCurveGraph(file, x, y),
                         scrollBars) {}
 
-TChildGraphWindow::~TChildGraphWindow() = default;
+TChildGraphWindow::~TChildGraphWindow() {
+    if (TTimeAxisLink* link = Link()) {
+        link->Leaving(*this);
+    }
+}
 
 bool TChildGraphWindow::Shows(const TDataFile& file) const {
     return std::ranges::any_of(Graph.Curves,
@@ -66,13 +70,31 @@ bool TChildGraphWindow::AgainstTime() const {
                                [](const TCurve& curve) { return curve.XColumn == 0; });
 }
 
+namespace {
+// `view` with each axis that spans its range in `full` spanning its range in `grown` instead.
+TView GrownView(TView view, const TView& full, const TView& grown) {
+    if (view.XMin == full.XMin && view.XMax == full.XMax) {
+        view.XMin = grown.XMin;
+        view.XMax = grown.XMax;
+    }
+    if (view.YMin == full.YMin && view.YMax == full.YMax) {
+        view.YMin = grown.YMin;
+        view.YMax = grown.YMax;
+    }
+    return view;
+}
+}  // namespace
+
 void TChildGraphWindow::FileGrew() {
     TakeFeedSamples();
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
     const TView oldFull = FullView;
+    const TTimeAxisLink* link = Link();
+    const bool linked = link && link->Links(*this) && !Dragging;
     AutoScale();
+    TAbscissaChange change = TAbscissaChange::None;
     if (fullView && !FollowEnd) {
         const TRect client = GetClientRect();
         UpdateScales(client.Width(), client.Height());
@@ -84,6 +106,15 @@ void TChildGraphWindow::FileGrew() {
         PrevView = previous == oldFull ? FullView : previous;
         if (FollowEnd && !Dragging) {
             SlideToEnd(oldFull);
+            // Linked, the others of the file slide with it.
+            change = TAbscissaChange::Range;
+        } else if (const TView grown = GrownView(kept, oldFull, FullView);
+                   linked && grown != kept) {
+            // Linked, each axis on its full range takes the new one: the graphs against time of
+            // a file share their full abscissa range, so their abscissas stay one.
+            View = grown;
+            const TRect client = GetClientRect();
+            UpdateScales(client.Width(), client.Height());
         }
     }
     SyncScrollBars();
@@ -91,6 +122,7 @@ void TChildGraphWindow::FileGrew() {
         // The end of the drag paints anew; a paint now would leave its outline inverted.
         Invalidate(true);
     }
+    TellLink(change);
     // The values at the cursors may have come with the new samples.
     MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
@@ -212,7 +244,7 @@ void TChildGraphWindow::UpdateScales(int width, int height) {
 
 TPlotMapping TChildGraphWindow::Mapping() const {
     const TRect client = GetClientRect();
-    return {View, client.Width(), client.Height(), Scales, Logarithmic};
+    return {View, client.Width(), client.Height(), Scales, Logarithmic, LeftRoom};
 }
 
 namespace {
@@ -275,9 +307,15 @@ void TChildGraphWindow::SetupWindow() {
     SetIcon(GetModule(), "ICON_GRAPH");
     SetCursor(TCursor::Cross);
     SyncScrollBars();
+    if (TTimeAxisLink* link = Link()) {
+        link->Joined(*this);
+    }
 }
 
 void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
+    TTimeAxisLink* link = Link();
+    LeftRoom = link ? link->LeftRoom(*this) : 0;
+    // Told the view as it is drawn, its left room included.
     ShowFeeds();
     DrawGraph(dc, Mapping(), Graph, PictureOptions(), &DrawnNames);
 }
@@ -309,11 +347,13 @@ void TChildGraphWindow::HScrollNotify(uint) {
     Scroll(FullView.XMin, HScrollBar->GetPosition(), Logarithmic.X, View.XMin, View.XMax);
     Invalidate(true);
     ViewChanged();
+    TellLink(TAbscissaChange::Scroll);
 }
 
 void TChildGraphWindow::VScrollNotify(uint) {
     Scroll(FullView.YMin, VScrollBar->GetPosition(), Logarithmic.Y, View.YMin, View.YMax);
     Invalidate(true);
+    TellLink(TAbscissaChange::None);
 }
 
 const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {

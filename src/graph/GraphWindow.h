@@ -1,8 +1,9 @@
 // TChildGraphWindow: the MDI child that plots one column against another, and the base of every
 // graph window: its graph (names and curves), view range, automatic scaling, scale factors,
 // scroll bars, manual scales, line options, legend and grid, mouse read-out, zoom and unzoom,
-// measurement cursors. The picture itself is the graph layer's (GraphPicture.h). A curve of a
-// table takes its samples from a feed, asked for each view the window shows (CurveFeed.h).
+// measurement cursors, the time axis linked to others (TimeAxisLink.h). The picture itself is the
+// graph layer's (GraphPicture.h). A curve of a table takes its samples from a feed, asked for
+// each view the window shows (CurveFeed.h).
 #pragma once
 
 #include <QString>
@@ -23,6 +24,7 @@
 #include "graph/Measures.h"
 #include "graph/PlotMapping.h"
 #include "graph/Statistics.h"
+#include "graph/TimeAxisLink.h"
 
 class TClientDC;
 class TScrollBar;
@@ -129,6 +131,24 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     const TDdoubleColl& XData() const { return Graph.Curves.front().XData(); }
     const TDdoubleColl& YData() const { return Graph.Curves.front().YData(); }
 
+    // The file whose time, its column 0, is the abscissa of every curve, every curve shifted by
+    // one offset, on a linear abscissa: the window is then a graph against time of that file.
+    // Null for a phase plane, a window over several files, one whose curves of the file are
+    // shifted unlike, or one with a logarithmic abscissa.
+    const TDataFile* TimeFile() const;
+    // The shift of the abscissas from the file's time in a graph against time (TimeFile).
+    double TimeOffset() const;
+    const TView& ViewShown() const { return View; }
+    // Another graph against time of the file changed its abscissa range by `change`, to that of
+    // `leader` once shifted to this window's offset: this one does the same on its own abscissa,
+    // its ordinates staying, and repaints.
+    void FollowAbscissa(const TView& leader, TAbscissaChange change);
+    // The least left margin the picture was last drawn with (TTimeAxisLink::LeftRoom).
+    int DrawnLeftRoom() const { return LeftRoom; }
+    // The link changed the picture: it is drawn again, unless a zoom rectangle is being dragged,
+    // whose end repaints.
+    void RepaintLinked();
+
   protected:
     // The MDI child titled `title` showing `graph` on its full view, with the scroll bars when
     // asked.
@@ -189,6 +209,14 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     // adds to it on every mouse move.
     QString ShownCaption;
     TDrawnNames DrawnNames;
+    // The least left margin the link asked for when the picture was last drawn: the mouse works
+    // in the picture shown.
+    int LeftRoom = 0;
+
+    // The link of the client's windows, if it made one.
+    TTimeAxisLink* Link() const;
+    // Tells the link that the view changed by `change`.
+    void TellLink(TAbscissaChange change);
 
     // The outline of the zoom rectangle, drawn in R2_NOT on DragDC.
     void DrawDragOutline();

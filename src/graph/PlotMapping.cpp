@@ -25,12 +25,38 @@ double ScaleFor(double pixels, double low, double high) {
     return static_cast<double>(span > 1e-20 ? length / span : length);
 }
 
+// The left margin of a client `width` pixels wide that must hold `room` pixels: the layout's, or
+// the room where it is wider, up to half the plot's width more than the layout's.
+double LeftMarginFor(int width, int room) {
+    const double layout = LeftMargin * width;
+    if (room <= layout) {
+        return layout;
+    }
+    return std::min(static_cast<double>(room), layout + static_cast<double>(Span * width / 2));
+}
+
+// `scale` for a plot whose left margin is `left` instead of the layout's: the plot is narrower by
+// the difference, its right edge staying where the layout puts it.
+double NarrowedScale(double scale, int width, double left) {
+    const double layout = LeftMargin * width;
+    if (left <= layout) {
+        return scale;
+    }
+    const long double length = Span * width;
+    return static_cast<double>(scale * ((length - (left - layout)) / length));
+}
+
 // The base of one axis: 0 while the view's corner lies well inside the logical range, so that
 // such a picture keeps its plain coordinates; otherwise the corner itself, so that a view far
 // from zero draws as the same view shifted to zero instead of being saturated flat.
 std::int64_t PictureBase(double min, double scale) {
     const std::int64_t corner = TruncToInt64(min * scale);
     return corner >= -LogicalLimit / 2 && corner <= LogicalLimit / 2 ? 0 : corner;
+}
+
+// How the view's data turn into logical coordinates at `scales`.
+TLogicalMapping PictureOf(const TView& view, TPlotScales scales) {
+    return {scales.X, scales.Y, PictureBase(view.XMin, scales.X), PictureBase(view.YMin, scales.Y)};
 }
 
 // One coordinate of the window origin: the corner's coordinate less the margin, truncated toward
@@ -92,14 +118,18 @@ TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales
     : TPlotMapping(view, width, height, scales, {}) {}
 
 TPlotMapping::TPlotMapping(const TView& view, int width, int height, TPlotScales scales,
-                           TLogAxes log)
+                           TLogAxes log, int leftRoom)
     : ViewRange(view),
       AxisRange(AlongAxes(view, log)),
       Width(width),
       Height(height),
-      Map({scales.X, scales.Y, PictureBase(AxisRange.XMin, scales.X),
-           PictureBase(AxisRange.YMin, scales.Y)},
-          log) {}
+      Left(LeftMarginFor(width, leftRoom)),
+      Map(PictureOf(AxisRange, {NarrowedScale(scales.X, width, Left), scales.Y}), log) {}
+
+int TPlotMapping::PlotWidth() const {
+    const double widened = Left - LeftMargin * Width;
+    return static_cast<int>(double(Width) * 2 / 3 - (widened > 0 ? widened : 0));
+}
 
 TRect TPlotMapping::Inset(const TRect& client, int pixels) {
     const double w = client.Width();
@@ -112,13 +142,13 @@ TRect TPlotMapping::Inset(const TRect& client, int pixels) {
 
 TPoint TPlotMapping::Origin() const {
     const TLogicalMapping& map = Map.Logical;
-    return {OriginOf(AxisRange.XMin, map.XScale, map.BaseX, LeftMargin * Width),
+    return {OriginOf(AxisRange.XMin, map.XScale, map.BaseX, Left),
             OriginOf(AxisRange.YMin, map.YScale, map.BaseY, BottomLine * Height)};
 }
 
 bool TPlotMapping::ToWorld(const TPoint& p, double& x, double& y) const {
     const TLogicalMapping& map = Map.Logical;
-    const bool hasX = PixelToData(p.x - LeftMargin * Width, map.XScale, AxisRange.XMin, x);
+    const bool hasX = PixelToData(p.x - Left, map.XScale, AxisRange.XMin, x);
     const bool hasY = PixelToData(p.y - BottomLine * Height, map.YScale, AxisRange.YMin, y);
     x = FromAxis(x, Map.Log.X);
     y = FromAxis(y, Map.Log.Y);

@@ -68,9 +68,13 @@ class TPlotMapping {
     // the width from the left and 85 % of the height from the top, spanning two thirds of each.
     TPlotMapping(const TView& view, int width, int height);
     // The same place with scales fixed earlier: a scrolled view keeps the scales of the view it
-    // was scrolled from. The bounds of a logarithmic axis are positive.
+    // was scrolled from. The bounds of a logarithmic axis are positive. A `leftRoom` wider than
+    // the left margin widens the margin to it, up to half the plot's width, and the plot narrows
+    // by as much, its right edge staying: windows that line up their plots ask for the room of
+    // the widest of their labels.
     TPlotMapping(const TView& view, int width, int height, TPlotScales scales);
-    TPlotMapping(const TView& view, int width, int height, TPlotScales scales, TLogAxes log);
+    TPlotMapping(const TView& view, int width, int height, TPlotScales scales, TLogAxes log,
+                 int leftRoom = 0);
     // The scales that make the view span two thirds of each dimension, along axes `log`.
     static TPlotScales ScalesFor(const TView& view, int width, int height, TLogAxes log);
 
@@ -86,6 +90,8 @@ class TPlotMapping {
 
     const TView& View() const { return ViewRange; }
     TLogAxes Log() const { return Picture().Log; }
+    // The scales the picture is drawn at: those given, the x scale narrowed with the plot where
+    // the left margin was widened.
     TPlotScales Scales() const { return {Map.Logical.XScale, Map.Logical.YScale}; }
     // How the picture turns data into logical coordinates.
     const TPictureMapping& Picture() const { return Map; }
@@ -93,7 +99,7 @@ class TPlotMapping {
     // The window origin that puts the view's lower left corner at its place in the client area.
     TPoint Origin() const;
     // The plot's width in whole pixels.
-    int PlotWidth() const { return static_cast<int>(double(Width) * 2 / 3); }
+    int PlotWidth() const;
 
     // Data coordinates of a client pixel, always finite: a pixel beyond the range of doubles
     // reads as the largest double of its sign. False when the view gives the pixel no
@@ -105,5 +111,6 @@ class TPlotMapping {
     TView AxisRange;  // the view along the axes: the logarithms of a logarithmic axis's bounds
     int Width;
     int Height;
+    double Left;  // the left margin: from the client's left edge to the view's lower left corner
     TPictureMapping Map;
 };

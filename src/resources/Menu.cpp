@@ -52,6 +52,8 @@ constexpr TMenuItemResource WindowItems[] = {
     {CM_TILECHILDREN, "&Mosaïque"},
     {CM_ARRANGEICONS, "&Réorganisation des icônes"},
     {CM_CLOSECHILDREN, "&Fermer tout"},
+    {0, ""},
+    {CM_LINKTIMEAXES, "&Lier les axes du temps", true},
 };
 
 constexpr TMenuItemResource HelpItems[] = {

@@ -55,6 +55,7 @@ constexpr TStringResource Strings[] = {
     {CM_TILECHILDREN, "Arrange les fenêtres ouvertes en mosaique"},
     {CM_ARRANGEICONS, "Réarrange les fenêtres reduites"},
     {CM_CLOSECHILDREN, "Ferme les fenêtres ouvertes"},
+    {CM_LINKTIMEAXES, "Lie ou délie les axes du temps des graphes d'un même fichier"},
     // "&Aide"
     {HINT_HELPPOPUP, "Les différentes aides disponibles"},
     {CM_HELPINDEX, "Appelle l'index de l'aide"},

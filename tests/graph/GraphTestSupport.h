@@ -1,6 +1,11 @@
-// A one-curve window over columns of the test's own, in a shown MDI client.
+// A one-curve window over columns of the test's own, in a shown MDI client, and the controls of
+// its running dialogs.
 #pragma once
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -9,6 +14,7 @@
 #include "TestFiles.h"
 #include "TestWindows.h"
 #include "data/ColumnStore.h"
+#include "framework/Dialog.h"
 #include "graph/GraphWindow.h"
 
 struct TGraphFixture {
@@ -27,3 +33,21 @@ struct TGraphFixture {
         return *w;
     }
 };
+
+// The edit field `id` of a running dialog built from its template.
+inline QLineEdit* Edit(QDialog& d, int id) {
+    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+    return qobject_cast<QLineEdit*>(dialog->GetTemplateControl(id));
+}
+
+// The check box `id` of a running dialog built from its template.
+inline QCheckBox* Box(QDialog& d, int id) {
+    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+    return qobject_cast<QCheckBox*>(dialog->GetTemplateControl(id));
+}
+
+// Presses the button `id` of a running dialog built from its template.
+inline void Press(QDialog& d, int id) {
+    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
+    qobject_cast<QPushButton*>(dialog->GetTemplateControl(id))->click();
+}

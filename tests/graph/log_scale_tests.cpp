@@ -5,8 +5,6 @@
 
 #include <QCheckBox>
 #include <QDialog>
-#include <QLineEdit>
-#include <QPushButton>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -217,21 +215,6 @@ TEST(LogScale, AShiftedCurveTakesTheLogarithmsOfItsShiftedAbscissas) {
     }
     // Those at and below zero once shifted have no place.
     EXPECT_EQ(drawn, (Lines{"move " + at(1, 101), "line " + at(10, 110), "line " + at(100, 200)}));
-}
-
-QCheckBox* Box(QDialog& d, int id) {
-    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
-    return qobject_cast<QCheckBox*>(dialog->GetTemplateControl(id));
-}
-
-QLineEdit* Edit(QDialog& d, int id) {
-    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
-    return qobject_cast<QLineEdit*>(dialog->GetTemplateControl(id));
-}
-
-void Press(QDialog& d, int id) {
-    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
-    qobject_cast<QPushButton*>(dialog->GetTemplateControl(id))->click();
 }
 
 // Runs the scales dialog, setting each axis's box, and the fields given.

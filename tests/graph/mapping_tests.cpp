@@ -108,4 +108,31 @@ TEST(PlotMapping, ViewsNearAndFarFromZeroFollowTheTruncationRule) {
     EXPECT_EQ(cornerColumn({1e7, 0, 1e7 + 4, 4}), 53);
 }
 
+// A left margin asked wider than the layout's moves the view's left edge to it, up to half the
+// plot's width more, and keeps its right edge where the layout puts it; pixels still read data
+// that map back to them.
+TEST(PlotMapping, AWiderLeftMarginNarrowsThePlotFromTheLeft) {
+    struct TCase {
+        int Room;
+        int Left;  // the corner's column
+    };
+    const TCase cases[] = {{0, 54}, {54, 54}, {80, 80}, {154, 154}, {1000, 154}};
+    const TView view{0, 0, 5, 4};
+    const TPlotScales layout = TPlotMapping(view, 300, 200).Scales();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Room);
+        const TPlotMapping mapping(view, 300, 200, layout, {}, c.Room);
+        const TPoint origin = mapping.Origin();
+        EXPECT_EQ(mapping.ToLogical(0, 0).x - origin.x, c.Left);
+        EXPECT_EQ(mapping.ToLogical(5, 0).x - origin.x, 254);
+        EXPECT_EQ(mapping.PlotWidth(), 254 - c.Left);
+        EXPECT_EQ(mapping.Scales().Y, layout.Y);
+        for (int px = 0; px < 300; px += 7) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(mapping.ToWorld({px, 100}, x, y));
+            EXPECT_LE(std::abs(mapping.ToLogical(x, y).x - origin.x - px), 2) << px;
+        }
+    }
+}
+
 }  // namespace

@@ -156,16 +156,6 @@ TEST(Graph, ScrollBarsNotifyTheWindowWhenTheUserMovesThem) {
     EXPECT_DOUBLE_EQ(Probe(w).View.XMin, 18);
 }
 
-QLineEdit* Edit(QDialog& d, int id) {
-    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
-    return qobject_cast<QLineEdit*>(dialog->GetTemplateControl(id));
-}
-
-void Press(QDialog& d, int id) {
-    auto* dialog = static_cast<TDialog*>(TWindow::FromHandle(&d));
-    qobject_cast<QPushButton*>(dialog->GetTemplateControl(id))->click();
-}
-
 TEST(Graph, ScalesDialogShowsTheBoundsAndTakesTheUsersNumbers) {
     TGraphFixture f;
     auto& w = f.Open(Column({1.5, 3.7}), Column({-1.23457e-05, 0.5}));

@@ -149,6 +149,8 @@ TEST(resources, TextsThatAreEasyToMistype) {
         {133, true, "&Légende"},
         {131, false, "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},
         {133, false, "Affiche ou masque la légende des courbes de la fenêtre active"},
+        {140, true, "&Lier les axes du temps"},
+        {140, false, "Lie ou délie les axes du temps des graphes d'un même fichier"},
     };
     for (const Case& c : cases) {
         if (c.IsMenuItem) {

@@ -35,3 +35,7 @@ inline constexpr unsigned int CM_FOLLOWEND = 135;
 
 // In "&Options": the window of the statistics of the view (or between the cursors).
 inline constexpr unsigned int CM_STATISTICS = 136;
+
+// "&Lier les axes du temps" in "Fenê&tres": a check item of the client, the graphs against time
+// of a file sharing their abscissa range and their plots' left margin.
+inline constexpr unsigned int CM_LINKTIMEAXES = 140;
