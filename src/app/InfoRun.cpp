@@ -8,19 +8,12 @@
 
 #include "app/LoadMessages.h"
 #include "app/ReadArguments.h"
+#include "app/TableInfo.h"
 #include "data/TextRules.h"
 #include "framework/TextCodec.h"
 #include "resources/Messages.h"
 
 namespace {
-
-// A name from the file as the terminal may show it: decoded, and no control byte left to move
-// the cursor or split the line.
-std::string Printable(const std::string& bytes) {
-    const QByteArray text = DecodeText(bytes).toUtf8();
-    return EscapedControls(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
 
 std::string Quoted(char c) {
     return c == '\t' ? "« tabulation »" : c == ' ' ? "« blancs »" : std::string("« ") + c + " »";
@@ -54,12 +47,6 @@ std::string FormatLine(const TFileReading& reading) {
     return line;
 }
 
-std::string Number(double value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 // Name, type, values, missing, min and max of a kept column.
 std::string ColumnLine(const std::string& name, const TDdoubleColl& column,
                        const TColumnReading* reading) {
@@ -81,9 +68,9 @@ std::string ColumnLine(const std::string& name, const TDdoubleColl& column,
         }
         return date ? IsoDateTime(value, reading->HasDate, reading->HasTime,
                                   reading->FractionDigits, reading->DisplayOffset)
-                    : Number(value);
+                    : InfoNumber(value);
     };
-    return Printable(name) + (date ? "\tdate\t" : "\tnombre\t") + std::to_string(values) + "\t" +
+    return InfoName(name) + (date ? "\tdate\t" : "\tnombre\t") + std::to_string(values) + "\t" +
            std::to_string(column.GetItemsInContainer() - values) + "\t" + shown(min) + "\t" +
            shown(max) + "\n";
 }
@@ -93,6 +80,18 @@ void Report(std::FILE* errors, const QString& caption, const QString& text) {
 }
 
 }  // namespace
+
+std::string InfoName(const std::string& bytes) {
+    const QByteArray text = DecodeText(bytes).toUtf8();
+    return EscapedControls(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+std::string InfoNumber(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
 
 std::string FileInfoText(const TLoadResult& result) {
     const TFileReading& reading = result.Reading;
@@ -108,7 +107,7 @@ std::string FileInfoText(const TLoadResult& result) {
     std::size_t kept = 0;
     for (const TColumnReading& column : reading.Columns) {
         if (column.Kind == TColumnKind::Text) {
-            text += Printable(column.Name) + "\ttexte\t" + std::to_string(column.Values) + "\t" +
+            text += InfoName(column.Name) + "\ttexte\t" + std::to_string(column.Values) + "\t" +
                     std::to_string(column.Missing) + "\t-\t-\n";
         } else {
             text += ColumnLine(store.Names[kept], store.Columns[kept], &column);
@@ -146,6 +145,14 @@ int RunInfo(const std::vector<std::string>& commandLine, std::FILE* out, std::FI
     if (files.size() != 1) {
         Report(errors, callError, QStringLiteral("Pas assez d'arguments en ligne de commande"));
         return 1;
+    }
+    if (IsTableAddress(files[0])) {
+        if (dialect.Any()) {
+            Report(errors, callError,
+                   QStringLiteral("Les options de lecture ne s'appliquent pas à une table"));
+            return 1;
+        }
+        return RunTableInfo(files[0], out, errors);
     }
     const QString fileName = DecodeText(files[0]);
     TLoadResult result;

@@ -19,6 +19,7 @@ void TOpenFiles::Open(std::string path, TOnOpened onOpened, TDialectChoice diale
 }
 
 void TOpenFiles::StopOpening() {
+    OpenTables.StopOpening();
     Requests.clear();
     Loading.reset();
     Underway = {};

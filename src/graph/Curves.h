@@ -15,6 +15,16 @@
 #include "framework/Dc.h"
 #include "graph/TimeAxis.h"
 
+// The samples of a curve whose data no loaded file holds (a table on a server): those that draw
+// the view last answered, and the extremes of all of its data, which the full view spans.
+struct TCurveSamples {
+    TDdoubleColl X;
+    TDdoubleColl Y;
+    // None for a column without a value.
+    std::optional<TValueRange> XExtent;
+    std::optional<TValueRange> YExtent;
+};
+
 // Column YColumn of File against its column XColumn, in Pen, its abscissas shifted by XOffset
 // (runs of several files lined up in time). The curve keeps its file alive.
 struct TCurve {
@@ -23,10 +33,13 @@ struct TCurve {
     std::size_t YColumn = 0;
     TPen Pen;
     double XOffset = 0;
+    // Set for a curve of a table, whose file holds only the names (graph/CurveFeed.h): what it
+    // draws instead of the file's columns.
+    std::shared_ptr<const TCurveSamples> Samples = nullptr;
 
     // Reached again at every use: a column's values may move as its file grows.
-    const TDdoubleColl& XData() const { return File->Column(XColumn); }
-    const TDdoubleColl& YData() const { return File->Column(YColumn); }
+    const TDdoubleColl& XData() const { return Samples ? Samples->X : File->Column(XColumn); }
+    const TDdoubleColl& YData() const { return Samples ? Samples->Y : File->Column(YColumn); }
 };
 
 struct TGraph {

@@ -17,6 +17,6 @@
 TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic = {});
 
 // The smallest and the largest abscissa and ordinate over every value present in the curves, from
-// the columns' summaries, each abscissa shifted by its curve's offset; 0 to 0 on an axis with no
-// value.
+// the columns' summaries (for a table's curve, the extremes of its data), each abscissa shifted
+// by its curve's offset; 0 to 0 on an axis with no value.
 TView DataExtentsOf(std::span<const TCurve> curves);

@@ -26,6 +26,9 @@ inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
 
+// "Ouvrir une &table ClickHouse..." in "&Fichier": a table on a ClickHouse server opened as a
+// file is, one graph per column against its time column.
+inline constexpr unsigned int CM_FILEOPENTABLE = 161;
 // "&Suivre la fin" in "&Options": the check item of a graph window against time whose view
 // slides to the newest samples as its file grows.
 inline constexpr unsigned int CM_FOLLOWEND = 135;
