@@ -1,6 +1,7 @@
 // The answer times of views of a table on a running server, through the table client, and the
 // client's peak memory: views over the whole time range at 1,920 and 65,536 pixel columns, and
-// zooms on a tenth, a hundredth and a ten-thousandth of it at 1,920, each RUNS times.
+// zooms on a tenth, a hundredth and a ten-thousandth of it at 1,920, each RUNS times; and four
+// full views asked at once, as the four windows of a table's start ask them.
 // Usage: bench_table_views ADDRESS [RUNS]   (ADDRESS as plotix reads it, e.g.
 //        clickhouse://127.0.0.1:8123/default.one?time=t&columns=v)
 // Prints one line per view, then the process's peak resident memory.
@@ -85,6 +86,36 @@ int main(int argc, char** argv) {
         {"full", 1, 1920},          {"full", 1, 65536},           {"zoom-1/10", 0.1, 1920},
         {"zoom-1/100", 0.01, 1920}, {"zoom-1/10000", 1e-4, 1920},
     };
+    // Four windows' first pictures: four full views of 1,920 columns asked at once, as four
+    // windows opened together ask them, on channels of their own.
+    {
+        const TViewColumns view = ViewOf(time.Min, time.Max, 1920, values);
+        std::vector<double> seconds;
+        for (int run = 0; run < runs; ++run) {
+            const auto begin = std::chrono::steady_clock::now();
+            int answered = 0;
+            bool failed = false;
+            for (int channel = 1; channel <= 4; ++channel) {
+                table.View(channel, 0, view, [&](TViewAnswer answer) {
+                    failed = failed || !answer.Error.isEmpty();
+                    ++answered;
+                });
+            }
+            QEventLoop loop;
+            while (answered < 4) {
+                loop.processEvents(QEventLoop::WaitForMoreEvents);
+            }
+            if (failed) {
+                std::fprintf(stderr, "a view of the four failed\n");
+                return 1;
+            }
+            seconds.push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
+        }
+        std::sort(seconds.begin(), seconds.end());
+        std::printf("view=four-full columns=1920 best_s=%.3f median_s=%.3f\n", seconds.front(),
+                    seconds[seconds.size() / 2]);
+    }
     for (const auto& v : views) {
         const double from = time.Min + span * (1 - v.Share) / 2;
         const TViewColumns view = ViewOf(from, from + span * v.Share, v.Columns, values);

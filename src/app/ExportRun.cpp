@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <new>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/ExportFiles.h"
 #include "app/LoadMessages.h"
+#include "app/TableExport.h"
 #include "data/DataFile.h"
 #include "data/Loader.h"
 #include "framework/FileReplace.h"
@@ -56,6 +58,14 @@ std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
                                              std::move(result.Reading));
 }
 
+// What a graph needs before it is drawn at a size: nothing for a file's; a table's curves take
+// their samples from the server. False, with the message written, when it cannot have it.
+using TPrepare = std::function<bool(TGraph& graph, TSize size)>;
+
+// The picture of `graph` once prepared, or nothing with the message written.
+std::optional<QByteArray> Prepared(TGraph graph, const TExportRequest& request,
+                                   TPictureFormat format, const TPrepare& prepare);
+
 // How the request draws its pictures: with the legend and the grid when asked.
 TGraphOptions PictureOptions(const TExportRequest& request) {
     TGraphOptions options;
@@ -67,7 +77,7 @@ TGraphOptions PictureOptions(const TExportRequest& request) {
 // One picture per column after the first, against time, as start-up opens them (all of them:
 // no window stays open here, so start-up's cap has no reason to be).
 int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
-                     const std::shared_ptr<const TDataFile>& file) {
+                     const std::shared_ptr<const TDataFile>& file, const TPrepare& prepare) {
     const std::span<const std::string> columnNames = file->ColumnNames();
     if (columnNames.size() < 2) {
         Report(CallErrorCaption(), QStringLiteral("Aucune courbe à tracer dans le fichier ") +
@@ -80,10 +90,10 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite(files)) {
         return 1;
     }
-    const TPictureSize size = PictureSizeOf(request);
     for (std::size_t i = 1; i < columnNames.size(); ++i) {
-        if (!written.Add(files[i - 1], PictureBytes(OneCurveGraph(file, 0, i), size, format,
-                                                    PictureOptions(request)))) {
+        const std::optional<QByteArray> picture =
+            Prepared(OneCurveGraph(file, 0, i), request, format, prepare);
+        if (!picture || !written.Add(files[i - 1], *picture)) {
             return 1;
         }
     }
@@ -93,7 +103,7 @@ int ExportEachColumn(const TExportRequest& request, TPictureFormat format,
 // One multi-curve picture of the named columns against time, as "Multi Graphes en fonction du
 // temps" opens it.
 int ExportColumns(const TExportRequest& request, TPictureFormat format,
-                  const std::shared_ptr<const TDataFile>& file) {
+                  const std::shared_ptr<const TDataFile>& file, const TPrepare& prepare) {
     const std::span<const std::string> columnNames = file->ColumnNames();
     std::vector<std::size_t> curves;
     for (const std::string& wanted : request.Columns) {
@@ -109,9 +119,30 @@ int ExportColumns(const TExportRequest& request, TPictureFormat format,
     if (!written.MayWrite({request.Output})) {
         return 1;
     }
-    const QByteArray picture = PictureBytes(
-        MultiCurveGraph(file, 0, curves), PictureSizeOf(request), format, PictureOptions(request));
-    return written.Add(request.Output, picture) && written.Commit() ? 0 : 1;
+    const std::optional<QByteArray> picture =
+        Prepared(MultiCurveGraph(file, 0, curves), request, format, prepare);
+    return picture && written.Add(request.Output, *picture) && written.Commit() ? 0 : 1;
+}
+
+std::optional<QByteArray> Prepared(TGraph graph, const TExportRequest& request,
+                                   TPictureFormat format, const TPrepare& prepare) {
+    const TPictureSize size = PictureSizeOf(request);
+    if (prepare && !prepare(graph, size.Layout())) {
+        return std::nullopt;
+    }
+    return PictureBytes(graph, size, format, PictureOptions(request));
+}
+
+// The pictures of `file`, as the request asks.
+int ExportPictures(const TExportRequest& request, TPictureFormat format,
+                   const std::shared_ptr<const TDataFile>& file, const TPrepare& prepare = {}) {
+    try {
+        return request.Columns.empty() ? ExportEachColumn(request, format, file, prepare)
+                                       : ExportColumns(request, format, file, prepare);
+    } catch (const std::bad_alloc&) {
+        Report(AllocationErrorCaption(), OutOfMemoryText());
+        return 1;
+    }
 }
 
 }  // namespace
@@ -122,15 +153,18 @@ int RunExport(const TExportRequest& request) {
         Report(CallErrorCaption(), QString::fromStdString(UnknownPictureTypeText(request.Output)));
         return 1;
     }
+    if (IsTableAddress(request.DataFile)) {
+        TTableExport table;
+        if (!table.Open(request.DataFile)) {
+            return 1;
+        }
+        return ExportPictures(request, *format, table.Names(), [&table](TGraph& graph, TSize size) {
+            return table.Prepare(graph, size);
+        });
+    }
     const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);
     if (!file) {
         return 1;
     }
-    try {
-        return request.Columns.empty() ? ExportEachColumn(request, *format, file)
-                                       : ExportColumns(request, *format, file);
-    } catch (const std::bad_alloc&) {
-        Report(AllocationErrorCaption(), OutOfMemoryText());
-        return 1;
-    }
+    return ExportPictures(request, *format, file);
 }

@@ -12,14 +12,6 @@
 
 namespace {
 
-// A name from the file as a terminal or a dialog may show it: decoded, and no control byte left
-// to move the cursor or split the line.
-std::string Printable(const std::string& bytes) {
-    const QByteArray text = DecodeText(bytes).toUtf8();
-    return EscapedControls(
-        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-}
-
 std::string Quoted(char c) {
     return c == '\t' ? "« tabulation »" : c == ' ' ? "« blancs »" : std::string("« ") + c + " »";
 }
@@ -52,12 +44,6 @@ std::string FormatLine(const TFileReading& reading) {
     return line;
 }
 
-std::string Number(double value) {
-    char text[64];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 // Name, type, values, missing, min and max of a kept column.
 std::vector<std::string> ColumnRow(const std::string& name, const TDdoubleColl& column,
                                    const TColumnReading* reading) {
@@ -79,9 +65,9 @@ std::vector<std::string> ColumnRow(const std::string& name, const TDdoubleColl& 
         }
         return date ? IsoDateTime(value, reading->HasDate, reading->HasTime,
                                   reading->FractionDigits, reading->DisplayOffset)
-                    : Number(value);
+                    : InfoNumber(value);
     };
-    return {Printable(name),
+    return {InfoName(name),
             date ? "date" : "nombre",
             std::to_string(values),
             std::to_string(column.GetItemsInContainer() - values),
@@ -90,6 +76,18 @@ std::vector<std::string> ColumnRow(const std::string& name, const TDdoubleColl& 
 }
 
 }  // namespace
+
+std::string InfoName(const std::string& bytes) {
+    const QByteArray text = DecodeText(bytes).toUtf8();
+    return EscapedControls(
+        std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+}
+
+std::string InfoNumber(double value) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
 
 TFileFacts FileFacts(const TDataFile& file) {
     const TFileReading& reading = file.Reading();
@@ -105,7 +103,7 @@ TFileFacts FileFacts(const TDataFile& file) {
     std::size_t kept = 0;
     for (const TColumnReading& column : reading.Columns) {
         if (column.Kind == TColumnKind::Text) {
-            facts.Rows.push_back({Printable(column.Name), "texte", std::to_string(column.Values),
+            facts.Rows.push_back({InfoName(column.Name), "texte", std::to_string(column.Values),
                                   std::to_string(column.Missing), "-", "-"});
         } else {
             facts.Rows.push_back(ColumnRow(file.ColumnName(kept), file.Column(kept), &column));

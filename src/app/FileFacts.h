@@ -20,5 +20,11 @@ struct TFileFacts {
 
 TFileFacts FileFacts(const TDataFile& file);
 
+// A column's name as the facts give it: decoded, its control bytes written \xHH, so that none
+// moves a terminal's cursor or splits a line.
+std::string InfoName(const std::string& bytes);
+// A number as the facts give it: the shortest text that reads back to the same double.
+std::string InfoNumber(double value);
+
 // The facts as --info prints them: "# format : ...", then the rows, tab-separated.
 std::string FileInfoText(const TFileFacts& facts);

@@ -6,6 +6,7 @@
 #include "app/MDIGraphWindow.h"
 #include "dialogs/FileInfoDialog.h"
 #include "framework/TextCodec.h"
+#include "graph/CurveFeed.h"
 #include "graph/GraphWindow.h"
 
 namespace {
@@ -20,8 +21,13 @@ TDialectChoice ReadWith(const TFileReading& reading) {
 
 }  // namespace
 
-bool TMDIGraphWindow::GraphActive() const {
-    return dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild()) != nullptr;
+bool TMDIGraphWindow::FileGraphActive() const {
+    if (dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild()) == nullptr) {
+        return false;
+    }
+    // A table's curves come from its server: there is no file to tell of or read again.
+    const std::shared_ptr<const TDataFile> file = OfferedFile();
+    return file && !CurveSourceOf(*file);
 }
 
 void TMDIGraphWindow::CmFileInfo() {

@@ -7,6 +7,7 @@
 #include "app/FileFacts.h"
 #include "app/LoadMessages.h"
 #include "app/ReadArguments.h"
+#include "app/TableInfo.h"
 #include "data/DataFile.h"
 #include "framework/TextCodec.h"
 #include "resources/Messages.h"
@@ -47,6 +48,14 @@ int RunInfo(const std::vector<std::string>& commandLine, std::FILE* out, std::FI
     if (files.size() != 1) {
         Report(errors, callError, QStringLiteral("Pas assez d'arguments en ligne de commande"));
         return 1;
+    }
+    if (IsTableAddress(files[0])) {
+        if (dialect.Any()) {
+            Report(errors, callError,
+                   QStringLiteral("Les options de lecture ne s'appliquent pas à une table"));
+            return 1;
+        }
+        return RunTableInfo(files[0], out, errors);
     }
     const QString fileName = DecodeText(files[0]);
     TLoadResult result;

@@ -19,18 +19,14 @@
 #include "framework/CommandIds.h"
 #include "framework/TextCodec.h"
 #include "graph/GraphWindow.h"
+#include "graph/NumberText.h"
 #include "resources/Messages.h"
 #include "resources/commands/GraphCommandIds.h"
 
 namespace {
 
-// A count as French writes it, its digits in groups of three: "1 200".
 QString FrenchCount(std::size_t n) {
-    QString digits = QString::number(n);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3) {
-        digits.insert(i, QLatin1Char(' '));
-    }
-    return digits;
+    return QString::fromStdString(FormatCount(n));
 }
 
 // What the start-up left out: "1 000 graphes ouverts sur 1 200 colonnes ; les autres par le
@@ -60,6 +56,7 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvCommand(CM_FILEOPEN, &TMDIGraphWindow::CmFileOpen),
         EvCommand(CM_FILEINFO, &TMDIGraphWindow::CmFileInfo),
+        EvCommand(CM_FILEOPENTABLE, &TMDIGraphWindow::CmFileOpenTable),
         EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
         EvCommand(CM_HELPKEYBOARD, &TMDIGraphWindow::CmHelpKeyboard),
         EvCommand(CM_HELPCOMMANDS, &TMDIGraphWindow::CmHelpCommands),
@@ -77,7 +74,7 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
         EvCommandEnable(CM_LINKTIMEAXES, &TMDIGraphWindow::CeLinkTimeAxes),
     };
     // The file information is of the active graph window's file: without one, nobody handles it.
-    if (key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEINFO && !GraphActive()) {
+    if (key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEINFO && !FileGraphActive()) {
         return TMDIClient::Find(key);
     }
     if (const TResponseEntry* e = table.Find(key)) {
@@ -98,8 +95,8 @@ void TMDIGraphWindow::SetupWindow() {
     std::vector<std::string> commandLine = TApplication::CommandLine();
     if (const std::optional<std::vector<std::string>> files = FilesToOpen(commandLine)) {
         SetFrameCaption(EmptyMainWindowCaption());
-        for (const std::string& path : *files) {
-            OpenFile(path);
+        for (const std::string& argument : *files) {
+            OpenArgument(argument);
         }
         return;
     }
@@ -216,7 +213,12 @@ void TMDIGraphWindow::FilesShownChanged() {
     if (const auto* graph = dynamic_cast<const TChildGraphWindow*>(GetActiveMDIChild())) {
         named = graph->ShownFiles().front();
     }
-    if (named) {
+    if (!named) {
+        return;
+    }
+    if (const auto table = std::dynamic_pointer_cast<TTableSource>(CurveSourceOf(*named))) {
+        SetFrameCaption(MainWindowCaption(table->ShownName()));
+    } else {
         SetFrameCaption(MainWindowCaption(DecodeText(named->FileName())));
     }
 }

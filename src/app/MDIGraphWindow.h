@@ -19,9 +19,12 @@
 #include <vector>
 
 #include "app/OpenFileSet.h"
+#include "app/TableSource.h"
 #include "data/DataFile.h"
 #include "framework/Mdi.h"
 #include "graph/TimeAxisLink.h"
+#include "remote/Credentials.h"
+#include "remote/TableAddress.h"
 
 class TChildGraphWindow;
 
@@ -50,6 +53,13 @@ class TMDIGraphWindow : public TMDIClient {
     // One graph per column of `file` after the first, in column order, the last one active;
     // with a progress window whose button stops the opening, leaving the windows opened so far.
     void OpenStartupGraphs(std::shared_ptr<const TDataFile> file);
+    // Opens the table at `address` as a file is opened: once its server has described it, one
+    // graph per column after the time, beside the windows already open, and the Graphes
+    // commands offer its columns. A table that cannot be opened shows why and changes nothing.
+    void OpenTable(TTableAddress address, TCredentials credentials, TTableSettings settings = {});
+    // Opens an argument of --open: a table's address (clickhouse://... or https://..., the user
+    // and password from the environment), or a file.
+    void OpenArgument(const std::string& argument);
 
     // Start-up opens the graphs of the first columns only: each window keeps its picture in
     // memory, and a file of many thousand columns would take gigabytes for windows nobody can
@@ -59,8 +69,9 @@ class TMDIGraphWindow : public TMDIClient {
     // Commands.
     void CmFileOpen();
     // How the active graph window's file was read, in a dialog that may read it again with other
-    // options: handled only while a graph window is active.
+    // options: handled only while a graph window of a file is active.
     void CmFileInfo();
+    void CmFileOpenTable();
     void CmTimeGraph();
     void CmTimeGraphScroll();
     void CmPhaseGraph();
@@ -105,7 +116,8 @@ class TMDIGraphWindow : public TMDIClient {
     // "Lier les axes du temps", over this client's windows.
     TTimeAxisLink TimeAxes{*this};
 
-    bool GraphActive() const;
+    // A graph window of a file, not of a table, is active.
+    bool FileGraphActive() const;
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     // Says why `path` could not be opened; nothing when the user stopped the load.

@@ -24,6 +24,7 @@ void TOpenFiles::ReadAgain(std::string path, TDialectChoice dialect, TOnOpened o
 }
 
 void TOpenFiles::StopOpening() {
+    OpenTables.StopOpening();
     Requests.clear();
     Loading.reset();
     Underway = {};

@@ -20,6 +20,7 @@
 
 #include "app/FileFollower.h"
 #include "app/LoadProgress.h"
+#include "app/TableSet.h"
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
 #include "data/Dialect.h"
@@ -62,7 +63,8 @@ class TOpenFiles {
     void ReadAgain(std::string path, TDialectChoice dialect, TOnOpened onOpened);
     // Whether a file asked for is still loading or waiting to.
     bool Opening() const { return Loading || !Requests.empty(); }
-    // Drops the files asked for and stops the load under way: nothing more is told of them.
+    // Drops the files and tables asked for and stops the load under way: nothing more is told
+    // of them.
     void StopOpening();
 
     // Makes `store`, the columns loaded from `path` with `state` to follow the file from, the
@@ -77,6 +79,12 @@ class TOpenFiles {
     // The file read last in place of `file`: `file` itself, or what it was read again into since;
     // none when `file` is none of the set's, or when nobody shows that file any more.
     std::shared_ptr<const TDataFile> CurrentOf(const TDataFile& file) const;
+
+    // The tables open beside the files.
+    TOpenTables& Tables() { return OpenTables; }
+    // Makes `names`, the file of an open table's column names, the newest file: the one whose
+    // columns the Graphes commands offer, as a file installed.
+    void MakeNewest(std::shared_ptr<TDataFile> names) { NewestFile = std::move(names); }
 
     // Where the status bar is told when a followed file can no longer be read or was read again
     // without columns some window shows (empty: it can, and it was not).
@@ -122,6 +130,7 @@ class TOpenFiles {
     std::deque<TRequest> Requests;  // waiting for the load under way
     TRequest Underway;              // the load under way's
     std::function<void(const QString&)> StatusSink;
+    TOpenTables OpenTables;
     // Last: a load reports nothing once it is gone.
     std::unique_ptr<TLoadTask> Loading;
 };

@@ -8,6 +8,38 @@ TGraph OneCurveGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x
             {{file, x, y, TPen(TColor(0, 0, 255), 1, PS_SOLID)}}};
 }
 
+std::optional<TTimeAxis> ColumnTimeAxis(const TDataFile& file, std::size_t column) {
+    const TColumnReading* reading = file.ColumnReading(column);
+    if (reading == nullptr || reading->Kind != TColumnKind::Date) {
+        return std::nullopt;
+    }
+    return TTimeAxis{reading->DisplayOffset.value_or(0), reading->FractionDigits};
+}
+
+namespace {
+
+// The axis of the curves' columns `column` of each, when every one is a column of dates.
+std::optional<TTimeAxis> TimeAxisOf(std::span<const TCurve> curves, std::size_t TCurve::*column) {
+    std::optional<TTimeAxis> axis;
+    for (const TCurve& curve : curves) {
+        const std::optional<TTimeAxis> own = ColumnTimeAxis(*curve.File, curve.*column);
+        if (!own) {
+            return std::nullopt;
+        }
+        if (!axis) {
+            axis = own;
+        }
+        axis->FractionDigits = std::max(axis->FractionDigits, own->FractionDigits);
+    }
+    return axis;
+}
+
+}  // namespace
+
+TTimeAxes TimeAxesOf(std::span<const TCurve> curves) {
+    return {TimeAxisOf(curves, &TCurve::XColumn), TimeAxisOf(curves, &TCurve::YColumn)};
+}
+
 std::vector<std::string> CurveNames(const TGraph& graph) {
     const auto allOf = [&](auto same) {
         return std::ranges::all_of(

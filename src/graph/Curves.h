@@ -6,12 +6,24 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
 #include "framework/Dc.h"
+#include "graph/TimeAxis.h"
+
+// The samples of a curve whose data no loaded file holds (a table on a server): those that draw
+// the view last answered, and the extremes of all of its data, which the full view spans.
+struct TCurveSamples {
+    TDdoubleColl X;
+    TDdoubleColl Y;
+    // None for a column without a value.
+    std::optional<TValueRange> XExtent;
+    std::optional<TValueRange> YExtent;
+};
 
 // Column YColumn of File against its column XColumn, in Pen, its abscissas shifted by XOffset
 // (runs of several files lined up in time). The curve keeps its file alive.
@@ -21,10 +33,13 @@ struct TCurve {
     std::size_t YColumn = 0;
     TPen Pen;
     double XOffset = 0;
+    // Set for a curve of a table, whose file holds only the names (graph/CurveFeed.h): what it
+    // draws instead of the file's columns.
+    std::shared_ptr<const TCurveSamples> Samples = nullptr;
 
     // Reached again at every use: a column's values may move as its file grows.
-    const TDdoubleColl& XData() const { return File->Column(XColumn); }
-    const TDdoubleColl& YData() const { return File->Column(YColumn); }
+    const TDdoubleColl& XData() const { return Samples ? Samples->X : File->Column(XColumn); }
+    const TDdoubleColl& YData() const { return Samples ? Samples->Y : File->Column(YColumn); }
 };
 
 struct TGraph {
@@ -38,6 +53,15 @@ struct TGraph {
 // The one-curve graph of column `y` of `file` against its column `x`: the two column names, and
 // the curve in blue.
 TGraph OneCurveGraph(const std::shared_ptr<const TDataFile>& file, std::size_t x, std::size_t y);
+
+// The axes that are of dates: each whose columns are all date columns, shown in the offset of the
+// first curve's column there (or as the file's clock wrote them), as finely as the finest column.
+struct TTimeAxes {
+    std::optional<TTimeAxis> X, Y;
+};
+TTimeAxes TimeAxesOf(std::span<const TCurve> curves);
+// How column `column` of `file` shows on an axis, when it is a column of dates.
+std::optional<TTimeAxis> ColumnTimeAxis(const TDataFile& file, std::size_t column);
 
 // The names of the curves in a legend and in the measurements, in curve order: each ordinate's
 // column name, then " / " and its abscissa's when the curves do not all share one abscissa

@@ -79,6 +79,7 @@ void TChildGraphWindow::CursorsChanged() {
     if (!Dragging) {
         Invalidate(true);
     }
+    MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
     ViewChanged();
 }

@@ -6,6 +6,7 @@
 #include "framework/ClientDc.h"
 #include "graph/GraphWindow.h"
 #include "graph/NumberText.h"
+#include "graph/TimeAxis.h"
 
 namespace {
 // A coordinate in the read-out: six decimals, or on a logarithmic axis, whose values may be far
@@ -18,8 +19,10 @@ std::string ReadOutText(double v, bool logarithmic) {
 void TChildGraphWindow::EvMouseMove(uint, const TPoint& point) {
     double x = 0, y = 0;
     Mapping().ToWorld(point, x, y);
+    const TTimeAxes times = TimeAxes();
     const std::string readOut =
-        "   x=" + ReadOutText(x, Logarithmic.X) + " / y=" + ReadOutText(y, Logarithmic.Y);
+        "   x=" + (times.X ? ReadOutDateTime(x, *times.X) : ReadOutText(x, Logarithmic.X)) +
+        " / y=" + (times.Y ? ReadOutDateTime(y, *times.Y) : ReadOutText(y, Logarithmic.Y));
     SetCaption(ShownCaption + QLatin1StringView(readOut.data(), qsizetype(readOut.size())));
     if (Dragging) {
         DrawDragOutline();

@@ -1,12 +1,17 @@
 // The manual scales and logarithmic axes, the line options of a one-curve window, the legend and
 // the grid.
+#include <QFontMetricsF>
+#include <QWidget>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "framework/Controls.h"
 #include "framework/Module.h"
 #include "graph/GraphWindow.h"
 #include "graph/NumberText.h"
+#include "graph/TimeAxis.h"
+#include "resources/Messages.h"
 
 namespace {
 
@@ -26,28 +31,110 @@ std::string ScaleText(double value) {
     return text;
 }
 
+// A field of a date holds a date, a time and nine digits of a second, and more blanks than that.
+constexpr uint DateTextLimit = 40;
+
+// The four bounds the scales dialog shows, XMin, XMax, YMin and YMax, each on its axis.
+struct TScaleFields {
+    std::array<std::optional<TTimeAxis>, 4> Axes;
+    std::array<double, 4> Bounds;
+
+    TScaleFields(const TTimeAxes& times, const TView& view)
+        : Axes{times.X, times.X, times.Y, times.Y},
+          Bounds{view.XMin, view.XMax, view.YMin, view.YMax} {}
+
+    // The text of field i for its bound, on a view `width` wide.
+    std::string Text(std::size_t i, double width) const {
+        return Axes[i] ? BoundText(Bounds[i], width, *Axes[i]) : ScaleText(Bounds[i]);
+    }
+    // The bound typed in field i; nothing for a text that is no date on an axis of dates.
+    std::optional<double> Read(std::size_t i, const std::string& text) const {
+        return Axes[i] ? ReadBoundText(text, Bounds[i], *Axes[i])
+                       : std::optional(ReadDecimalPrefix(text));
+    }
+};
+
+// The scales dialog: the bounds in fields 101 to 104, the logarithmic axes in check boxes 105
+// and 106. The fields of an axis of dates hold dates and times, widened to show them whole; the
+// dialog does not close on a text that is none there, and a logarithmic scale is no choice on
+// such an axis.
+class TScalesDialog : public TDialog {
+  public:
+    TScalesDialog(TWindow* parent, const TScaleFields& fields)
+        : TDialog(parent, "DIALOG_ECHELLES"), Fields(fields) {
+        for (std::size_t i = 0; i < Edits.size(); ++i) {
+            Edits[i] = new TEdit(this, FieldId(i), Fields.Axes[i] ? DateTextLimit : ScaleTextLimit);
+        }
+        new TCheckBox(this, 105);
+        new TCheckBox(this, 106);
+    }
+
+    bool CanClose() override {
+        for (std::size_t i = 0; i < Edits.size(); ++i) {
+            const std::string text = Edits[i]->GetText();
+            if (!Fields.Read(i, text)) {
+                MessageBox(QStringLiteral("La borne « ") + QString::fromStdString(text) +
+                               QStringLiteral(" » n'est pas une date (par exemple 25/12/2026 "
+                                              "14:30:05)"),
+                           SelectionErrorCaption(), MB_OK | MB_ICONHAND);
+                if (QWidget* field = GetTemplateControl(FieldId(i))) {
+                    field->setFocus();
+                }
+                return false;
+            }
+        }
+        return TDialog::CanClose();
+    }
+
+  protected:
+    void SetupWindow() override {
+        TDialog::SetupWindow();
+        for (std::size_t i = 0; i < Edits.size(); ++i) {
+            QWidget* field = GetTemplateControl(FieldId(i));
+            if (Fields.Axes[i] && field) {
+                const QFontMetricsF metrics(field->font());
+                WidenControl(*field, static_cast<int>(metrics.horizontalAdvance(
+                                         QStringLiteral("00/00/0000 00:00:00,000  "))));
+            }
+        }
+        for (const auto& [axis, box] :
+             {std::pair{Fields.Axes[0], 105}, std::pair{Fields.Axes[2], 106}}) {
+            if (QWidget* check = GetTemplateControl(box); axis && check) {
+                check->setEnabled(false);
+            }
+        }
+    }
+
+  private:
+    static int FieldId(std::size_t i) { return 101 + static_cast<int>(i); }
+
+    TScaleFields Fields;
+    std::array<TEdit*, 4> Edits{};
+};
+
 }  // namespace
 
 void TChildGraphWindow::CmScales() {
-    auto* dialog = new TDialog(this, "DIALOG_ECHELLES");
-    for (int id : {101, 102, 103, 104}) {
-        new TEdit(dialog, id, ScaleTextLimit);
-    }
-    new TCheckBox(dialog, 105);
-    new TCheckBox(dialog, 106);
-    std::array<std::string, 4> texts{ScaleText(View.XMin), ScaleText(View.XMax),
-                                     ScaleText(View.YMin), ScaleText(View.YMax)};
-    uint16_t logX = Logarithmic.X ? 1 : 0;
-    uint16_t logY = Logarithmic.Y ? 1 : 0;
+    const TTimeAxes times = TimeAxes();
+    const TScaleFields fields(times, View);
+    std::array<std::string, 4> texts{
+        fields.Text(0, View.XMax - View.XMin), fields.Text(1, View.XMax - View.XMin),
+        fields.Text(2, View.YMax - View.YMin), fields.Text(3, View.YMax - View.YMin)};
+    // No axis of dates is logarithmic.
+    uint16_t logX = Logarithmic.X && !times.X ? 1 : 0;
+    uint16_t logY = Logarithmic.Y && !times.Y ? 1 : 0;
     TTransferBuffer buffer{&texts[0], &texts[1], &texts[2], &texts[3], &logX, &logY};
+    auto* dialog = new TScalesDialog(this, fields);
     dialog->SetTransferBuffer(&buffer);
     if (GetModule()->ExecDialog(dialog) != IDOK) {
         return;
     }
-    const TView typed{.XMin = ReadDecimalPrefix(texts[0]),
-                      .YMin = ReadDecimalPrefix(texts[2]),
-                      .XMax = ReadDecimalPrefix(texts[1]),
-                      .YMax = ReadDecimalPrefix(texts[3])};
+    // Each text reads: the dialog closed on no other.
+    std::array<double, 4> read{};
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        read[i] = fields.Read(i, texts[i]).value_or(fields.Bounds[i]);
+    }
+    const TView typed{.XMin = read[0], .YMin = read[2], .XMax = read[1], .YMax = read[3]};
     const TLogAxes logarithmic{logX != 0, logY != 0};
     const bool changed = logarithmic != Logarithmic;
     if (changed) {

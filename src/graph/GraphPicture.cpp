@@ -13,6 +13,7 @@
 #include "graph/CurveDrawing.h"
 #include "graph/Graduations.h"
 #include "graph/NumberText.h"
+#include "graph/TimeAxisDrawing.h"
 
 namespace {
 // The most characters of a name ever measured: wider than any plot, so that a huge name costs
@@ -55,20 +56,40 @@ const TColor GridColor(192, 192, 192);
 
 // A grey line across the plot at each graduation but those on the axes, the vertical ones from
 // the x axis to the top, the horizontal ones from the y axis to the right.
-void DrawGrid(TDC& dc, const TPlotMapping& mapping) {
+void DrawGrid(TDC& dc, const TPlotMapping& mapping, const TTimeAxes& times) {
     const TPictureMapping& map = mapping.Picture();
     const TPlotCorners plot(mapping);
     dc.SelectObject(TPen(GridColor));
-    for (const TGraduation& g : XGraduations(mapping)) {
-        if (!g.AtAxis && plot.Y1 != plot.Y0) {
-            dc.MoveTo(map.X(g.Value), plot.Y0 + plot.InwardY());
-            dc.LineTo(map.X(g.Value), plot.Y1 + plot.InwardY());
+    if (times.X) {
+        for (const TTimeTick& tick : TimeGraduations(mapping, *times.X, false).Ticks) {
+            const int x = map.X(tick.Value);
+            if (x != plot.X0 && plot.Y1 != plot.Y0) {
+                dc.MoveTo(x, plot.Y0 + plot.InwardY());
+                dc.LineTo(x, plot.Y1 + plot.InwardY());
+            }
+        }
+    } else {
+        for (const TGraduation& g : XGraduations(mapping)) {
+            if (!g.AtAxis && plot.Y1 != plot.Y0) {
+                dc.MoveTo(map.X(g.Value), plot.Y0 + plot.InwardY());
+                dc.LineTo(map.X(g.Value), plot.Y1 + plot.InwardY());
+            }
         }
     }
-    for (const TGraduation& g : YGraduations(mapping)) {
-        if (!g.AtAxis && plot.X1 != plot.X0) {
-            dc.MoveTo(plot.X0 + plot.InwardX(), map.Y(g.Value));
-            dc.LineTo(plot.X1 + plot.InwardX(), map.Y(g.Value));
+    if (times.Y) {
+        for (const TTimeTick& tick : TimeGraduations(mapping, *times.Y, true).Ticks) {
+            const int y = map.Y(tick.Value);
+            if (y != plot.Y0 && plot.X1 != plot.X0) {
+                dc.MoveTo(plot.X0 + plot.InwardX(), y);
+                dc.LineTo(plot.X1 + plot.InwardX(), y);
+            }
+        }
+    } else {
+        for (const TGraduation& g : YGraduations(mapping)) {
+            if (!g.AtAxis && plot.X1 != plot.X0) {
+                dc.MoveTo(plot.X0 + plot.InwardX(), map.Y(g.Value));
+                dc.LineTo(plot.X1 + plot.InwardX(), map.Y(g.Value));
+            }
         }
     }
     dc.RestorePen();
@@ -200,10 +221,11 @@ void DrawReplayFrame(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
         dc.LineTo(map.ToLogical(x[k], y[k]));
     }
     dc.RestorePen();
-    // A missing time is left blank.
+    // A missing time is left blank; a time of dates is one.
     const double time = (*frame.Time)[k];
-    const std::string text =
-        "t(s) : " + (std::isnan(time) ? std::string() : FormatSignificant(time, 5));
+    const std::string text = std::isnan(time) ? std::string(frame.TimeAxis ? "t : " : "t(s) : ")
+                             : frame.TimeAxis ? "t : " + ReadOutDateTime(time, *frame.TimeAxis)
+                                              : "t(s) : " + FormatSignificant(time, 5);
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     dc.TextOut(map.X(mapping.View().XMin) + 10, map.Y(mapping.View().YMax), text);
 }
@@ -237,7 +259,7 @@ const std::string& TDrawnNames::Drawn(TDrawnName& drawn, std::string_view name, 
 }
 
 void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
-              TDrawnNames* names) {
+              TDrawnNames* names, const TTimeAxes& times) {
     // Every place goes through the curves' mapping, so that the axes stay with them however far
     // the view lies from zero.
     const TPictureMapping& map = mapping.Picture();
@@ -249,21 +271,29 @@ void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std:
     dc.LineTo(x0, y0);
     dc.LineTo(x0, y1);
 
-    dc.SetTextAlign(TA_LEFT | TA_TOP);
-    for (const TGraduation& g : XGraduations(mapping)) {
-        const int x = map.X(g.Value);
-        dc.TextOut(x, y0 + 8, FormatSignificant(g.Value, 6));
-        dc.MoveTo(x, y0 + 6);
-        dc.LineTo(x, y0);
+    if (times.X) {
+        DrawTimeAbscissas(dc, mapping, *times.X, y0);
+    } else {
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+        for (const TGraduation& g : XGraduations(mapping)) {
+            const int x = map.X(g.Value);
+            dc.TextOut(x, y0 + 8, FormatSignificant(g.Value, 6));
+            dc.MoveTo(x, y0 + 6);
+            dc.LineTo(x, y0);
+        }
     }
 
-    dc.SetTextAlign(TA_RIGHT | TA_TOP);
-    const int tickLeft = map.X(view.XMin, -YLabelGap);
-    for (const TGraduation& g : YGraduations(mapping)) {
-        dc.TextOut(tickLeft, map.Y(g.Value, -8), FormatSignificant(g.Value, 6));
-        const int y = map.Y(g.Value);
-        dc.MoveTo(tickLeft, y);
-        dc.LineTo(x0, y);
+    if (times.Y) {
+        DrawTimeOrdinates(dc, mapping, *times.Y, x0);
+    } else {
+        dc.SetTextAlign(TA_RIGHT | TA_TOP);
+        const int tickLeft = map.X(view.XMin, -YLabelGap);
+        for (const TGraduation& g : YGraduations(mapping)) {
+            dc.TextOut(tickLeft, map.Y(g.Value, -8), FormatSignificant(g.Value, 6));
+            const int y = map.Y(g.Value);
+            dc.MoveTo(tickLeft, y);
+            dc.LineTo(x0, y);
+        }
     }
 
     // A name is at most as wide as the plot: a long one is elided rather than drawn across the
@@ -289,9 +319,10 @@ int YLabelRoom(const TPlotMapping& mapping) {
 
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,
                const TGraphOptions& options, TDrawnNames* names) {
-    DrawAxes(dc, mapping, graph.XName, graph.YName, names);
+    const TTimeAxes times = TimeAxesOf(graph.Curves);
+    DrawAxes(dc, mapping, graph.XName, graph.YName, names, times);
     if (options.Grid) {
-        DrawGrid(dc, mapping);
+        DrawGrid(dc, mapping, times);
     }
     if (options.Replay) {
         DrawReplayFrame(dc, mapping, graph, *options.Replay);

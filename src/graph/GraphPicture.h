@@ -15,10 +15,11 @@
 #include "graph/PlotMapping.h"
 
 // One sample of a replay: each curve's vector from the data origin to its point at sample
-// `Sample`, and the value of the column `Time` there.
+// `Sample`, and the value of the column `Time` there, a date when `TimeAxis` says it is one.
 struct TReplayFrame {
     const TDdoubleColl* Time = nullptr;
     std::size_t Sample = 0;
+    std::optional<TTimeAxis> TimeAxis;
 };
 
 // The two measurement cursors: vertical lines at the abscissas A and B, each once placed.
@@ -69,15 +70,17 @@ class TDrawnNames {
 };
 
 // Sets the window origin of `mapping` and draws the axes, their graduations, `xName` at the end
-// of the x axis and `yName` above the y axis. Without `names`, the names are measured anew.
+// of the x axis and `yName` above the y axis. Without `names`, the names are measured anew. An
+// axis of `times` is graduated on calendar steps (TimeAxis.h), the others in five quarters.
 void DrawAxes(TDC& dc, const TPlotMapping& mapping, std::string_view xName, std::string_view yName,
-              TDrawnNames* names = nullptr);
+              TDrawnNames* names = nullptr, const TTimeAxes& times = {});
 
 // The pixels left of the y axis that the graduation labels of `mapping`'s ordinates take as
 // DrawAxes writes them, and two pixels more: the least left margin that shows them whole.
 int YLabelRoom(const TPlotMapping& mapping);
 
-// The whole picture of `graph`: its axes, the grid when asked, then in curve order each curve
+// The whole picture of `graph`: its axes (of dates where its columns are, TimeAxesOf), the grid
+// when asked, then in curve order each curve
 // in its pen, the pairs with an end outside the clip box left out, or with a replay frame each
 // curve's vector and the time; over them the cursors, then the legend.
 void DrawGraph(TDC& dc, const TPlotMapping& mapping, const TGraph& graph,

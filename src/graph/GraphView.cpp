@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
+#include <string>
 
 #include "graph/Decades.h"
 
@@ -30,10 +32,17 @@ class TRangeUnion {
   public:
     // The column's values shifted by `offset`.
     void Add(const TDdoubleColl& column, double offset = 0) {
-        if (column.MissingCount() == column.GetItemsInContainer()) {
-            return;
+        if (column.MissingCount() != column.GetItemsInContainer()) {
+            Add(column.Extremes(), offset);
         }
-        const TValueRange extremes = column.Extremes();
+    }
+    // A table's curve: the extremes of all of its data, none for a column without a value.
+    void Add(const std::optional<TValueRange>& extent, const TDdoubleColl&, double offset = 0) {
+        if (extent) {
+            Add(*extent, offset);
+        }
+    }
+    void Add(const TValueRange& extremes, double offset) {
         const TValueRange range{extremes.Min + offset, extremes.Max + offset};
         Union = Any ? TValueRange{std::min(Union.Min, range.Min), std::max(Union.Max, range.Max)}
                     : range;
@@ -52,15 +61,15 @@ class TPositiveUnion {
     // The column's values shifted by `offset`: a sum of two doubles is zero only when they are
     // opposite, so a value above -offset stays positive once shifted.
     void Add(const TDdoubleColl& column, double offset = 0) {
-        const TValueRange extremes = column.Extremes();
-        const TValueRange range{extremes.Min + offset, extremes.Max + offset};
-        if (!(range.Max > 0)) {
-            return;
+        Add(column.Extremes(), column, offset);
+    }
+    // A table's curve: the extremes of all of its data; the server tells no smallest positive
+    // value, so below zero the smallest positive sample shown stands for it.
+    void Add(const std::optional<TValueRange>& extent, const TDdoubleColl& samples,
+             double offset = 0) {
+        if (extent) {
+            Add(*extent, samples, offset);
         }
-        const double lowest = range.Min > 0 ? range.Min : column.SmallestAbove(-offset) + offset;
-        Union = Any ? TValueRange{std::min(Union.Min, lowest), std::max(Union.Max, range.Max)}
-                    : TValueRange{lowest, range.Max};
-        Any = true;
     }
 
     // Rounded out to whole decades; one decade each way more when they are the same one, and
@@ -83,6 +92,21 @@ class TPositiveUnion {
     }
 
   private:
+    // Values from extremes.Min to extremes.Max, whose smallest above -offset `column` holds.
+    void Add(const TValueRange& extremes, const TDdoubleColl& column, double offset) {
+        const TValueRange range{extremes.Min + offset, extremes.Max + offset};
+        if (!(range.Max > 0)) {
+            return;
+        }
+        double lowest = range.Min > 0 ? range.Min : column.SmallestAbove(-offset) + offset;
+        if (!(lowest > 0 && lowest <= range.Max)) {
+            lowest = range.Max;  // a table's samples not come yet
+        }
+        Union = Any ? TValueRange{std::min(Union.Min, lowest), std::max(Union.Max, range.Max)}
+                    : TValueRange{lowest, range.Max};
+        Any = true;
+    }
+
     TValueRange Union;
     bool Any = false;
 };
@@ -91,8 +115,14 @@ class TPositiveUnion {
 template <class Union>
 void Unite(std::span<const TCurve> curves, Union& x, Union& y) {
     for (const TCurve& curve : curves) {
-        x.Add(curve.XData(), curve.XOffset);
-        y.Add(curve.YData());
+        // A table's curve spans all of its data, not only the samples of its view.
+        if (curve.Samples) {
+            x.Add(curve.Samples->XExtent, curve.Samples->X, curve.XOffset);
+            y.Add(curve.Samples->YExtent, curve.Samples->Y);
+        } else {
+            x.Add(curve.XData(), curve.XOffset);
+            y.Add(curve.YData());
+        }
     }
 }
 
@@ -121,6 +151,18 @@ TView FullViewOf(std::span<const TCurve> curves, TLogAxes logarithmic) {
         if (logarithmic.Y) {
             y.Widen(view.YMin, view.YMax);
         }
+    }
+    // An axis of dates is widened to calendar steps instead: decimal ones would reach decades.
+    const TTimeAxes times = TimeAxesOf(curves);
+    if (times.X && !logarithmic.X) {
+        view.XMin = extents.XMin;
+        view.XMax = extents.XMax;
+        RoundOutTimeRange(view.XMin, view.XMax, *times.X);
+    }
+    if (times.Y && !logarithmic.Y) {
+        view.YMin = extents.YMin;
+        view.YMax = extents.YMax;
+        RoundOutTimeRange(view.YMin, view.YMax, *times.Y);
     }
     return view;
 }

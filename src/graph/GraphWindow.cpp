@@ -34,6 +34,7 @@ TChildGraphWindow::TChildGraphWindow(TMDIClient& parent, const char* title, TGra
         HScrollBar = new TScrollBar(this, HScrollBarId, 18, 2, 120, 16, true);
         VScrollBar = new TScrollBar(this, VScrollBarId, 2, 18, 16, 120, false);
     }
+    AttachFeeds();
     AutoScale();
     SubscribeToFiles();
 }
@@ -85,6 +86,7 @@ TView GrownView(TView view, const TView& full, const TView& grown) {
 }  // namespace
 
 void TChildGraphWindow::FileGrew() {
+    TakeFeedSamples();
     const bool fullView = View == FullView && !Dragging;
     const TView kept = View;
     const TView previous = PrevView;
@@ -122,6 +124,7 @@ void TChildGraphWindow::FileGrew() {
     }
     TellLink(change);
     // The values at the cursors may have come with the new samples.
+    MeasureFeedsAt();
     TMeasuresWindow::GraphChanged(*this);
     ViewChanged();
 }
@@ -159,6 +162,7 @@ void TChildGraphWindow::SwitchFile(std::shared_ptr<const TDataFile> shown,
             curve.File = file;
         }
     }
+    AttachFeeds();
     SubscribeToFiles();
     FileGrew();
 }
@@ -281,12 +285,16 @@ void TChildGraphWindow::ShowFileNames(bool shown) {
 void TChildGraphWindow::ShowCaption() {
     // Decoded apart: a name and a file name need not be in one encoding.
     ShownCaption = DecodeText(Caption);
-    if (FileNamesShown) {
-        QString files;
-        for (const std::shared_ptr<const TDataFile>& file : ShownFiles()) {
-            files +=
-                (files.isEmpty() ? QString() : QStringLiteral(", ")) + DecodeText(FileTitle(*file));
-        }
+    // A table is named even alone: nothing else in the window says where its curves come from.
+    bool tables = false;
+    QString files;
+    for (const std::shared_ptr<const TDataFile>& file : ShownFiles()) {
+        const std::shared_ptr<TCurveSource> source = CurveSourceOf(*file);
+        tables = tables || source;
+        files += (files.isEmpty() ? QString() : QStringLiteral(", ")) +
+                 (source ? source->Title() : DecodeText(FileTitle(*file)));
+    }
+    if (FileNamesShown || tables) {
         ShownCaption += QStringLiteral(" \u2014 ") + files;
     }
     SetCaption(ShownCaption);
@@ -307,6 +315,8 @@ void TChildGraphWindow::SetupWindow() {
 void TChildGraphWindow::Paint(TDC& dc, bool, const TRect&) {
     TTimeAxisLink* link = Link();
     LeftRoom = link ? link->LeftRoom(*this) : 0;
+    // Told the view as it is drawn, its left room included.
+    ShowFeeds();
     DrawGraph(dc, Mapping(), Graph, PictureOptions(), &DrawnNames);
 }
 
@@ -374,10 +384,13 @@ const TResponseEntry* TChildGraphWindow::Find(const TEventKey& key) const {
         EvChildNotifyAll(HScrollBarId, &TChildGraphWindow::HScrollNotify),
         EvChildNotifyAll(VScrollBarId, &TChildGraphWindow::VScrollNotify),
     };
+    // A table's curves draw samples, not its rows: there are no visible rows to write.
+    const bool exportData =
+        HasFeeds() && key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEEXPORTDATA;
     // Following the end slides along time: a phase plane has no end to follow.
     const bool followEnd = key.Id == CM_FOLLOWEND && (key.Kind == TEventKey::TKind::Command ||
                                                       key.Kind == TEventKey::TKind::CommandEnable);
-    if (followEnd && !AgainstTime()) {
+    if (exportData || (followEnd && !AgainstTime())) {
         return TMDIChild::Find(key);
     }
     if (const TResponseEntry* e = table.Find(key)) {

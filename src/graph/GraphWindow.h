@@ -2,7 +2,8 @@
 // graph window: its graph (names and curves), view range, automatic scaling, scale factors,
 // scroll bars, manual scales, line options, legend and grid, mouse read-out, zoom and unzoom,
 // measurement cursors, the time axis linked to others (TimeAxisLink.h). The picture itself is the
-// graph layer's (GraphPicture.h).
+// graph layer's (GraphPicture.h). A curve of a table takes its samples from a feed, asked for
+// each view the window shows (CurveFeed.h).
 #pragma once
 
 #include <QString>
@@ -16,6 +17,7 @@
 #include "framework/Mdi.h"
 #include "framework/PrintDialog.h"
 #include "framework/Printer.h"
+#include "graph/CurveFeed.h"
 #include "graph/Curves.h"
 #include "graph/FileViews.h"
 #include "graph/GraphPicture.h"
@@ -108,12 +110,16 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
 
     // The measurement cursors, in data coordinates: they stay on their abscissas through zooms.
     const TCursors& Cursors() const { return Options.Cursors; }
-    // Each curve's values at the cursors.
-    std::vector<TCurveMeasure> Measures() const { return MeasureCurves(Graph, Options.Cursors); }
-    // Each curve's statistics over its samples in `range`.
-    std::vector<TCurveStatistics> Statistics(const TAbscissaRange& range) const {
-        return CurveStatistics(Graph, range);
-    }
+    // The axes of the graph that are of dates.
+    TTimeAxes TimeAxes() const { return TimeAxesOf(Graph.Curves); }
+    // Each curve's values at the cursors: those of its file's samples, or those its feed knows.
+    std::vector<TCurveMeasure> Measures() const;
+    // What the status bar says of the window's feeds; empty for a window of files.
+    QString FeedStatus() const;
+    // Each curve's statistics over its samples in `range`; a table's curve, those its server
+    // gives of its rows there, asked for now when they were not the last asked, and none until
+    // they come.
+    std::vector<TCurveStatistics> Statistics(const TAbscissaRange& range) const;
 
     // Whether a curve of the window draws from `file`.
     bool Shows(const TDataFile& file) const;
@@ -181,6 +187,8 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
 
     // One per file that a curve shows, however many curves show it.
     std::vector<TFileSubscription> Subscriptions;
+    // One per curve: null for a curve of a loaded file.
+    std::vector<std::unique_ptr<TCurveFeed>> Feeds;
     std::vector<TWaitingFile> Waiting;
     bool HasScrollBars;
     bool Dragging = false;
@@ -223,6 +231,19 @@ class TChildGraphWindow : public TMDIChild, public TFileView {
     void ViewChanged();
     // Subscribes the window to the files of its curves, and to those only.
     void SubscribeToFiles();
+    // Gives each curve of a file with a source its feed, and its first samples.
+    void AttachFeeds();
+    bool HasFeeds() const;
+    // Each feed's curve draws the feed's samples as they are now.
+    void TakeFeedSamples();
+    // The feeds are told the view shown, before it is drawn.
+    void ShowFeeds();
+    // The feeds are told the cursors.
+    void MeasureFeedsAt();
+    // A feed's samples, state or measures changed.
+    void FeedChanged();
+    // The status bar says what FeedStatus says, when this is the active window.
+    void ShowFeedStatus() const;
     // Takes `file`, read again in place of `shown`, or waits for it to be read again with the
     // columns shown; returns the names of those it lacks.
     std::vector<std::string> TakeReloaded(std::shared_ptr<const TDataFile> shown,

@@ -24,24 +24,24 @@ std::optional<double> ValueAt(const TCurve& curve, const std::optional<double>& 
 
 }  // namespace
 
-std::string FormatAbscissa(double x) {
+std::string FormatAbscissa(double x, const std::optional<TTimeAxis>& time) {
     if (std::isinf(x)) {
         return x > 0 ? "\u221E" : "-\u221E";
     }
-    return FormatSignificant(x, 6);
+    return time ? ReadOutDateTime(x, *time) : FormatSignificant(x, 6);
 }
 
-std::string FormatOrdinate(double y) {
-    return FormatAbscissa(y);
+std::string FormatOrdinate(double y, const std::optional<TTimeAxis>& time) {
+    return FormatAbscissa(y, time);
 }
 
-std::string CursorStatusText(const TCursors& cursors) {
+std::string CursorStatusText(const TCursors& cursors, const std::optional<TTimeAxis>& time) {
     std::string text;
     if (cursors.A) {
-        text = "A=" + FormatAbscissa(*cursors.A);
+        text = "A=" + FormatAbscissa(*cursors.A, time);
     }
     if (cursors.B) {
-        text += (text.empty() ? "B=" : " B=") + FormatAbscissa(*cursors.B);
+        text += (text.empty() ? "B=" : " B=") + FormatAbscissa(*cursors.B, time);
     }
     if (cursors.A && cursors.B) {
         const double delta = *cursors.B - *cursors.A;

@@ -10,16 +10,19 @@
 #include "data/ColumnStore.h"
 #include "graph/Curves.h"
 #include "graph/GraphPicture.h"
+#include "graph/TimeAxis.h"
 
 // An abscissa as the read-outs write it: six significant digits, as the graduations are
-// labelled; "∞" and "-∞" beyond the doubles. The one place that knows how an abscissa reads.
-std::string FormatAbscissa(double x);
+// labelled; "∞" and "-∞" beyond the doubles; on an axis of dates, its date and time
+// (ReadOutDateTime). The one place that knows how an abscissa reads.
+std::string FormatAbscissa(double x, const std::optional<TTimeAxis>& time = std::nullopt);
 // An ordinate, or a difference of ordinates, as the measurements write it: as an abscissa.
-std::string FormatOrdinate(double y);
+std::string FormatOrdinate(double y, const std::optional<TTimeAxis>& time = std::nullopt);
 
 // "A=... B=... Δ=... 1/Δ=...", Δ being B - A: what is placed of it, the differences once both
-// are; empty without a cursor.
-std::string CursorStatusText(const TCursors& cursors);
+// are; empty without a cursor. On an abscissa of dates, A and B are dates and Δ is in seconds.
+std::string CursorStatusText(const TCursors& cursors,
+                             const std::optional<TTimeAxis>& time = std::nullopt);
 
 // The sample of `x` at or before `at`: the last one whose value is at most `at`, found by a
 // search over values in order. None when `at` lies before the first value or beyond the last,

@@ -14,9 +14,10 @@ namespace {
 
 constexpr int NameWidth = 200;  // a curve's name is elided to this width, in pixels
 
-// A value as the table shows it.
-std::string Cell(const std::optional<double>& value) {
-    return value ? FormatOrdinate(*value) : "\u2014";
+// A value as the table shows it: a date on an ordinate of dates, whose differences are seconds.
+std::string Cell(const std::optional<double>& value,
+                 const std::optional<TTimeAxis>& time = std::nullopt) {
+    return value ? FormatOrdinate(*value, time) : "\u2014";
 }
 
 }  // namespace
@@ -53,7 +54,8 @@ void TMeasuresWindow::GraphChanged(TChildGraphWindow& graph) {
 
 void TMeasuresWindow::Refresh() {
     const TChildGraphWindow* graph = ActiveGraph();
-    Status = graph ? CursorStatusText(graph->Cursors()) : std::string();
+    const TTimeAxes times = graph ? graph->TimeAxes() : TTimeAxes{};
+    Status = graph ? CursorStatusText(graph->Cursors(), times.X) : std::string();
     if (!graph) {
         Head = "Aucune fenêtre de graphe active";
     } else if (Status.empty()) {
@@ -64,8 +66,9 @@ void TMeasuresWindow::Refresh() {
     TableRows.clear();
     if (graph) {
         for (const TCurveMeasure& measure : graph->Measures()) {
-            TableRows.push_back({TDrawnNames::Fitted(measure.Name, NameWidth), Cell(measure.A),
-                                 Cell(measure.B), Cell(measure.Delta())});
+            TableRows.push_back({TDrawnNames::Fitted(measure.Name, NameWidth),
+                                 Cell(measure.A, times.Y), Cell(measure.B, times.Y),
+                                 Cell(measure.Delta())});
         }
     }
     if (!StatusLabel && !Status.empty()) {

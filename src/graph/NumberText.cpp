@@ -1,6 +1,7 @@
 #include "graph/NumberText.h"
 
 #include <charconv>
+#include <cstddef>
 #include <limits>
 
 #include "data/TextRules.h"
@@ -66,4 +67,12 @@ double ReadDecimalPrefix(std::string_view text) {
                              ? std::numeric_limits<double>::infinity()
                              : number.Value;
     return negative ? -value : value;
+}
+
+std::string FormatCount(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (std::ptrdiff_t i = std::ptrdiff_t(digits.size()) - 3; i > 0; i -= 3) {
+        digits.insert(std::size_t(i), 1, ' ');
+    }
+    return digits;
 }

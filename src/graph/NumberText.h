@@ -1,6 +1,7 @@
 // The number texts the user sees, always with a decimal point whatever the locale.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ std::string FormatSignificant(double value, int digits);
 
 // C's "%.<decimals>f".
 std::string FormatFixed(double value, int decimals);
+
+// A count as French writes it, its digits in groups of three: "1 200".
+std::string FormatCount(std::uint64_t n);
 
 // Reads a number as C's atof does in the C locale: leading white space skipped, then the
 // longest prefix made of an optional sign, digits with an optional decimal point and an optional

@@ -140,6 +140,10 @@ TRect TPlotMapping::Inset(const TRect& client, int pixels) {
             static_cast<int>(client.bottom - LeftMargin * h - pixels)};
 }
 
+int TPlotMapping::BottomRoom() const {
+    return Height - static_cast<int>(BottomLine * Height);
+}
+
 TPoint TPlotMapping::Origin() const {
     const TLogicalMapping& map = Map.Logical;
     return {OriginOf(AxisRange.XMin, map.XScale, map.BaseX, Left),

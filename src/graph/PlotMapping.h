@@ -100,6 +100,8 @@ class TPlotMapping {
     TPoint Origin() const;
     // The plot's width in whole pixels.
     int PlotWidth() const;
+    // The pixels under the plot, in which the abscissas' labels are written.
+    int BottomRoom() const;
 
     // Data coordinates of a client pixel, always finite: a pixel beyond the range of doubles
     // reads as the largest double of its sign. False when the view gives the pixel no

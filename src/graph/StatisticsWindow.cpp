@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "graph/GraphPicture.h"
 #include "graph/GraphWindow.h"
@@ -35,7 +36,9 @@ std::string PeakToPeak(double min, double max) {
     return std::string(text, end.ptr);
 }
 
-TGraphToolWindow::TCells Cells(const TCurveStatistics& curve) {
+// On an abscissa of dates (`time`), the abscissas of the extremes are dates.
+TGraphToolWindow::TCells Cells(const TCurveStatistics& curve,
+                               const std::optional<TTimeAxis>& time) {
     const TValueStatistics& s = curve.Values;
     TGraphToolWindow::TCells cells{TDrawnNames::Fitted(curve.Name, NameWidth), Count(s.Count),
                                    Count(s.Missing)};
@@ -47,8 +50,8 @@ TGraphToolWindow::TCells Cells(const TCurveStatistics& curve) {
         cells.push_back(FormatOrdinate(v));
     }
     cells.push_back(PeakToPeak(s.Min, s.Max));
-    cells.push_back(FormatAbscissa(curve.MinX));
-    cells.push_back(FormatAbscissa(curve.MaxX));
+    cells.push_back(FormatAbscissa(curve.MinX, time));
+    cells.push_back(FormatAbscissa(curve.MaxX, time));
     return cells;
 }
 
@@ -87,10 +90,11 @@ void TStatisticsWindow::Refresh() {
         return;
     }
     const TAbscissaRange range = StatisticsRange(graph->Mapping().View(), graph->Cursors());
+    const std::optional<TTimeAxis> time = graph->TimeAxes().X;
     Head = (range.BetweenCursors ? "Entre les curseurs : x de " : "Partie visible : x de ") +
-           FormatAbscissa(range.Low) + " à " + FormatAbscissa(range.High);
+           FormatAbscissa(range.Low, time) + " à " + FormatAbscissa(range.High, time);
     for (const TCurveStatistics& curve : graph->Statistics(range)) {
-        TableRows.push_back(Cells(curve));
+        TableRows.push_back(Cells(curve, time));
     }
     Repaint();
 }

@@ -130,6 +130,13 @@ void WriteVisibleData(const TGraph& graph, double low, double high, const TByteS
             }
         }
     }
+    // The columns of dates, written in ISO 8601 as the file has them.
+    std::vector<const TColumnReading*> dates;
+    for (const TColumnRef& column : columns) {
+        const TColumnReading* reading = column.File->ColumnReading(column.Column);
+        dates.push_back(reading != nullptr && reading->Kind == TColumnKind::Date ? reading
+                                                                                 : nullptr);
+    }
     TPieces out(sink);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         if (c > 0) {
@@ -153,7 +160,12 @@ void WriteVisibleData(const TGraph& graph, double low, double high, const TByteS
             const TDdoubleColl& column = columns[c].File->Column(columns[c].Column);
             // A missing value, as a column shorter than the row has, is an empty field.
             if (k < column.GetItemsInContainer() && !std::isnan(column[k])) {
-                out.Append(column[k]);
+                if (const TColumnReading* date = dates[c]) {
+                    out.Append(IsoDateTime(column[k], date->HasDate, date->HasTime,
+                                           date->FractionDigits, date->DisplayOffset));
+                } else {
+                    out.Append(column[k]);
+                }
             }
         }
         if (!out.EndLine()) {

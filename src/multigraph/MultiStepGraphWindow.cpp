@@ -87,7 +87,7 @@ std::vector<std::size_t> TChildMultiStepGraphWindow::ColumnsOf(const TDataFile& 
 
 TGraphOptions TChildMultiStepGraphWindow::PictureOptions() const {
     TGraphOptions options = TChildMultiPhaseGraphWindow::PictureOptions();
-    options.Replay = TReplayFrame{&TimeData(), Step};
+    options.Replay = TReplayFrame{&TimeData(), Step, ColumnTimeAxis(*TimeFile, TimeColumn)};
     return options;
 }
 

@@ -114,7 +114,10 @@ bool ResolveLayout(const TTableAddress& address, const std::vector<TTableColumn>
     return true;
 }
 
-std::string ExtentQuery(const TTableLayout& layout) {
+namespace {
+
+// The extent of the rows with a finite time that meet `condition` as well, when it is not empty.
+std::string ExtentOf(const TTableLayout& layout, const std::string& condition) {
     const std::string time = ValueExpression(layout.Time.Name, layout.Time.Type);
     std::string query = "SELECT count(), min(" + time + "), max(" + time + ")";
     for (const TTableColumn& column : layout.Values) {
@@ -123,7 +126,23 @@ std::string ExtentQuery(const TTableLayout& layout) {
         query += ", countIf(" + finite + "), minIf(" + value + ", " + finite + "), maxIf(" + value +
                  ", " + finite + ")";
     }
-    return query + " FROM " + layout.From() + " WHERE isFinite(" + time + ") FORMAT RowBinary";
+    return query + " FROM " + layout.From() + " WHERE isFinite(" + time + ")" +
+           (condition.empty() ? "" : " AND " + condition) + " FORMAT RowBinary";
+}
+
+TValueRange Union(const TValueRange& a, const TValueRange& b) {
+    return {std::min(a.Min, b.Min), std::max(a.Max, b.Max)};
+}
+
+}  // namespace
+
+std::string ExtentQuery(const TTableLayout& layout) {
+    return ExtentOf(layout, {});
+}
+
+std::string GrowthQuery(const TTableLayout& layout, double after) {
+    return ExtentOf(
+        layout, ValueExpression(layout.Time.Name, layout.Time.Type) + " > " + DoubleLiteral(after));
 }
 
 std::size_t ExtentBytes(const TTableLayout& layout) {
@@ -159,4 +178,21 @@ bool ReadExtent(std::span<const char> answer, const TTableLayout& layout, TTable
     }
     extent = std::move(read);
     return true;
+}
+
+TTableExtent MergedExtent(const TTableExtent& extent, const TTableExtent& added) {
+    TTableExtent merged = extent;
+    if (added.Rows > 0) {
+        merged.Time = extent.Rows > 0 ? Union(extent.Time, added.Time) : added.Time;
+        merged.Rows += added.Rows;
+    }
+    for (std::size_t i = 0; i < merged.Columns.size() && i < added.Columns.size(); ++i) {
+        TColumnExtent& column = merged.Columns[i];
+        const TColumnExtent& more = added.Columns[i];
+        if (more.Rows > 0) {
+            column.Values = column.Rows > 0 ? Union(column.Values, more.Values) : more.Values;
+            column.Rows += more.Rows;
+        }
+    }
+    return merged;
 }

@@ -51,6 +51,10 @@ struct TTableExtent {
     std::vector<TColumnExtent> Columns;  // Columns[i]: layout.Values[i]
 };
 std::string ExtentQuery(const TTableLayout& layout);
-// The exact size of the answer.
+// The same of the rows whose time is later than `after`: what a table that grows in time added.
+std::string GrowthQuery(const TTableLayout& layout, double after);
+// The exact size of either answer.
 std::size_t ExtentBytes(const TTableLayout& layout);
 bool ReadExtent(std::span<const char> answer, const TTableLayout& layout, TTableExtent& extent);
+// `extent` with `added`, the extent of other rows.
+TTableExtent MergedExtent(const TTableExtent& extent, const TTableExtent& added);

@@ -98,7 +98,7 @@ bool TViewColumns::CanAsk() const {
            width <= kMaxPixelColumns;
 }
 
-TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right) {
+TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right, double offset) {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
     // X(t) = saturate(trunc(t * scale) - base): X(t) >= left needs t * scale > left + base - 1
     // and X(t) < right needs t * scale < right + base, unless the truncation or the saturation
@@ -112,12 +112,13 @@ TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right) {
         return std::isfinite(wide) ? std::nextafter(wide, direction * kInfinity)
                                    : direction * kInfinity;
     };
+    // A curve drawn shifted has its times `offset` before the abscissas they are drawn at.
     TTimeRange range{-kInfinity, kInfinity};
     if (left > -LogicalLimit && low > -kTruncLimit) {
-        range.Low = widen(low / scale, -1);
+        range.Low = widen(low / scale - offset, -1);
     }
     if (right <= LogicalLimit && high < kTruncLimit) {
-        range.High = widen(high / scale, 1);
+        range.High = widen(high / scale - offset, 1);
     }
     return range;
 }
@@ -125,15 +126,14 @@ TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right) {
 bool CheckSummaries(std::vector<TColumnSummary>& columns, const TViewColumns& view) {
     std::sort(columns.begin(), columns.end(),
               [](const TColumnSummary& a, const TColumnSummary& b) { return a.X < b.X; });
-    const TLogicalMapping& m = view.Mapping;
     for (std::size_t i = 0; i < columns.size(); ++i) {
         const TColumnSummary& c = columns[i];
         const TSample samples[] = {c.First, c.Last, c.Lowest, c.Highest};
         bool valid = c.X >= view.Clip.left && c.X < view.Clip.right &&
                      (i == 0 || columns[i - 1].X < c.X) && c.Count >= 1;
         for (const TSample& s : samples) {
-            valid = valid && Finite(s) && m.X(s.T) == c.X && c.First.T <= s.T && s.T <= c.Last.T &&
-                    c.Lowest.V <= s.V && s.V <= c.Highest.V;
+            valid = valid && Finite(s) && view.X(s.T) == c.X && c.First.T <= s.T &&
+                    s.T <= c.Last.T && c.Lowest.V <= s.V && s.V <= c.Highest.V;
         }
         if (!valid || c.Count < TColumnPoints(c).Get().size()) {
             return false;
@@ -202,7 +202,7 @@ bool CheckRows(std::span<const TSample> rows, std::span<const TColumnSummary> co
         const TColumnSummary& c = *Summary(columns, x);
         for (std::uint64_t k = 0; k < c.Count; ++k, ++at) {
             const TSample& s = rows[at];
-            if (!Finite(s) || view.Mapping.X(s.T) != x || (at > 0 && rows[at - 1].T > s.T)) {
+            if (!Finite(s) || view.X(s.T) != x || (at > 0 && rows[at - 1].T > s.T)) {
                 return false;
             }
         }
@@ -223,7 +223,7 @@ bool CheckLastRows(std::vector<TLastRowDetail>& details, std::span<const TColumn
         const TLastRow& asked = plan.LastRows[i];
         const TColumnSummary& c = *Summary(columns, asked.X);
         const auto inColumn = [&](const TSample& s) {
-            return Finite(s) && m.X(s.T) == c.X && c.First.T <= s.T && s.T <= c.Last.T;
+            return Finite(s) && view.X(s.T) == c.X && c.First.T <= s.T && s.T <= c.Last.T;
         };
         const bool valid =
             d.X == asked.X && d.OnRow >= 1 && d.OnRow + d.OffRow == c.Count &&

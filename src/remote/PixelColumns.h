@@ -32,18 +32,29 @@ inline constexpr std::size_t kMaxDetailColumns = 4096;
 struct TViewColumns {
     TLogicalMapping Mapping;
     TRect Clip;
+    // Added to every time before it is mapped: a curve drawn shifted in x.
+    double XOffset = 0;
+    // The column of time `t`.
+    int X(double t) const { return Mapping.X(t + XOffset); }
     // Whether a server can be asked: an abscissa scale that is positive and finite, and between
     // 1 and kMaxPixelColumns columns.
     bool CanAsk() const;
+    friend bool operator==(const TViewColumns& a, const TViewColumns& b) {
+        const TLogicalMapping& m = a.Mapping;
+        const TLogicalMapping& n = b.Mapping;
+        return m.XScale == n.XScale && m.YScale == n.YScale && m.BaseX == n.BaseX &&
+               m.BaseY == n.BaseY && a.Clip == b.Clip && a.XOffset == b.XOffset;
+    }
 };
 
 // The smallest closed range of times certain to hold every time of the columns [left, right),
-// from a little before to a little after; a side the mapping saturates is infinite.
+// from a little before to a little after, before `offset` is added to them to be mapped; a side
+// the mapping saturates is infinite.
 struct TTimeRange {
     double Low = 0;
     double High = 0;
 };
-TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right);
+TTimeRange TimesOfColumns(const TLogicalMapping& mapping, int left, int right, double offset = 0);
 
 struct TSample {
     double T = 0;

@@ -32,13 +32,16 @@ struct TViewSql {
           X(ValueExpression(layout.Time.Name, layout.Time.Type)),
           Y(ValueExpression(layout.Values[value].Name, layout.Values[value].Type)) {
         const TLogicalMapping& m = view.Mapping;
-        const TTimeRange times = TimesOfColumns(m, view.Clip.left, view.Clip.right);
+        const TTimeRange times = TimesOfColumns(m, view.Clip.left, view.Clip.right, view.XOffset);
         // Between finite bounds no product reaches a limit of the truncation or of the
         // saturation within the view, so the plain expression gives the same columns there.
         Bounded = std::isfinite(times.Low) && std::isfinite(times.High);
-        Column = Bounded ? "(toInt64(" + X + " * " + DoubleLiteral(m.XScale) + ") - " +
+        // The abscissa drawn: the time plus the curve's offset, added as the client adds it.
+        const std::string drawn =
+            view.XOffset == 0 ? X : "(" + X + " + " + DoubleLiteral(view.XOffset) + ")";
+        Column = Bounded ? "(toInt64(" + drawn + " * " + DoubleLiteral(m.XScale) + ") - " +
                                IntegerLiteral(m.BaseX) + ")"
-                         : Coordinate(X, m.XScale, m.BaseX);
+                         : Coordinate(drawn, m.XScale, m.BaseX);
         Row = Coordinate(Y, m.YScale, m.BaseY);
         if (!Bounded && layout.Time.Type.MayBeNonFinite()) {
             Where.push_back("isFinite(" + X + ")");

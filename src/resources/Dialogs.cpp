@@ -169,6 +169,32 @@ constexpr TControlTemplate RelireControls[] = {
     {2, PushButton, "Annuler", 110, 66, 50, 18, Button},
 };
 
+constexpr uint32_t TextEdit = CS_Border | CS_TabStop;
+constexpr uint32_t ColumnList = CS_Border | CS_VScroll | CS_TabStop;
+
+constexpr TControlTemplate ClickHouseControls[] = {
+    {NoControlId, Static, "&Serveur :", 8, 10, 52, 8, Label},
+    {101, Edit, "", 62, 8, 132, 12, TextEdit},
+    {NoControlId, Static, "&Base :", 8, 26, 52, 8, Label},
+    {102, Edit, "", 62, 24, 132, 12, TextEdit},
+    {NoControlId, Static, "T&able :", 8, 42, 52, 8, Label},
+    {103, Edit, "", 62, 40, 132, 12, TextEdit},
+    {NoControlId, Static, "&Utilisateur :", 8, 58, 52, 8, Label},
+    {104, Edit, "", 62, 56, 132, 12, TextEdit},
+    {NoControlId, Static, "&Mot de passe :", 8, 74, 52, 8, Label},
+    {105, Edit, "", 62, 72, 132, 12, TextEdit},
+    {NoControlId, Static, "Vides : PLOTIX_CLICKHOUSE_USER et PLOTIX_CLICKHOUSE_PASSWORD", 8, 88,
+     246, 8, Label},
+    {106, PushButton, "&Lire les colonnes", 62, 100, 80, 14, Button},
+    {NoControlId, Static, "&Temps :", 8, 122, 52, 8, Label},
+    {107, ComboBox, "", 62, 120, 132, 80, DropDownCombo},
+    {NoControlId, Static, "&Colonnes :", 8, 138, 52, 8, Label},
+    {108, ListBox, "", 62, 136, 132, 50, ColumnList},
+    {109, Static, "", 8, 190, 246, 18, Label},
+    {1, PushButton, "OK", 204, 8, 50, 14, DefaultButton},
+    {2, PushButton, "Annuler", 204, 26, 50, 14, Button},
+};
+
 constexpr TDialogTemplate Dialogs[] = {
     {"DIALOG_CARTESIEN", "Nouveau Graphe ( en fonction du temps )", 85, 72, 257, 113, DialogFont,
      DialogFontPoints, DialogStyle, CartesienControls},
@@ -186,6 +212,8 @@ constexpr TDialogTemplate Dialogs[] = {
      DialogFontPoints, DialogStyle, MultiPhaseControls},
     {"DIALOG_PROPRIETES", "Options Traits", 81, 83, 244, 113, DialogFont, DialogFontPoints,
      DialogStyle, ProprietesControls},
+    {"DIALOG_CLICKHOUSE", "Ouvrir une table ClickHouse", 60, 50, 262, 214, DialogFont,
+     DialogFontPoints, DialogStyle, ClickHouseControls},
     {"DIALOG_MULTIFICHIERS", "Nouveau Multi Graphes ( en fonction du temps )", 85, 72, 243, 165,
      DialogFont, DialogFontPoints, DialogStyle, MultiFilesControls},
     {"DIALOG_MULTIPHASEFICHIERS", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 185,

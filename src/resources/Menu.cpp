@@ -10,6 +10,7 @@ namespace {
 
 constexpr TMenuItemResource FileItems[] = {
     {CM_FILEOPEN, "&Ouvrir...\tCtrl+O"},
+    {CM_FILEOPENTABLE, "Ouvrir une &table ClickHouse..."},
     {CM_FILEEXPORT, "&Exporter...\tCtrl+E"},
     {CM_FILEEXPORTDATA, "Exporter les &données visibles..."},
     {CM_FILEINFO, "&Informations sur le fichier..."},

@@ -11,6 +11,7 @@ namespace {
 constexpr TStringResource Strings[] = {
     // "&Fichier"
     {CM_FILEOPEN, "Ouvre un fichier de données et affiche ses courbes"},
+    {CM_FILEOPENTABLE, "Ouvre une table d'un serveur ClickHouse et affiche ses courbes"},
     {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
     {CM_FILEEXPORTDATA,
      "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},

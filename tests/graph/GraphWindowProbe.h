@@ -31,6 +31,7 @@ struct TGraphWindowProbe {
     explicit TGraphWindowProbe(W& w)
         : View(w.View),
           PointsMode(w.Options.Points),
+          Logarithmic(w.Logarithmic),
           XName(w.Graph.XName),
           YName(w.Graph.YName),
           Curves(w.Graph.Curves),
@@ -51,6 +52,7 @@ struct TGraphWindowProbe {
     // Set by tests to draw or scroll a chosen view, or in points.
     TLike<W, TView>& View;
     TLike<W, bool>& PointsMode;
+    TLike<W, TLogAxes>& Logarithmic;
     // Set by the benchmark of huge names once the window shows: the MDI frame's title would take
     // minutes to elide such a caption.
     TLike<W, std::string>& XName;

@@ -20,6 +20,7 @@
 #include "TestFiles.h"
 #include "data/Loader.h"
 #include "framework/Application.h"
+#include "graph/GraphView.h"
 #include "graph/VisibleData.h"
 #include "resources/commands/GraphCommandIds.h"
 
@@ -198,6 +199,44 @@ for row in rows[1:]:
         }
         ASSERT_EQ(lines[qsizetype(k) + 1].toStdString(), expected) << "row " << k;
     }
+}
+
+// Seconds of a time of Christmas 2026, UTC.
+double Christmas(int hour, int minute, double second) {
+    return static_cast<double>(DaysFromCivil(2026, 12, 25) * 86'400 + hour * 3600 + minute * 60) +
+           second;
+}
+
+// Dates leave as ISO 8601 as the file wrote them, and Python's datetime reads them back to the
+// instant each stands for.
+TEST(VisibleData, DatesAreWrittenInIso8601ThatPythonReadsBack) {
+    const TGraph graph = OneCurveGraph(DataFileOfText("t,v\n2026-12-25T14:03:17+01:00,1\n"
+                                                      "2026-12-25T15:10:00.25+01:00,2\n"
+                                                      "2026-12-25T16:47:52.5+01:00,3\n"),
+                                       0, 1);
+    const TView full = FullViewOf(graph.Curves);
+    const std::string text = Csv(graph, full.XMin, full.XMax);
+    EXPECT_EQ(text,
+              "t,v\n2026-12-25T14:03:17.00+01:00,1\n2026-12-25T15:10:00.25+01:00,2\n"
+              "2026-12-25T16:47:52.50+01:00,3\n");
+    const QString python = QStandardPaths::findExecutable("python3");
+    ASSERT_FALSE(python.isEmpty()) << "python3 is one of the test's tools (tools/deps.sh)";
+    const char* script = R"(
+import csv, io, sys
+from datetime import datetime
+rows = list(csv.reader(io.StringIO(sys.argv[1])))
+for row in rows[1:]:
+    print(repr(datetime.fromisoformat(row[0]).timestamp()))
+)";
+    QProcess process;
+    process.start(python, {"-c", script, QString::fromStdString(text)});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].toDouble(), Christmas(13, 3, 17));
+    EXPECT_EQ(lines[1].toDouble(), Christmas(14, 10, 0.25));
+    EXPECT_EQ(lines[2].toDouble(), Christmas(15, 47, 52.5));
 }
 
 class TTestApp : public TApplication {

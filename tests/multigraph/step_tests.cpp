@@ -441,6 +441,17 @@ TEST(StepPicture, TimeTextHasFiveSignificantDigitsBesideTheTopOfTheYAxis) {
     }
 }
 
+TEST(StepPicture, ATimeOfDatesReadsAsADate) {
+    TStepFixture f;
+    auto* w = new TChildMultiStepGraphWindow(
+        *f.Client, DataFileOfText("t,x,y\n2026-12-25T14:30:05.25,3,4\n"), 0, {1}, {2});
+    w->Create();
+    TTestClient::SetClientSize(*w, 300, 200);
+    const TStepPicture picture = Record(*w);
+    ASSERT_EQ(picture.Texts.size(), 1u);
+    EXPECT_EQ(picture.Texts[0].Text, "t : 25/12/2026 14:30:05,250");
+}
+
 TEST(StepPicture, VectorsStartAtTheDataOriginEvenOutsideThePlot) {
     TStepFixture f;
     auto& w = f.Open(Ramp(3), {{Column({5, 6, 8}), Column({25, 32, 30})},

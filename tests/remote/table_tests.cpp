@@ -9,69 +9,12 @@
 
 #include "Await.h"
 #include "ClickHouseServer.h"
+#include "TableData.h"
 #include "ViewPictures.h"
-#include "data/Loader.h"
 #include "remote/ClickHouseTable.h"
 #include "remote/SqlText.h"
 
 namespace {
-
-struct TData {
-    std::string Name;
-    std::vector<std::string> Names;  // the time first
-    std::vector<TDdoubleColl> Columns;
-};
-
-TData FromFile(const std::string& path) {
-    TLoadResult loaded = LoadColumnFile(path);
-    EXPECT_EQ(loaded.Status, TLoadStatus::Ok) << path;
-    return {path, loaded.Store.Names, std::move(loaded.Store.Columns)};
-}
-
-TData Generated(std::string name, std::size_t count,
-                const std::function<double(std::size_t, std::mt19937&)>& value) {
-    TData data{std::move(name), {"t", "v"}, std::vector<TDdoubleColl>(2)};
-    std::mt19937 random(11);
-    for (std::size_t i = 0; i < count; ++i) {
-        data.Columns[0].Add(double(i) * 0.01);
-        data.Columns[1].Add(value(i, random));
-    }
-    return data;
-}
-
-TData Dense() {
-    return Generated("dense", 100000, [](std::size_t i, std::mt19937& r) {
-        return std::sin(double(i) * 2e-4) + std::uniform_real_distribution<>(-0.3, 0.3)(r);
-    });
-}
-
-// Rows into `table`, made as a MergeTree ordered by time, or into an existing one.
-void Fill(TClickHouseServer& server, const std::string& table, const TData& data,
-          bool create = true, std::size_t first = 0, std::size_t step = 1) {
-    std::string columns;
-    for (const std::string& name : data.Names) {
-        columns += (columns.empty() ? "" : ", ") + QuoteIdentifier(name) + " Float64";
-    }
-    if (create) {
-        server.Run("CREATE TABLE " + table + " (" + columns + ") ENGINE = MergeTree ORDER BY " +
-                   QuoteIdentifier(data.Names[0]));
-    }
-    std::vector<std::vector<double>> values(data.Columns.size());
-    for (std::size_t c = 0; c < data.Columns.size(); ++c) {
-        for (std::size_t i = first; i < data.Columns[c].GetItemsInContainer(); i += step) {
-            values[c].push_back(data.Columns[c][i]);
-        }
-    }
-    server.Run("INSERT INTO " + table + " FORMAT RowBinary", Float64Rows(values));
-}
-
-TTableAddress AddressOf(const TClickHouseServer& server, std::string database, std::string table) {
-    TTableAddress address;
-    address.Server = server.Address();
-    address.Database = std::move(database);
-    address.Table = std::move(table);
-    return address;
-}
 
 TTableDescription Described(TClickHouseTable& table) {
     return Await<TTableDescription>([&](auto done) { table.Describe(done); });
@@ -160,6 +103,77 @@ TEST(Table, ADistributedTableOverTwoShardsDrawsAsOneServer) {
     EXPECT_EQ(a.Extent.Time, b.Extent.Time);
     EXPECT_EQ(a.Extent.Columns[0].Values, b.Extent.Columns[0].Values);
     ExpectPicturesOfEveryRow(spread, dense);
+}
+
+// The statistics of a range of time, over the rows with a value, against those worked out here
+// from the same rows: the extremes tie many times, and the first of each is the one whose time
+// is told, whichever shard or thread meets it first.
+TEST(Table, StatisticsOfARangeAreThoseOfItsRows) {
+    TClickHouseServer server;
+    ASSERT_TRUE(server.Started());
+    server.Run(
+        "CREATE TABLE default.stats (t Float64, v Nullable(Float64)) ENGINE = MergeTree "
+        "ORDER BY t SETTINGS index_granularity = 64");
+    // 2,000,000 rows of a square wave: -1 and 3 at every other step of 1,000 rows; a value missing
+    // every 7th row. Four parts written last first, so that no order of reading is the rows'.
+    for (int part = 3; part >= 0; --part) {
+        server.Run(
+            "INSERT INTO default.stats SELECT number * 0.5, if(number % 7 = 0, NULL, "
+            "if(intDiv(number, 1000) % 2 = 0, -1, 3)) FROM numbers(2000000) WHERE "
+            "intDiv(number, 500000) = " +
+            std::to_string(part));
+    }
+    TClickHouseTable table(AddressOf(server, "default", "stats"), {});
+    ASSERT_EQ(Described(table).Error, QString());
+    const struct {
+        double Low, High;
+    } ranges[] = {{0, 999999.5}, {700, 1500}, {1234.5, 1234.5}, {-10, -1}, {400.25, 480.75}};
+    for (const auto& range : ranges) {
+        SCOPED_TRACE(std::to_string(range.Low) + " to " + std::to_string(range.High));
+        std::uint64_t count = 0, missing = 0;
+        double min = 0, max = 0, minAt = 0, maxAt = 0;
+        long double sum = 0, squares = 0;
+        for (int i = 0; i < 2000000; ++i) {
+            const double t = i * 0.5;
+            if (t < range.Low || t > range.High) {
+                continue;
+            }
+            if (i % 7 == 0) {
+                ++missing;
+                continue;
+            }
+            const double v = (i / 1000) % 2 == 0 ? -1 : 3;
+            if (count == 0 || v < min) {
+                min = v;
+                minAt = t;
+            }
+            if (count == 0 || v > max) {
+                max = v;
+                maxAt = t;
+            }
+            ++count;
+            sum += v;
+            squares += static_cast<long double>(v) * v;
+        }
+        const TStatisticsAnswer answer = Await<TStatisticsAnswer>(
+            [&](auto done) { table.Statistics(1, 0, range.Low, range.High, std::move(done)); });
+        ASSERT_EQ(answer.Error, QString());
+        const TColumnStatistics& s = answer.Statistics;
+        EXPECT_EQ(s.Count, count);
+        EXPECT_EQ(s.Missing, missing);
+        if (count == 0) {
+            continue;
+        }
+        const double mean = static_cast<double>(sum / count);
+        const double rms = std::sqrt(static_cast<double>(squares / count));
+        EXPECT_EQ(s.Min, min);
+        EXPECT_EQ(s.Max, max);
+        EXPECT_EQ(s.TimeOfMin, minAt);
+        EXPECT_EQ(s.TimeOfMax, maxAt);
+        EXPECT_NEAR(s.Mean, mean, 1e-12);
+        EXPECT_NEAR(s.Rms, rms, 1e-12);
+        EXPECT_NEAR(s.StandardDeviation, std::sqrt(std::max(0.0, rms * rms - mean * mean)), 1e-9);
+    }
 }
 
 TEST(Table, NamesOfAnyBytesReachTheServerAsIdentifiers) {
@@ -299,16 +313,6 @@ TEST(Table, AServerGoneOrChangedMidSessionIsSaidAndNothingBreaks) {
                          QStringLiteral(" ne répond pas (connexion refusée)");
     EXPECT_EQ(Viewed(table, 0, view).Error, down);
     EXPECT_EQ(Described(table).Error, down);
-}
-
-// The ids of the queries running on `server` that read `table`.
-QList<QByteArray> QueriesOn(TClickHouseServer& server, const std::string& table) {
-    const QByteArray ids =
-        server.Run("SELECT query_id FROM system.processes WHERE query LIKE '%" + table +
-                   "%' AND query NOT LIKE '%system.processes%' FORMAT TSV");
-    QList<QByteArray> list = ids.split('\n');
-    list.removeAll(QByteArray());
-    return list;
 }
 
 // A table whose views never end: described while it held rows, then made a view of endless

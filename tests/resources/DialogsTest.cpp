@@ -43,6 +43,7 @@ TEST(resources, DialogHeaders) {
         {"DIALOG_MULTI", "Nouveau Multi Graphes ( en fonction du temps )", 85, 72, 243, 145, 8},
         {"DIALOG_MULTIPHASE", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 167, 16},
         {"DIALOG_PROPRIETES", "Options Traits", 81, 83, 244, 113, 7},
+        {"DIALOG_CLICKHOUSE", "Ouvrir une table ClickHouse", 60, 50, 262, 214, 19},
         {"DIALOG_MULTIFICHIERS", "Nouveau Multi Graphes ( en fonction du temps )", 85, 72, 243, 165,
          12},
         {"DIALOG_MULTIPHASEFICHIERS", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 185,

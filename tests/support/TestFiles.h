@@ -11,11 +11,13 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "data/ColumnStore.h"
 #include "data/DataFile.h"
+#include "data/Loader.h"
 
 inline TDdoubleColl Column(std::initializer_list<double> values) {
     TDdoubleColl c;
@@ -36,6 +38,15 @@ inline std::shared_ptr<const TDataFile> DataFileOf(std::vector<std::string> name
                                                    std::vector<TDdoubleColl> columns) {
     return std::make_shared<const TDataFile>("test.txt",
                                              TColumnStore{std::move(names), std::move(columns)});
+}
+
+// The file that `text` is, read as the program reads one (as a table when the original format
+// refuses it), how it was read included.
+inline std::shared_ptr<const TDataFile> DataFileOfText(std::string_view text) {
+    TLoadResult read = ReadDataText(text);
+    EXPECT_EQ(read.Status, TLoadStatus::Ok) << read.Detail;
+    return std::make_shared<const TDataFile>("test.csv", std::move(read.Store),
+                                             std::move(read.Reading));
 }
 
 // A fresh temporary directory as the current directory, for as long as the object lives.

@@ -30,6 +30,9 @@ inline constexpr unsigned int CM_GRID = 134;
 // and reading it again with other options.
 inline constexpr unsigned int CM_FILEINFO = 11841;
 
+// "Ouvrir une &table ClickHouse..." in "&Fichier": a table on a ClickHouse server opened as a
+// file is, one graph per column against its time column.
+inline constexpr unsigned int CM_FILEOPENTABLE = 161;
 // "&Suivre la fin" in "&Options": the check item of a graph window against time whose view
 // slides to the newest samples as its file grows.
 inline constexpr unsigned int CM_FOLLOWEND = 135;
