@@ -1,6 +1,7 @@
 // Following a growing file: one step, parsing 1,000 appended rows and applying them to the
 // columns, on a store of 1,000 rows and on one of 20,000,000: the step costs the rows it adds,
-// whatever the store holds. The apply alone is what the interface thread waits for.
+// whatever the store holds. The apply alone is what the interface thread waits for. The same
+// step on a comma-separated file, beside the original format's.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -16,13 +17,13 @@
 
 namespace {
 
-// Rows of a time and a measure, as a logger writes them.
-std::string Rows(std::size_t first, std::size_t count) {
+// Rows of a time and a measure, as a logger writes them, separated by `separator`.
+std::string Rows(std::size_t first, std::size_t count, char separator = ' ') {
     std::string text;
     char number[32];
     for (std::size_t i = first; i < first + count; ++i) {
         text.append(number, std::to_chars(number, number + sizeof number, 0.001 * i).ptr);
-        text += ' ';
+        text += separator;
         text.append(number,
                     std::to_chars(number, number + sizeof number, (i * 7919 % 10007) * 0.25).ptr);
         text += '\n';
@@ -30,27 +31,33 @@ std::string Rows(std::size_t first, std::size_t count) {
     return text;
 }
 
+// A store of 1,000 rows and one of 20,000,000.
+void StoreSizes(benchmark::internal::Benchmark* registered) {
+    registered->ArgName("rows")->Arg(1000)->Arg(20'000'000)->Unit(benchmark::kMicrosecond);
+}
+
 struct TFollowed {
     TColumnStore Store;
     TFollowState State;
 };
 
-TFollowed& Followed(std::size_t rows) {
-    static std::map<std::size_t, TFollowed> followed;
-    auto [at, made] = followed.try_emplace(rows);
+TFollowed& Followed(std::size_t rows, char separator = ' ') {
+    static std::map<std::pair<std::size_t, char>, TFollowed> followed;
+    auto [at, made] = followed.try_emplace({rows, separator});
     if (made) {
-        const std::string file = "t mesure\n" + Rows(0, rows);
-        TLoadResult load = ParseColumnText(file, {4, {}});
+        const std::string file =
+            std::string("t") + separator + "mesure\n" + Rows(0, rows, separator);
+        TLoadResult load = ReadDataText(file, {4, {}});
         at->second.State = StartFollowing(TMemorySource(file), load).State;
         at->second.Store = std::move(load.Store);
     }
     return at->second;
 }
 
-void BM_FollowAppend(benchmark::State& state) {
+void FollowAppend(benchmark::State& state, char separator) {
     constexpr std::size_t kAppended = 1000;
-    TFollowed& followed = Followed(static_cast<std::size_t>(state.range(0)));
-    const std::string rows = Rows(static_cast<std::size_t>(state.range(0)), kAppended);
+    TFollowed& followed = Followed(static_cast<std::size_t>(state.range(0)), separator);
+    const std::string rows = Rows(static_cast<std::size_t>(state.range(0)), kAppended, separator);
     for (auto _ : state) {
         // As read from the file: the tail kept, then the new rows.
         TAppendedBytes appended;
@@ -70,11 +77,16 @@ void BM_FollowAppend(benchmark::State& state) {
     state.counters["store_rows"] =
         static_cast<double>(followed.Store.Columns[0].GetItemsInContainer());
 }
-BENCHMARK(BM_FollowAppend)
-    ->ArgName("rows")
-    ->Arg(1000)
-    ->Arg(20'000'000)
-    ->Unit(benchmark::kMicrosecond);
+
+void BM_FollowAppend(benchmark::State& state) {
+    FollowAppend(state, ' ');
+}
+BENCHMARK(BM_FollowAppend)->Apply(StoreSizes);
+
+void BM_FollowAppendDelimited(benchmark::State& state) {
+    FollowAppend(state, ',');
+}
+BENCHMARK(BM_FollowAppendDelimited)->Apply(StoreSizes);
 
 // The interface thread's part alone: one parsed chunk of 1,000 rows applied again and again.
 void BM_FollowApply(benchmark::State& state) {
@@ -90,11 +102,7 @@ void BM_FollowApply(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kAppended));
 }
-BENCHMARK(BM_FollowApply)
-    ->ArgName("rows")
-    ->Arg(1000)
-    ->Arg(20'000'000)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FollowApply)->Apply(StoreSizes);
 
 }  // namespace
 

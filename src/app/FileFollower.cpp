@@ -1,6 +1,7 @@
 #include "app/FileFollower.h"
 
 #include <QFile>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -30,15 +31,13 @@ TSeen Look(const std::string& path) {
 }
 
 bool Empty(const TFollowChunk& chunk) {
-    if (chunk.ReplacesLast || !chunk.Names.empty()) {
+    if (chunk.ReplacesLast || chunk.Rows.ReplacesLastRow || !chunk.Names.empty()) {
         return false;
     }
-    for (const std::vector<double>& values : chunk.Values) {
-        if (!values.empty()) {
-            return false;
-        }
-    }
-    return true;
+    const auto none = [](const std::vector<std::vector<double>>& columns) {
+        return std::ranges::all_of(columns, [](const auto& values) { return values.empty(); });
+    };
+    return none(chunk.Values) && none(chunk.Rows.Values);
 }
 
 // Why a load of the file `seen` found no columns, as a follower tells it.

@@ -55,6 +55,7 @@ TMDIGraphWindow::~TMDIGraphWindow() {
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
     static const TResponseTable table{
         EvCommand(CM_FILEOPEN, &TMDIGraphWindow::CmFileOpen),
+        EvCommand(CM_FILEINFO, &TMDIGraphWindow::CmFileInfo),
         EvCommand(CM_FILEOPENTABLE, &TMDIGraphWindow::CmFileOpenTable),
         EvCommand(CM_HELPINDEX, &TMDIGraphWindow::CmHelpIndex),
         EvCommand(CM_HELPKEYBOARD, &TMDIGraphWindow::CmHelpKeyboard),
@@ -72,6 +73,10 @@ const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
         EvCommand(CM_LINKTIMEAXES, &TMDIGraphWindow::CmLinkTimeAxes),
         EvCommandEnable(CM_LINKTIMEAXES, &TMDIGraphWindow::CeLinkTimeAxes),
     };
+    // The file information is of the active graph window's file: without one, nobody handles it.
+    if (key.Kind == TEventKey::TKind::Command && key.Id == CM_FILEINFO && !FileGraphActive()) {
+        return TMDIClient::Find(key);
+    }
     if (const TResponseEntry* e = table.Find(key)) {
         return e;
     }

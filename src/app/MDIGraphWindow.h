@@ -68,6 +68,9 @@ class TMDIGraphWindow : public TMDIClient {
 
     // Commands.
     void CmFileOpen();
+    // How the active graph window's file was read, in a dialog that may read it again with other
+    // options: handled only while a graph window of a file is active.
+    void CmFileInfo();
     void CmFileOpenTable();
     void CmTimeGraph();
     void CmTimeGraphScroll();
@@ -113,6 +116,8 @@ class TMDIGraphWindow : public TMDIClient {
     // "Lier les axes du temps", over this client's windows.
     TTimeAxisLink TimeAxes{*this};
 
+    // A graph window of a file, not of a table, is active.
+    bool FileGraphActive() const;
     void OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     void OnOpened(const TOpenFiles::TOpened& opened, const std::string& path);
     // Says why `path` could not be opened; nothing when the user stopped the load.

@@ -18,6 +18,11 @@ void TOpenFiles::Open(std::string path, TOnOpened onOpened, TDialectChoice diale
     StartNextOpen();
 }
 
+void TOpenFiles::ReadAgain(std::string path, TDialectChoice dialect, TOnOpened onOpened) {
+    Requests.push_back({std::move(path), std::move(onOpened), std::move(dialect), true});
+    StartNextOpen();
+}
+
 void TOpenFiles::StopOpening() {
     OpenTables.StopOpening();
     Requests.clear();
@@ -31,7 +36,7 @@ void TOpenFiles::StartNextOpen() {
         Requests.pop_front();
         // Asked for once those before it are open, so that a file asked for twice in a row is
         // loaded once.
-        if (const std::shared_ptr<TDataFile> open = OpenAt(request.Path)) {
+        if (const std::shared_ptr<TDataFile> open = OpenAt(request.Path); open && !request.Again) {
             NewestFile = open;
             TOpened opened;
             opened.File = open;
@@ -47,15 +52,20 @@ void TOpenFiles::StartNextOpen() {
     }
 }
 
-std::shared_ptr<TDataFile> TOpenFiles::OpenAt(const std::string& path) const {
+TOpenFiles::TEntry* TOpenFiles::EntryAt(const std::string& path) const {
     for (const std::unique_ptr<TEntry>& entry : Entries) {
         std::error_code error;
-        if (std::shared_ptr<TDataFile> file = entry->File.lock();
-            file && std::filesystem::equivalent(entry->Path, path, error) && !error) {
-            return file;
+        if (!entry->File.expired() && std::filesystem::equivalent(entry->Path, path, error) &&
+            !error) {
+            return entry.get();
         }
     }
     return nullptr;
+}
+
+std::shared_ptr<TDataFile> TOpenFiles::OpenAt(const std::string& path) const {
+    const TEntry* entry = EntryAt(path);
+    return entry ? entry->File.lock() : nullptr;
 }
 
 std::vector<std::shared_ptr<const TDataFile>> TOpenFiles::Files() const {
@@ -90,8 +100,10 @@ void TOpenFiles::OnLoaded(TLoadReport& report) {
     opened.Detail = std::move(report.Result.Detail);
     opened.Refused = std::move(report.Result.Refused);
     if (opened.Status == TLoadStatus::Ok) {
-        opened.File = Install(request.Path, std::move(report.Result.Store), std::move(report.State),
-                              std::move(report.Result.Reading));
+        TEntry* again = request.Again ? EntryAt(request.Path) : nullptr;
+        opened.File = again ? Replace(*again, report)
+                            : Install(request.Path, std::move(report.Result.Store),
+                                      std::move(report.State), std::move(report.Result.Reading));
     }
     request.OnOpened(opened);
     StartNextOpen();
@@ -153,6 +165,17 @@ void TOpenFiles::Reloaded(TEntry& entry, TLoadReport& report) {
         entry.ColumnsLost = false;
         ShowStatus(QString());
     }
+}
+
+std::shared_ptr<const TDataFile> TOpenFiles::Replace(TEntry& entry, TLoadReport& report) {
+    const TDialectChoice dialect = report.Result.Reading.Forced;
+    TFollowState state = std::move(report.State);
+    Reloaded(entry, report);
+    // Followed from the new reading on, in its dialect: the old follower's steps are of the
+    // file as it was read before.
+    entry.Follower =
+        std::make_unique<TFileFollower>(entry.Path, std::move(state), ListenerOf(entry), dialect);
+    return entry.File.lock();
 }
 
 void TOpenFiles::Unreadable(TEntry& entry, TFileTrouble reason) {

@@ -55,6 +55,12 @@ class TOpenFiles {
     // `onOpened` is told why. A file open already (the same file, by whatever name) is not
     // loaded again: it becomes the newest, and `onOpened` is told so.
     void Open(std::string path, TOnOpened onOpened, TDialectChoice dialect = {});
+    // Loads the open file at `path` again, read as `dialect` forces, once the files asked for
+    // before it are open. Read, it takes the place of the file as a reload does, the windows
+    // that show it finding their columns by name, and it is followed in `dialect` from then on;
+    // `onOpened` is told as for Open, File being the file read. Refused, nothing changes and
+    // `onOpened` is told why. A file no longer open is opened anew.
+    void ReadAgain(std::string path, TDialectChoice dialect, TOnOpened onOpened);
     // Whether a file asked for is still loading or waiting to.
     bool Opening() const { return Loading || !Requests.empty(); }
     // Drops the files and tables asked for and stops the load under way: nothing more is told
@@ -103,11 +109,15 @@ class TOpenFiles {
         std::string Path;
         TOnOpened OnOpened;
         TDialectChoice Dialect;
+        bool Again = false;  // the file is read again in place of the one open
     };
 
     void StartNextOpen();
-    // The open file that `path` names, if any.
+    // The entry of the open file that `path` names, and that file, if any.
+    TEntry* EntryAt(const std::string& path) const;
     std::shared_ptr<TDataFile> OpenAt(const std::string& path) const;
+    // Gives the file read again in `report` the place of the entry's, and follows it so.
+    std::shared_ptr<const TDataFile> Replace(TEntry& entry, TLoadReport& report);
     void OnLoaded(TLoadReport& report);
     TFileFollower::TListener ListenerOf(TEntry& entry);
     void Grew(TEntry& entry, const TFollowChunk& chunk);

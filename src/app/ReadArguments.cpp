@@ -1,10 +1,9 @@
 #include "app/ReadArguments.h"
 
-#include <charconv>
-#include <cstdint>
 #include <optional>
 #include <string_view>
-#include <system_error>
+
+#include "resources/ReadOptionTexts.h"
 
 namespace {
 
@@ -19,16 +18,6 @@ std::optional<char> SeparatorOf(std::string_view text) {
         return ' ';
     }
     return std::nullopt;
-}
-
-std::optional<std::uint64_t> LineOf(std::string_view text) {
-    std::uint64_t line = 0;
-    const char* const end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, line);
-    if (text.empty() || text[0] < '0' || text[0] > '9' || failure != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return line;
 }
 
 }  // namespace
@@ -81,16 +70,15 @@ bool TakeReadOptions(std::vector<std::string>& commandLine, TDialectChoice& choi
             }
             choice.Decimal = value[0];
         } else {
-            choice.HeaderLine = LineOf(value);
+            choice.HeaderLine = HeaderLineOf(value);
             if (!choice.HeaderLine) {
-                error = "Ligne d'en-tête incorrecte : " + value +
-                        " (un numéro de ligne, 0 pour aucune)";
+                error = BadHeaderLineText(value);
                 return false;
             }
         }
     }
     if (choice.Separator && choice.Decimal && *choice.Separator == *choice.Decimal) {
-        error = "Le séparateur et la décimale ne peuvent être le même caractère";
+        error = SameSeparatorAndDecimalText();
         return false;
     }
     commandLine = std::move(rest);

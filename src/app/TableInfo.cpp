@@ -4,7 +4,7 @@
 #include <QEventLoop>
 #include <optional>
 
-#include "app/InfoRun.h"
+#include "app/FileFacts.h"
 #include "app/LoadMessages.h"
 #include "data/DateTime.h"
 #include "graph/NumberText.h"

@@ -37,8 +37,14 @@ class TDataFile {
         return StoredColumnReading(FileReading, i);
     }
 
-    // Adds the values a follow step read from the end of the file, in time proportional to them.
-    void Append(const TFollowChunk& chunk) { ApplyChunk(Store, chunk); }
+    // Adds the values a follow step read from the end of the file, in time proportional to them,
+    // and what they show of the columns to the reading.
+    void Append(const TFollowChunk& chunk) {
+        ApplyChunk(Store, chunk);
+        if (FileReading.Delimited) {
+            GrowReading(FileReading, chunk.Rows);
+        }
+    }
 
   private:
     std::string FileNameGiven;

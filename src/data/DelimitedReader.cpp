@@ -426,8 +426,10 @@ TRecordStatus ReadRecords(const TDelimitedLayout& layout, TRecordCursor& cursor,
             cursor.LastRecordLine = cursor.Line;
             TRefusedField why;
             const std::string_view record = bytes.substr(line.Begin, line.End - line.Begin);
-            cursor.LastRecordRefused =
-                !converter.Convert(record, cursor.Line, row.data(), tallies, why);
+            // An open record's tallies are kept apart, to be taken back when it is read again.
+            std::vector<TColumnTally> openTallies(open ? tallies.size() : 0);
+            cursor.LastRecordRefused = !converter.Convert(record, cursor.Line, row.data(),
+                                                          open ? openTallies : tallies, why);
             if (cursor.LastRecordRefused) {
                 if (!converter.FooterLike(record)) {
                     refused = std::move(why);
@@ -448,6 +450,12 @@ TRecordStatus ReadRecords(const TDelimitedLayout& layout, TRecordCursor& cursor,
                 sink.Row(row.data());
             }
             cursor.ProvisionalRow = open && !cursor.LastRecordRefused;
+            if (cursor.ProvisionalRow) {
+                for (std::size_t i = 0; i < tallies.size(); ++i) {
+                    tallies[i].Merge(openTallies[i]);
+                }
+            }
+            cursor.OpenTallies = std::move(openTallies);
         }
         if (open) {
             // The line may grow: it is read again, from its start, with the bytes to come.
@@ -502,6 +510,7 @@ TSniffResult SniffSource(const TByteSource& source, const TDialectChoice& forced
         const bool more = !whole && want < kMaxSniffBytes;
         TSniffResult result = SniffLayout(sample, whole, forced, more);
         if (result.Status != TSniffStatus::NeedMore) {
+            result.Whole = whole;
             return result;
         }
     }
@@ -579,6 +588,54 @@ void ApplyDelimitedChunk(TColumnStore& store, const TDelimitedChunk& chunk) {
     }
 }
 
+void GrowReading(TFileReading& reading, const TDelimitedChunk& chunk) {
+    if (chunk.Tallies.size() != reading.Columns.size()) {
+        return;  // a chunk of a step that failed
+    }
+    const std::uint64_t added = chunk.Values.empty() ? 0 : chunk.Values[0].size();
+    for (std::size_t i = 0; i < reading.Columns.size(); ++i) {
+        TColumnReading& column = reading.Columns[i];
+        const std::uint64_t rows = column.Values + column.Missing + added;
+        if (i < chunk.TakenBack.size()) {
+            column.Missing -= chunk.TakenBack[i].Missing;
+        }
+        column.Missing += chunk.Tallies[i].Missing;
+        column.Values = rows - column.Missing;
+        if (column.Kind == TColumnKind::Date) {
+            column.FractionDigits =
+                std::max(column.FractionDigits, chunk.Tallies[i].FractionDigits);
+            if (!column.DisplayOffset) {
+                column.DisplayOffset = chunk.Tallies[i].FirstOffset;
+            }
+        }
+    }
+    reading.FooterLine = chunk.FooterLine;
+}
+
+namespace {
+
+// Bytes [from, source's end) of the source.
+bool ReadToEnd(const TByteSource& source, std::uint64_t from, std::string& text) {
+    text.resize(static_cast<std::size_t>(source.Size() - std::min(from, source.Size())));
+    std::string_view bytes;
+    if (!source.Read(from, text, bytes)) {
+        return false;
+    }
+    if (bytes.data() != text.data()) {
+        std::memmove(text.data(), bytes.data(), bytes.size());
+    }
+    text.resize(bytes.size());
+    return true;
+}
+
+class TNoRows final : public TRowSink {
+  public:
+    void Row(const double*) override {}
+    void ReplaceLastRow(const double*) override {}
+};
+
+}  // namespace
+
 std::optional<TDelimitedFollowState> StartDelimitedFollowing(const TByteSource& source,
                                                              const TLoadResult& load) {
     TSniffResult sniff = SniffSource(source, load.Reading.Forced);
@@ -599,22 +656,93 @@ std::optional<TDelimitedFollowState> StartDelimitedFollowing(const TByteSource& 
     const bool rows =
         !load.Store.Columns.empty() && load.Store.Columns[0].GetItemsInContainer() > 0;
     cursor.ProvisionalRow = rows && !footer;
+    cursor.LastRecordRefused = footer;
+    if (cursor.ProvisionalRow) {
+        // What the last record added to the load's tallies, to take back when it is read again.
+        std::string last;
+        if (!ReadToEnd(source, cursor.Offset, last)) {
+            return std::nullopt;
+        }
+        TRecordCursor alone = cursor;
+        alone.ProvisionalRow = false;
+        TNoRows sink;
+        std::vector<TColumnTally> tallies(state.Layout->Reading.Columns.size());
+        TRefusedField refused;
+        if (ReadRecords(*state.Layout, alone, last, true, sink, tallies, refused) !=
+            TRecordStatus::Ok) {
+            return std::nullopt;
+        }
+        cursor.OpenTallies = std::move(tallies);
+    }
+    state.SniffedWhole = sniff.Whole;
+    if (state.SniffedWhole && !ReadToEnd(source, 0, state.Sample)) {
+        return std::nullopt;
+    }
     return state;
 }
+
+namespace {
+
+// Whether the layout of a file first found from all its bytes still holds for them now that it
+// grew by `bytes`, read from state.Cursor.Offset to the file's end; `state` is the one to go on
+// from, its sample updated.
+bool SameLayoutGrown(TDelimitedFollowState& state, std::string_view bytes) {
+    const std::uint64_t known = state.Sample.size();
+    if (known < state.Cursor.Offset || known - state.Cursor.Offset > bytes.size()) {
+        return false;
+    }
+    state.Sample += bytes.substr(static_cast<std::size_t>(known - state.Cursor.Offset));
+    const TSniffResult sniff =
+        SniffSource(TMemorySource(state.Sample), state.Layout->Reading.Forced);
+    if (sniff.Status != TSniffStatus::Found || !(sniff.Layout == *state.Layout)) {
+        return false;
+    }
+    state.SniffedWhole = sniff.Whole;
+    if (!state.SniffedWhole) {
+        state.Sample = std::string();
+    }
+    return true;
+}
+
+}  // namespace
 
 TDelimitedStep ParseDelimitedAppended(const TDelimitedFollowState& state, std::string_view bytes,
                                       bool atEnd) {
     TDelimitedStep step;
     step.State = state;
+    // Bytes of a file whose layout may change with them are read only once they reach its end.
+    if (state.SniffedWhole && (!atEnd || !SameLayoutGrown(step.State, bytes))) {
+        step.State = state;
+        step.Status = TRecordStatus::Retracted;
+        return step;
+    }
+    if (!state.Cursor.Ended) {
+        const std::string_view text = bytes.substr(0, TextEnd(bytes));
+        if (const void* nul = std::memchr(text.data(), '\0', text.size())) {
+            const auto before =
+                static_cast<std::size_t>(static_cast<const char*>(nul) - text.data());
+            step.Status = TRecordStatus::Refused;
+            step.Detail = NulDetail(state.Cursor.Line + CountLineFeeds(text.substr(0, before)));
+            return step;
+        }
+    }
     TChunkSink sink(step.Chunk, state.Layout->Names.size());
-    std::vector<TColumnTally> tallies(state.Layout->Reading.Columns.size());
+    std::vector<TColumnTally>& tallies = step.Chunk.Tallies;
+    tallies.resize(state.Layout->Reading.Columns.size());
     TRefusedField refused;
     step.Status =
         ReadRecords(*state.Layout, step.State.Cursor, bytes, atEnd, sink, tallies, refused);
-    if (step.Status != TRecordStatus::Ok) {
+    if (step.Status == TRecordStatus::Ok) {
+        if (step.Chunk.ReplacesLastRow) {
+            step.Chunk.TakenBack = state.Cursor.OpenTallies;
+        }
+        const TRecordCursor& cursor = step.State.Cursor;
+        step.Chunk.FooterLine = cursor.LastRecordRefused ? cursor.LastRecordLine : 0;
+    } else {
         step.State = state;
         step.Chunk = {};
         if (step.Status == TRecordStatus::Refused) {
+            step.Detail = RefusalDetail(refused);
             step.Refused = std::move(refused);
         }
     }

@@ -31,6 +31,7 @@ struct TColumnTally {
 
     // Adds what a later part of the file showed.
     void Merge(const TColumnTally& later);
+    friend bool operator==(const TColumnTally&, const TColumnTally&) = default;
 };
 
 // Reads one record into a row of the kept columns.
@@ -93,6 +94,9 @@ struct TRecordCursor {
     std::uint64_t LastRecord = 0;
     std::uint64_t LastRecordLine = 0;
     bool LastRecordRefused = false;
+    // What the provisional row's record added to the tallies, by column of the reading: taken
+    // back when the record is read again.
+    std::vector<TColumnTally> OpenTallies;
     friend bool operator==(const TRecordCursor&, const TRecordCursor&) = default;
 };
 
@@ -114,7 +118,8 @@ enum class TRecordStatus {
 
 // Reads the records of `bytes`, the file's bytes from cursor.Offset on, moving the cursor past
 // those read; `atEnd`: the bytes reach the file's end, where a last record without an LF reads
-// as a record (provisionally: see ProvisionalRow). A row's values go to the sink.
+// as a record (provisionally: see ProvisionalRow). A row's values go to the sink, what the
+// records showed to the tallies, the provisional row's also to cursor.OpenTallies.
 TRecordStatus ReadRecords(const TDelimitedLayout& layout, TRecordCursor& cursor,
                           std::string_view bytes, bool atEnd, TRowSink& sink,
                           std::vector<TColumnTally>& tallies, TRefusedField& refused);
@@ -145,21 +150,34 @@ TLoadResult ReadDelimitedSequential(std::string_view bytes, const TDialectChoice
 struct TDelimitedFollowState {
     std::shared_ptr<const TDelimitedLayout> Layout;
     TRecordCursor Cursor;
+    // The layout was found from all the file's bytes, which Sample then holds: a longer file may
+    // show another, so it is found again as the file grows, until the file's first bytes alone
+    // tell it.
+    bool SniffedWhole = false;
+    std::string Sample;
 };
 
 // The rows one step adds: when ReplacesLastRow, the last row becomes LastRow first; then
-// Values[j] are appended to column j, a run at a time.
+// Values[j] are appended to column j, a run at a time. What the reading of the file says of its
+// columns changes likewise: the tallies TakenBack (the last row's, when it is replaced) go, those
+// of Tallies come, and FooterLine is the footer's line now (0: none).
 struct TDelimitedChunk {
     bool ReplacesLastRow = false;
     std::vector<double> LastRow;
     std::vector<std::vector<double>> Values;
+    std::vector<TColumnTally> TakenBack;
+    std::vector<TColumnTally> Tallies;
+    std::uint64_t FooterLine = 0;
 };
 
 struct TDelimitedStep {
     TRecordStatus Status = TRecordStatus::Ok;
     TDelimitedFollowState State;
     TDelimitedChunk Chunk;
+    // Refused: the field that refused the file, when one did (not for a NUL), and why, in
+    // English, as a load says it.
     std::optional<TRefusedField> Refused;
+    std::string Detail;
 };
 
 // The state after a load of `source` that gave `load` (Ok, delimited); nothing when the source
@@ -167,9 +185,12 @@ struct TDelimitedStep {
 std::optional<TDelimitedFollowState> StartDelimitedFollowing(const TByteSource& source,
                                                              const TLoadResult& load);
 // Reads `bytes`, the file's bytes from state.Cursor.Offset on; `atEnd`: they reach its end.
-// Pure: safe on any thread. On Refused the previous state stays the one to follow from.
+// Pure: safe on any thread. On Refused the previous state stays the one to follow from. The
+// file now reading under another layout is Retracted too.
 TDelimitedStep ParseDelimitedAppended(const TDelimitedFollowState& state, std::string_view bytes,
                                       bool atEnd);
 // Hands the chunk's rows to the store's columns, a run of values per column: how the rows read
 // one by one reach them (the parallel reader fills its columns in place).
 void ApplyDelimitedChunk(TColumnStore& store, const TDelimitedChunk& chunk);
+// Brings the reading of a followed file up to date with a chunk applied to its columns.
+void GrowReading(TFileReading& reading, const TDelimitedChunk& chunk);

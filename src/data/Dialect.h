@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/DateTime.h"
@@ -66,6 +67,9 @@ struct TFileReading {
     TDialectChoice Forced;
     friend bool operator==(const TFileReading&, const TFileReading&) = default;
 };
+
+// A header line as the user gives it: digits alone, 0 for none; nothing for any other text.
+std::optional<std::uint64_t> HeaderLineOf(std::string_view text);
 
 // The reading of the store's column i (i counts the kept columns only); nothing for the
 // original format.

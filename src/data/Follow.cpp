@@ -247,6 +247,62 @@ class TBodyReader {
     const std::size_t Columns;
 };
 
+// Reads on a delimited file's records: `result` holds the state past the bytes appended, which
+// end the file when atEnd.
+TFollowResult FollowDelimited(TFollowResult result, const TAppendedBytes& appended, bool atEnd) {
+    TFollowState& next = result.State;
+    TDelimitedFollowState& records = *next.Delimited;
+    const std::uint64_t from = records.Cursor.Offset;
+    if (from < appended.Offset || from - appended.Offset > appended.Bytes.size()) {
+        result.Status = TFollowStatus::Rewritten;
+        return result;
+    }
+    const std::string_view bytes = appended.Bytes;
+    TDelimitedStep step =
+        ParseDelimitedAppended(records, bytes.substr(from - appended.Offset), atEnd);
+    switch (step.Status) {
+        case TRecordStatus::Ok:
+            break;
+        case TRecordStatus::Refused:
+            result.Status = TFollowStatus::BadFormat;
+            result.Detail = std::move(step.Detail);
+            return result;
+        case TRecordStatus::Retracted:
+            result.Status = TFollowStatus::Rewritten;
+            return result;
+    }
+    records = std::move(step.State);
+    result.Chunk.Rows = std::move(step.Chunk);
+    // The next read starts at the record the cursor stands at, or the usual tail's start.
+    const std::uint64_t tail = next.Consumed - std::min<std::uint64_t>(next.Consumed, kTailBytes);
+    const std::uint64_t start = std::max(std::min(records.Cursor.Offset, tail), appended.Offset);
+    next.Tail.assign(bytes.substr(static_cast<std::size_t>(start - appended.Offset)));
+    return result;
+}
+
+// The state to follow a loaded delimited file from: its head from the file's start, so that a
+// change to the lines before the body tells a rewrite too.
+TFollowResult StartDelimited(const TByteSource& source, const TLoadResult& load,
+                             TFollowResult result) {
+    TFollowState& state = result.State;
+    const std::uint64_t size = source.Size();
+    state.Delimited = StartDelimitedFollowing(source, load);
+    state.HeaderDone = true;
+    state.HeadOffset = 0;
+    state.Consumed = size;
+    const std::uint64_t tail = state.Delimited
+                                   ? std::min(state.Delimited->Cursor.Offset,
+                                              size - std::min<std::uint64_t>(size, kTailBytes))
+                                   : size;
+    if (!state.Delimited ||
+        !ReadRange(source, 0, std::min(size, load.Text.BodyStart + kHeadBytes), false,
+                   state.Head) ||
+        !ReadRange(source, tail, size, false, state.Tail)) {
+        result.Status = TFollowStatus::Unreadable;
+    }
+    return result;
+}
+
 }  // namespace
 
 TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& appended) {
@@ -268,6 +324,10 @@ TFollowResult ParseAppended(const TFollowState& state, const TAppendedBytes& app
     }
     next.Consumed += fresh.size();
     next.Modified = appended.Modified;
+    if (next.Delimited) {
+        KeepHead(next, state.Consumed, fresh);
+        return FollowDelimited(std::move(result), appended, atEnd);
+    }
     KeepTail(next.Tail, fresh);
     std::string_view body = fresh;
     if (!next.Ended && !next.HeaderDone) {
@@ -297,6 +357,7 @@ void ApplyChunk(TColumnStore& store, const TFollowChunk& chunk) {
     for (std::size_t j = 0; j < chunk.Values.size(); ++j) {
         store.Columns[j].Append(chunk.Values[j]);
     }
+    ApplyDelimitedChunk(store, chunk.Rows);
 }
 
 TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
@@ -306,6 +367,9 @@ TFollowResult StartFollowing(const TByteSource& source, const TLoadResult& load,
     const TColumnStore& store = load.Store;
     state.Names = store.Names;
     state.Modified = modified;
+    if (load.Reading.Delimited) {
+        return StartDelimited(source, load, std::move(result));
+    }
     std::uint64_t values = 0;
     for (const TDdoubleColl& column : store.Columns) {
         values += column.GetItemsInContainer();

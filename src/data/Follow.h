@@ -8,6 +8,7 @@
 
 #include "data/ByteSource.h"
 #include "data/ColumnStore.h"
+#include "data/DelimitedReader.h"
 #include "data/Loader.h"
 
 // Following a data file as it grows: after a load, only the bytes appended since are read and
@@ -48,8 +49,10 @@ struct TFollowState {
     std::uint64_t HeadOffset = 0;
     std::string Head;
     std::string Tail;
-    // Read as delimited text: any change to the file is read by loading it again whole.
-    bool ReadWhole = false;
+    // Read as delimited text: where its records stand. The head then starts at the file's start,
+    // its header lines included, and the tail at the last record read at the latest, which the
+    // next read begins with.
+    std::optional<TDelimitedFollowState> Delimited;
 };
 
 // The bytes of a file from a state's tail on: File, FileSize and Modified as the file stood when
@@ -65,13 +68,14 @@ struct TAppendedBytes {
 
 // The values one step adds. Names: the header's names when this step is the first to know them.
 // When ReplacesLast, the last value of column ReplacedColumn becomes Replacement first; then
-// Values[j] are appended to column j.
+// Values[j] are appended to column j. A delimited file's rows come in Rows instead.
 struct TFollowChunk {
     std::vector<std::string> Names;
     bool ReplacesLast = false;
     std::size_t ReplacedColumn = 0;
     double Replacement = 0.0;
     std::vector<std::vector<double>> Values;
+    TDelimitedChunk Rows;
 };
 
 struct TFollowResult {

@@ -27,9 +27,7 @@ TFollowRead ReadAppended(const std::string& path, const TFollowState& state, std
     appended.File = file.Identity();
     appended.FileSize = file.Size();
     appended.Modified = file.ModifiedTime();
-    if ((state.File && state.File != appended.File) || appended.FileSize < state.Consumed ||
-        (state.ReadWhole &&
-         (appended.FileSize != state.Consumed || appended.Modified != state.Modified))) {
+    if ((state.File && state.File != appended.File) || appended.FileSize < state.Consumed) {
         read.Status = TFollowStatus::Rewritten;
         return read;
     }
@@ -61,20 +59,6 @@ TFollowedLoad LoadFollowedFile(const std::string& path, const TLoadOptions& opti
     TFileSource file(path);
     followed.Load = ReadOpenDataFile(file, options, TLoaderTuning{});
     if (followed.Load.Status != TLoadStatus::Ok) {
-        return followed;
-    }
-    if (followed.Load.Reading.Delimited) {
-        // Nothing appended is read on its own yet: a change loads the file again.
-        TFollowState& state = followed.State;
-        state.ReadWhole = true;
-        state.Consumed = file.Size();
-        state.Modified = file.ModifiedTime();
-        state.Names = followed.Load.Store.Names;
-        state.HeaderDone = true;
-        state.File = file.Identity();
-        if (!file.Unchanged()) {
-            followed.Load = {file.FailureStatus(), {}, file.FailureDetail()};
-        }
         return followed;
     }
     TFollowResult start = StartFollowing(file, followed.Load, file.ModifiedTime());

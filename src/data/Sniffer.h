@@ -25,6 +25,7 @@ struct TFieldPlan {
     std::size_t Column = 0;   // the store's column it fills (not for Text)
     std::size_t Reading = 0;  // its entry in TFileReading::Columns
     TDateForm Form;
+    friend bool operator==(const TFieldPlan&, const TFieldPlan&) = default;
 };
 
 // Everything the readers need, found once from the first lines.
@@ -35,6 +36,7 @@ struct TDelimitedLayout {
     std::vector<TFieldPlan> Fields;  // a row's fields; more that are empty are ignored
     std::vector<std::string> Names;  // the store's columns
     TFileReading Reading;            // the counts left for the readers
+    friend bool operator==(const TDelimitedLayout&, const TDelimitedLayout&) = default;
 };
 
 enum class TSniffStatus {
@@ -47,6 +49,8 @@ struct TSniffResult {
     TSniffStatus Status = TSniffStatus::None;
     TDelimitedLayout Layout;
     std::string Reason;  // in English, for None
+    // The sample was the whole file: a longer file may read otherwise.
+    bool Whole = false;
 };
 
 // About this much of a file's start tells its dialect.

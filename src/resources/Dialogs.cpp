@@ -149,6 +149,26 @@ constexpr TControlTemplate ProprietesControls[] = {
     {101, ComboBox, "", 168, 16, 67, 85, DropDownCombo},
 };
 
+// How the active graph's file was read: the format line, the table of its columns (made by the
+// dialog between them) and the buttons.
+constexpr TControlTemplate InformationsControls[] = {
+    {101, Static, "", 7, 7, 316, 20, Label},
+    {102, PushButton, "&Relire...", 201, 162, 60, 18, Button},
+    {1, PushButton, "OK", 267, 162, 56, 18, DefaultButton},
+};
+
+constexpr TControlTemplate RelireControls[] = {
+    {NoControlId, Static, "&Séparateur :", 7, 10, 58, 8, Label},
+    {101, ComboBox, "", 70, 8, 90, 70, DropDownCombo},
+    {NoControlId, Static, "&Décimale :", 7, 28, 58, 8, Label},
+    {102, ComboBox, "", 70, 26, 90, 40, DropDownCombo},
+    {NoControlId, Static, "&Ligne d'en-tête :", 7, 46, 58, 8, Label},
+    {103, Edit, "", 70, 44, 30, 12, NumberEdit},
+    {NoControlId, Static, "(0 : aucune)", 104, 46, 56, 8, Label},
+    {1, PushButton, "Relire avec ces options", 7, 66, 96, 18, DefaultButton},
+    {2, PushButton, "Annuler", 110, 66, 50, 18, Button},
+};
+
 constexpr uint32_t TextEdit = CS_Border | CS_TabStop;
 constexpr uint32_t ColumnList = CS_Border | CS_VScroll | CS_TabStop;
 
@@ -198,6 +218,10 @@ constexpr TDialogTemplate Dialogs[] = {
      DialogFont, DialogFontPoints, DialogStyle, MultiFilesControls},
     {"DIALOG_MULTIPHASEFICHIERS", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 185,
      DialogFont, DialogFontPoints, DialogStyle, MultiPhaseFilesControls},
+    {"DIALOG_INFORMATIONS", "Informations sur le fichier", 40, 40, 330, 186, DialogFont,
+     DialogFontPoints, DialogStyle, InformationsControls},
+    {"DIALOG_RELIRE", "Relire le fichier", 80, 80, 167, 92, DialogFont, DialogFontPoints,
+     DialogStyle, RelireControls},
 };
 
 }  // namespace

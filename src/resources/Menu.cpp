@@ -13,6 +13,7 @@ constexpr TMenuItemResource FileItems[] = {
     {CM_FILEOPENTABLE, "Ouvrir une &table ClickHouse..."},
     {CM_FILEEXPORT, "&Exporter...\tCtrl+E"},
     {CM_FILEEXPORTDATA, "Exporter les &données visibles..."},
+    {CM_FILEINFO, "&Informations sur le fichier..."},
     {0, ""},
     {CM_FILEPRINT, "&Print..."},
     {CM_FILEPRINTERSETUP, "P&rinter setup..."},

@@ -15,6 +15,9 @@ constexpr TStringResource Strings[] = {
     {CM_FILEEXPORT, "Enregistre le graphe de la fenêtre actuelle dans un fichier image"},
     {CM_FILEEXPORTDATA,
      "Enregistre les données visibles de la fenêtre actuelle dans un fichier CSV"},
+    {CM_FILEINFO,
+     "Affiche comment a été lu le fichier de la fenêtre actuelle et ce que contiennent ses "
+     "colonnes"},
     {CM_FILEPRINT, "Imprime le contenu de la fenêtre actuelle"},
     {CM_FILEPRINTERSETUP, "Sélectionne et reconfigure une imprimante"},
     {CM_EXIT, "Quitte le programme de tracé de courbes"},

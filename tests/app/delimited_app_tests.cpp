@@ -101,14 +101,16 @@ TEST(DelimitedStartup, RefusalsSayWhereAndWrongOptionsWhatIsExpected) {
     }
 }
 
-// Following a delimited file reads it again whole when it changes, in the dialect it was first
-// read in: the windows show the rows appended.
+// Following a delimited file reads the rows appended, in the dialect it was first read in: the
+// windows show them, the file grows in place and its reading counts them. A file rewritten is
+// read again whole, in that dialect still.
 TEST(FollowDelimited, AChangedFileIsReadAgainInItsDialect) {
     TDataDir dir;
     const std::string path = dir.Write("log.txt", "Sample;1000\nt;x\n0;1\n1;2\n");
     TStartedApp plotix({"--header-line", "2", path});
     const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
     ASSERT_EQ(graphs.size(), 1u);
+    const std::shared_ptr<const TDataFile> before = Probe(*graphs[0]).File;
     std::FILE* file = std::fopen(path.c_str(), "ab");
     ASSERT_NE(file, nullptr);
     std::fputs("2;NA\n3;4\n", file);
@@ -117,10 +119,23 @@ TEST(FollowDelimited, AChangedFileIsReadAgainInItsDialect) {
     follower.Check();
     RunEventsUntil([&] { return follower.Idle(); });
     const std::shared_ptr<const TDataFile> shown = Probe(*graphs[0]).File;
+    EXPECT_EQ(shown, before);
     EXPECT_EQ(shown->ColumnName(1), "x");
     EXPECT_EQ(Values(shown->Column(0)), (std::vector<double>{0, 1, 2, 3}));
     EXPECT_TRUE(std::isnan(shown->Column(1)[2]));
     EXPECT_EQ(shown->Column(1)[3], 4);
+    ASSERT_EQ(shown->Reading().Columns.size(), 2u);
+    EXPECT_EQ(shown->Reading().Columns[1].Values, 3u);
+    EXPECT_EQ(shown->Reading().Columns[1].Missing, 1u);
+
+    // A new line of settings: no continuation of what was read.
+    dir.Write("log.txt", "Sample;2000\nt;x\n0;5\n1;6\n");
+    follower.Check();
+    RunEventsUntil([&] { return follower.Idle(); });
+    const std::shared_ptr<const TDataFile> reread = Probe(*graphs[0]).File;
+    EXPECT_NE(reread, before);
+    EXPECT_EQ(reread->Reading().HeaderLine, 2u);
+    EXPECT_EQ(Values(reread->Column(1)), (std::vector<double>{5, 6}));
 }
 
 }  // namespace

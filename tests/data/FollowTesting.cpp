@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "FuzzBlocks.h"
 #include "data/ByteSource.h"
 #include "data/Follow.h"
 #include "data/Loader.h"
@@ -49,6 +51,29 @@ TValueRange PlainExtremes(std::span<const double> values) {
     return {*min, *max};
 }
 
+bool SameRange(const TValueRange& a, const TValueRange& b) {
+    return std::bit_cast<std::uint64_t>(a.Min) == std::bit_cast<std::uint64_t>(b.Min) &&
+           std::bit_cast<std::uint64_t>(a.Max) == std::bit_cast<std::uint64_t>(b.Max);
+}
+
+// A column with missing values (NaNs), which no plain walk passes over: its summary is the loaded
+// column's, over the whole and a few ranges.
+std::string SummaryDiffers(const TDdoubleColl& followed, const TDdoubleColl& loaded, TDraw& draw) {
+    const std::size_t n = followed.GetItemsInContainer();
+    if (!SameRange(followed.Extremes(), loaded.Extremes()) ||
+        followed.IsNonDecreasing() != loaded.IsNonDecreasing()) {
+        return "the column's extremes or order";
+    }
+    for (int k = 0; k < 3 && n > 0; ++k) {
+        const std::size_t first = draw.Below(n);
+        const std::size_t last = first + 1 + draw.Below(n - first);
+        if (!SameRange(followed.RangeExtremes(first, last), loaded.RangeExtremes(first, last))) {
+            return "the summary of values " + std::to_string(first) + " to " + std::to_string(last);
+        }
+    }
+    return {};
+}
+
 // What differs between a followed column and the loaded one, values bit for bit, and between
 // its summary and a plain walk over a few ranges.
 std::string ColumnDiffers(const TDdoubleColl& followed, const TDdoubleColl& loaded, TDraw& draw) {
@@ -62,6 +87,9 @@ std::string ColumnDiffers(const TDdoubleColl& followed, const TDdoubleColl& load
         if (std::bit_cast<std::uint64_t>(values[i]) != std::bit_cast<std::uint64_t>(loaded[i])) {
             return "value " + std::to_string(i) + " differs";
         }
+    }
+    if (std::ranges::any_of(values, [](double v) { return std::isnan(v); })) {
+        return SummaryDiffers(followed, loaded, draw);
     }
     if (!(followed.Extremes() == PlainExtremes(values)) ||
         followed.IsNonDecreasing() != std::is_sorted(values.begin(), values.end())) {
@@ -82,7 +110,8 @@ std::string ColumnDiffers(const TDdoubleColl& followed, const TDdoubleColl& load
 // The follower against whole loads of the parts of a file, cut where the draws say.
 class TFollowCheck {
   public:
-    explicit TFollowCheck(std::string_view file) : File(file), Draw(file) {}
+    TFollowCheck(std::string_view file, std::optional<TDialectChoice> table)
+        : File(file), Draw(file), Follower(std::move(table)) {}
 
     std::string Run() {
         std::size_t size = 0;
@@ -119,7 +148,7 @@ class TFollowCheck {
     }
 
     std::string Compare(std::string_view image) {
-        const TLoadResult expected = ParseColumnTextSequential(image);
+        const TLoadResult expected = Follower.Load(image);
         const TFollowStatus status = Follower.Status;
         const std::string& detail = Follower.Detail;
         if (expected.Status != TLoadStatus::Ok) {
@@ -134,6 +163,9 @@ class TFollowCheck {
         if (store.Names != expected.Store.Names ||
             store.Columns.size() != expected.Store.Columns.size()) {
             return "other names";
+        }
+        if (expected.Reading.Delimited && !(Follower.Reading == expected.Reading)) {
+            return "another account of the columns";
         }
         for (std::size_t j = 0; j < store.Columns.size(); ++j) {
             if (std::string differs =
@@ -152,8 +184,12 @@ class TFollowCheck {
 
 }  // namespace
 
+TLoadResult TImageFollower::Load(std::string_view image) const {
+    return Table ? ReadDataTextSequential(image, *Table) : ParseColumnTextSequential(image);
+}
+
 std::string TImageFollower::Reload(std::string_view image) {
-    TLoadResult loaded = ParseColumnTextSequential(image);
+    TLoadResult loaded = Load(image);
     State = {};
     std::string differs;
     if (loaded.Status == TLoadStatus::Ok) {
@@ -168,10 +204,16 @@ std::string TImageFollower::Reload(std::string_view image) {
         Detail = loaded.Detail;
     }
     Store = std::move(loaded.Store);
+    Reading = std::move(loaded.Reading);
     return differs;
 }
 
 std::string TImageFollower::Grow(std::string_view image, std::size_t readSize) {
+    // A table not read yet is loaded whole: there is no layout to follow it in.
+    if (Table && !State.Delimited) {
+        Status = TFollowStatus::Ok;
+        return Reload(image);
+    }
     while (true) {
         TAppendedBytes appended;
         appended.FileSize = image.size();
@@ -183,13 +225,17 @@ std::string TImageFollower::Grow(std::string_view image, std::size_t readSize) {
         Status = step.Status;
         Detail = step.Detail;
         if (Status == TFollowStatus::Rewritten) {
-            // Only a header line still open may change what the bytes before meant.
-            return State.HeaderDone ? "rewritten after a whole header" : Reload(image);
+            // Only a header line still open may change what the bytes before meant; a table's
+            // rows may be taken back, or its layout change while the file is short.
+            return State.HeaderDone && !Table ? "rewritten after a whole header" : Reload(image);
         }
         if (Status != TFollowStatus::Ok) {
             return {};
         }
         ApplyChunk(Store, step.Chunk);
+        if (Reading.Delimited) {
+            GrowReading(Reading, step.Chunk.Rows);
+        }
         State = std::move(step.State);
         if (std::string differs = StateDiffers(image); !differs.empty()) {
             return differs;
@@ -220,5 +266,12 @@ std::string TImageFollower::StateDiffers(std::string_view image) const {
 }
 
 std::string FollowAgainstWholeLoads(std::string_view file) {
-    return TFollowCheck(file).Run();
+    if (std::string differs = TFollowCheck(file, std::nullopt).Run(); !differs.empty()) {
+        return differs;
+    }
+    if (std::string differs = TFollowCheck(file, FuzzDialect(file.size())).Run();
+        !differs.empty()) {
+        return "as a table: " + differs;
+    }
+    return {};
 }

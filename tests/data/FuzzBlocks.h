@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <iterator>
 
+#include "data/Dialect.h"
 #include "data/Loader.h"
 #include "data/LoaderTuning.h"
 #include "data/WorkerPool.h"
@@ -30,4 +31,11 @@ void ForEachFuzzBlocks(const Check& check) {
         check(TLoadOptions{config.Threads, {}}, TLoaderTuning{config.BlockSize, 0, &pools[i]},
               config.Name);
     }
+}
+
+// A dialect forced as the command line forces it, picked by the input's length.
+inline const TDialectChoice& FuzzDialect(std::size_t size) {
+    static const TDialectChoice kForced[] = {
+        {';', ',', {}}, {',', {}, 0}, {'\t', '.', 2}, {' ', {}, {}}, {'|', {}, 1}};
+    return kForced[size % std::size(kForced)];
 }

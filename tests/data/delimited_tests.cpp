@@ -702,11 +702,13 @@ TEST_P(DelimitedFollowSplit, AnyCutsGiveTheWholeLoad) {
             TLoadResult load;
             std::optional<TDelimitedFollowState> state;
             TColumnStore store;
+            TFileReading reading;
             const auto reload = [&](std::size_t size) {
                 prefix = file.substr(0, size);
                 load = ReadDataTextSequential(prefix);
                 state = StartDelimitedFollowing(TMemorySource(prefix), load);
                 store = load.Store;
+                reading = load.Reading;
             };
             reload(k);
             ASSERT_TRUE(state);
@@ -723,6 +725,12 @@ TEST_P(DelimitedFollowSplit, AnyCutsGiveTheWholeLoad) {
                     continue;
                 }
                 if (step.Status == TRecordStatus::Retracted) {
+                    // Read again whole, as the follower does; a load that refuses a line still
+                    // being written keeps the state, as the follower keeps its data.
+                    if (size < file.size() &&
+                        ReadDataTextSequential(file.substr(0, size)).Status != TLoadStatus::Ok) {
+                        continue;
+                    }
                     // A file this short may read otherwise as a whole: then it says nothing.
                     reload(size);
                     ASSERT_TRUE(state);
@@ -731,12 +739,14 @@ TEST_P(DelimitedFollowSplit, AnyCutsGiveTheWholeLoad) {
                 }
                 ASSERT_EQ(step.Status, TRecordStatus::Ok);
                 ApplyDelimitedChunk(store, step.Chunk);
+                GrowReading(reading, step.Chunk);
                 *state = step.State;
             }
             if (!sameLayout) {
                 continue;
             }
-            ExpectSameReading({TLoadStatus::Ok, store, {}, whole.Text, whole.Reading}, whole);
+            // The values bit for bit, and what the reading says of the columns.
+            ExpectSameReading({TLoadStatus::Ok, store, {}, whole.Text, reading}, whole);
             ++followed;
             if (testing::Test::HasFailure()) {
                 return;

@@ -139,6 +139,18 @@ TEST(FollowFuzzFixture, FollowingInPartsGivesTheWholeLoads) {
     }
 }
 
+// The delimited reading's corpus, which the follower's fuzz target starts from too: tables of
+// every dialect followed in parts.
+TEST(FollowFuzzFixture, TablesFollowedInPartsGiveTheWholeLoads) {
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(PLOTIX_DATA_DELIMITED_CORPUS)) {
+        EXPECT_EQ(FollowAgainstWholeLoads(ReadWholeFile(entry.path())), "")
+            << entry.path().filename();
+        ++files;
+    }
+    EXPECT_GT(files, 50u);
+}
+
 // Where the loaders say the text lies, which following goes on from: the same on every loader,
 // for the fixtures and every prefix of them.
 TEST_P(FollowSplit, EveryLoaderFindsTheTextWhereTheReferenceDoes) {

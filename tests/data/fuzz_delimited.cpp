@@ -110,10 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         [&](const TLoadOptions& options, const TLoaderTuning& tuning, const char* name) {
             ExpectSame(ReadDataText(bytes, options, tuning), reference, name);
         });
-    // A dialect forced as the command line forces it, picked by the input's length.
-    constexpr TDialectChoice kForced[] = {
-        {';', ',', {}}, {',', {}, 0}, {'\t', '.', 2}, {' ', {}, {}}, {'|', {}, 1}};
-    const TDialectChoice& forced = kForced[size % std::size(kForced)];
+    const TDialectChoice& forced = FuzzDialect(size);
     const TLoadResult forcedReference = ReadDataTextSequential(bytes, forced);
     static TWorkerPool pool(1);
     ExpectSame(ReadDataText(bytes, {2, {}, forced}, {3, 0, &pool}), forcedReference,

@@ -18,10 +18,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 # become fixtures beside its last source, in fixtures/fuzz_NAME_*.txt.
 targets=(
     "loader 4608 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/fuzz_loader.cpp"
-    "follow 8192 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/FollowTesting.cpp tests/data/fuzz_follow.cpp"
+    "follow 8192 tests/data/fuzz_loader.dict tests/data/fuzz_corpus/*,tests/data/fuzz_corpus_delimited/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/FollowTesting.cpp tests/data/fuzz_follow.cpp"
     "cache 8192 tests/data/fuzz_loader.dict tests/data/fuzz_corpus_cache/*,tests/data/fuzz_corpus/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/CacheFuzzCheck.cpp tests/data/fuzz_cache.cpp"
     "delimited 4096 tests/data/fuzz_delimited.dict tests/data/fuzz_corpus_delimited/*,tests/data/fixtures/*.txt src/data/*.cpp tests/data/fuzz_delimited.cpp"
-    "export 4096 tests/app/fuzz_export.dict tests/app/fuzz_export_corpus/* src/app/ExportArguments.cpp src/app/ReadArguments.cpp src/graph/PictureFormat.cpp src/framework/TextBytes.cpp tests/app/ExportFuzzCheck.cpp tests/app/fuzz_export.cpp"
+    "export 4096 tests/app/fuzz_export.dict tests/app/fuzz_export_corpus/* src/app/ExportArguments.cpp src/app/ReadArguments.cpp src/data/Dialect.cpp src/graph/PictureFormat.cpp src/framework/TextBytes.cpp tests/app/ExportFuzzCheck.cpp tests/app/fuzz_export.cpp"
 )
 
 chosen=()

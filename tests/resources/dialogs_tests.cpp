@@ -48,6 +48,8 @@ TEST(resources, DialogHeaders) {
          12},
         {"DIALOG_MULTIPHASEFICHIERS", "Nouveau Multi Graphes ( plan de phase )", 22, 75, 305, 185,
          20},
+        {"DIALOG_INFORMATIONS", "Informations sur le fichier", 40, 40, 330, 186, 3},
+        {"DIALOG_RELIRE", "Relire le fichier", 80, 80, 167, 92, 9},
     };
     ASSERT_EQ(ProgramResources().Dialogs.size(), std::size(cases));
     for (const Case& c : cases) {

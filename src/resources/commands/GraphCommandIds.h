@@ -26,6 +26,10 @@ inline constexpr unsigned int CM_MEASURES = 132;
 inline constexpr unsigned int CM_LEGEND = 133;
 inline constexpr unsigned int CM_GRID = 134;
 
+// "&Informations sur le fichier..." in "&Fichier": how the active graph window's file was read,
+// and reading it again with other options.
+inline constexpr unsigned int CM_FILEINFO = 11841;
+
 // "Ouvrir une &table ClickHouse..." in "&Fichier": a table on a ClickHouse server opened as a
 // file is, one graph per column against its time column.
 inline constexpr unsigned int CM_FILEOPENTABLE = 161;
