@@ -35,7 +35,7 @@ std::string UsageText() {
            "        plotix LECTURE FICHIER\n"
            "        plotix --info [LECTURE] FICHIER\n"
            "        plotix --export IMAGE [--size LxH] [--columns A,B,...] [--column NOM]...\n"
-           "               [--scale F] [--legend] [--grid] FICHIER\n"
+           "               [--scale F] [--legend] [--grid] [LECTURE] FICHIER\n"
            "        plotix --help | --version\n"
            "FICHIER : une première ligne de noms de colonnes séparés par des blancs ou des "
            "tabulations,\n"

@@ -80,11 +80,15 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
                         std::string& error, std::string& errorCaption) {
     request = TExportRequest{};
     errorCaption = CallError;
+    std::vector<std::string> arguments = commandLine;
+    if (!TakeReadOptions(arguments, request.Dialect, error)) {
+        return false;
+    }
     bool seenExport = false, seenSize = false, seenScale = false, seenColumns = false,
          seenColumn = false;
     std::vector<std::string> files;
-    for (std::size_t i = 1; i < commandLine.size(); ++i) {
-        const std::string& argument = commandLine[i];
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
         // The options without a value.
         bool* flag = argument == "--legend" ? &request.Legend
                      : argument == "--grid" ? &request.Grid
@@ -113,10 +117,10 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
         }
         // --column alone may be given again: once for each name.
         bool again = false;
-        if (!TakeOptionValue(commandLine, i, seen == &seenColumn ? again : *seen, error)) {
+        if (!TakeOptionValue(arguments, i, seen == &seenColumn ? again : *seen, error)) {
             return false;
         }
-        const std::string& value = commandLine[i];
+        const std::string& value = arguments[i];
         if (seen == &seenExport) {
             request.Output = value;
         } else if (seen == &seenSize && !ParseSize(value, request)) {

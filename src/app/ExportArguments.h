@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "data/Dialect.h"
+
 struct TExportRequest {
     std::string Output;  // OUT: its extension names the format
     int Width = 640;     // the size of each picture in pixels
@@ -20,11 +22,15 @@ struct TExportRequest {
     // --legend, --grid: the pictures with the curves' names, with the grid.
     bool Legend = false;
     bool Grid = false;
+    // --separator, --decimal, --header-line: how to read the data file, where the reader guesses
+    // wrong.
+    TDialectChoice Dialect;
     std::string DataFile;
 };
 
 // Reads `commandLine` (the program's name first) in the export mode: --export OUT, --size WxH,
-// --scale F, --columns A,B,..., --legend and --grid in any order, each option once, --column NAME
+// --scale F, --columns A,B,..., --legend, --grid and the reading options (ReadArguments.h) in any
+// order, each option once, --column NAME
 // as often as wanted (one name as it stands, commas included; the names of --columns and
 // --column are taken in the order given), and exactly one other argument, the data file. False
 // with the reason, in French, in `error`; `errorCaption` is the caption of its kind.

@@ -36,11 +36,13 @@ TPictureSize PictureSizeOf(const TExportRequest& request) {
 
 // The data file, loaded as at start-up but without a progress window; nothing, with the
 // message written, when it cannot be.
-std::shared_ptr<const TDataFile> LoadExportData(const std::string& path) {
+std::shared_ptr<const TDataFile> LoadExportData(const std::string& path,
+                                                const TDialectChoice& dialect) {
     const QString fileName = DecodeText(path);
     TLoadResult result;
     try {
         TLoadOptions options;
+        options.Dialect = dialect;
         options.Cache = ProgramCacheSettings();
         result = ReadDataFile(path, options);
     } catch (const std::bad_alloc&) {
@@ -154,6 +156,10 @@ int RunExport(const TExportRequest& request) {
         return 1;
     }
     if (IsTableAddress(request.DataFile)) {
+        if (request.Dialect.Any()) {
+            Report(CallErrorCaption(), ReadOptionsOnTableText());
+            return 1;
+        }
         TTableExport table;
         if (!table.Open(request.DataFile)) {
             return 1;
@@ -162,7 +168,7 @@ int RunExport(const TExportRequest& request) {
             return table.Prepare(graph, size);
         });
     }
-    const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile);
+    const std::shared_ptr<const TDataFile> file = LoadExportData(request.DataFile, request.Dialect);
     if (!file) {
         return 1;
     }

@@ -51,8 +51,7 @@ int RunInfo(const std::vector<std::string>& commandLine, std::FILE* out, std::FI
     }
     if (IsTableAddress(files[0])) {
         if (dialect.Any()) {
-            Report(errors, callError,
-                   QStringLiteral("Les options de lecture ne s'appliquent pas à une table"));
+            Report(errors, callError, ReadOptionsOnTableText());
             return 1;
         }
         return RunTableInfo(files[0], out, errors);

@@ -31,6 +31,10 @@ inline QString OutOfMemoryText() {
 inline QString OutOfMemoryReadingText(const QString& fileName) {
     return QStringLiteral("Mémoire insuffisante pour lire le fichier ") + fileName;
 }
+// --separator, --decimal or --header-line given with a table's address.
+inline QString ReadOptionsOnTableText() {
+    return QStringLiteral("Les options de lecture ne s'appliquent pas à une table");
+}
 // A graph window of the column shown as `name` could not be made.
 inline QString WindowNotCreatedText(const QString& name) {
     return QStringLiteral("Impossible de creer le child ") + name;

@@ -72,6 +72,18 @@ TEST(ExportArguments, AGoodLineGivesItsRequest) {
     }
 }
 
+TEST(ExportArguments, TheReadingOptionsSayHowToReadTheFile) {
+    TExportRequest request;
+    std::string error, caption;
+    ASSERT_TRUE(ParseExportRequest({"plotix", "--separator", ";", "--export", "o.png", "d.txt",
+                                    "--decimal", ",", "--header-line", "0"},
+                                   request, error, caption))
+        << error;
+    EXPECT_EQ(request.DataFile, "d.txt");
+    EXPECT_EQ(request.Output, "o.png");
+    EXPECT_EQ(request.Dialect, (TDialectChoice{';', ',', 0}));
+}
+
 TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
     const std::string sizes = " (LARGEURxHAUTEUR, de 1 à 10000 pixels)";
     const std::pair<Line, std::string> cases[] = {
@@ -99,6 +111,9 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
         {{"--export", "o.png", "--scale", "2", "--scale", "2", "d.txt"},
          "Option donnée deux fois : --scale"},
         {{"--export", "o.png", "d.txt", "--scale"}, "Valeur manquante après --scale"},
+        {{"--export", "o.png", "--separator", "::", "d.txt"},
+         "Séparateur incorrect : :: (« , », « ; », « | », « tab » ou « blanc »)"},
+        {{"--export", "o.png", "d.txt", "--header-line"}, "Valeur manquante après --header-line"},
     };
     for (const auto& [arguments, reason] : cases) {
         Line line{"plotix"};

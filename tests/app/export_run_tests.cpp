@@ -92,6 +92,33 @@ TEST(ExportRun, PicturesAreThoseTheWindowsShowAndCopy) {
     EXPECT_EQ(big.mid(14, 2), QByteArray("\x30\x00", 2));
 }
 
+// The reading options read the file as they make a started plotix read it.
+TEST(ExportRun, TheReadingOptionsReadTheFileAsAtStartUp) {
+    TScratchDir scratch;
+    TDataDir dir;
+    // Without a header line and with decimal commas: read as found, its first row would be the
+    // names.
+    const std::string data = dir.Write("d.txt", "0;1,5\n1;3\n2;2,25\n3;4\n");
+    TStartedApp plotix({"--header-line", "0", "--separator", ";", data});
+    const std::vector<TChildGraphWindow*> graphs = plotix.Graphs();
+    ASSERT_EQ(graphs.size(), 1u);
+
+    TExportRequest request;
+    request.Width = 300;
+    request.Height = 200;
+    request.DataFile = data;
+    request.Dialect.HeaderLine = 0;
+    request.Dialect.Separator = ';';
+    request.Output = scratch.Path("g.png").toStdString();
+    ASSERT_EQ(RunExport(request), 0);
+    EXPECT_EQ(QImage(scratch.Path("g.png")).convertToFormat(QImage::Format_RGB32),
+              Shown(*graphs[0]));
+
+    // A table has no reading to force.
+    request.DataFile = "clickhouse://localhost:9/db.t?time=t";
+    EXPECT_EQ(RunExport(request), 1);
+}
+
 // Counts the widgets made while it lives: Qt sends every new widget a Create event, and an
 // event filter on the application sees every event sent.
 class TWidgetWatch : public QObject {
