@@ -14,7 +14,13 @@ over [LOW, HIGH), it times, each the median of RUNS:
 and checks that summary plus rows give every pixel column the scan's count, first, last, lowest
 and highest values. The summary table is dropped at the end.
 
-Usage: summary_costs.py HTTP_PORT TABLE COLUMNS LOW HIGH [BUCKET [RUNS]]
+With CLUSTER, LOCAL and the shards' HTTP ports, TABLE is a Distributed table over LOCAL on
+CLUSTER: each shard makes the summary of its own rows, LOCAL_summary, and TABLE_summary is a
+Distributed table over them. A bucket then has a state on every shard holding some of its rows:
+a bucket whose state straddles on one shard has its rows read from every shard, and its other
+states are left out of the merge.
+
+Usage: summary_costs.py HTTP_PORT TABLE COLUMNS LOW HIGH [BUCKET [RUNS [CLUSTER LOCAL PORT...]]]
 """
 import http.client
 import statistics
@@ -26,6 +32,8 @@ port, table, columns = int(sys.argv[1]), sys.argv[2], int(sys.argv[3])
 low, high = float(sys.argv[4]), float(sys.argv[5])
 bucket = int(sys.argv[6]) if len(sys.argv) > 6 else 1000
 runs = int(sys.argv[7]) if len(sys.argv) > 7 else 3
+cluster, local = (sys.argv[8], sys.argv[9]) if len(sys.argv) > 9 else (None, table)
+shards = [int(p) for p in sys.argv[10:]] if cluster else [port]
 summary = table + "_summary"
 scale = columns / (high - low)
 base = int(low * scale)
@@ -36,8 +44,8 @@ def column(e):
     return f"(toInt64({e} * {scale!r}) - {base})"
 
 
-def connect():
-    return http.client.HTTPConnection("127.0.0.1", port)
+def connect(to=None):
+    return http.client.HTTPConnection("127.0.0.1", to or port)
 
 
 def run(sql, conn=None):
@@ -69,19 +77,31 @@ def show(name, median, best):
 
 in_view = f"tmax >= {low!r} AND tmin < {high!r}"
 straddles = f"{column('tmin')} != {column('tmax')}"
-
-run(f"DROP TABLE IF EXISTS {summary}")
 # Its columns in the order of M4's aggregates.
-run(f"CREATE TABLE {summary} (b Int64, n UInt64, tmin Float64, vfirst Float64, tmax Float64, "
-    "vlast Float64, tlow Float64, vlow Float64, thigh Float64, vhigh Float64) "
-    "ENGINE = MergeTree ORDER BY b")
+summary_columns = ("(b Int64, n UInt64, tmin Float64, vfirst Float64, tmax Float64, "
+                   "vlast Float64, tlow Float64, vlow Float64, thigh Float64, vhigh Float64)")
+local_summary = local + "_summary"
 start = time.perf_counter()
-run(f"INSERT INTO {summary} SELECT toInt64(intDiv(t, {bucket})) AS b, {M4} FROM "
-    f"(SELECT t, toFloat64(t) AS x, toFloat64(v) AS y FROM {table}) GROUP BY b")
+for shard in shards:
+    run(f"DROP TABLE IF EXISTS {local_summary}", connect(shard))
+    run(f"CREATE TABLE {local_summary} {summary_columns} ENGINE = MergeTree ORDER BY b",
+        connect(shard))
+fills = [threading.Thread(target=run, args=(
+    f"INSERT INTO {local_summary} SELECT toInt64(intDiv(t, {bucket})) AS b, {M4} FROM "
+    f"(SELECT t, toFloat64(t) AS x, toFloat64(v) AS y FROM {local}) GROUP BY b",
+    connect(shard))) for shard in shards]
+for fill in fills:
+    fill.start()
+for fill in fills:
+    fill.join()
+if cluster:
+    run(f"DROP TABLE IF EXISTS {summary}")
+    run(f"CREATE TABLE {summary} AS {local_summary} "
+        f"ENGINE = Distributed({cluster}, default, {local_summary})")
 print(f"summary made in {time.perf_counter() - start:.2f} s: "
       + run(f"SELECT count(), sum(n) FROM {summary} FORMAT TSV").strip().replace("\t", " buckets, ")
       + " rows, " + run("SELECT sum(data_compressed_bytes) FROM system.columns WHERE table = "
-                        f"'{summary}' FORMAT TSV").strip() + " bytes on disk")
+                        f"'{local_summary}' FORMAT TSV").strip() + " bytes on disk (the first shard's)")
 
 view = f"x >= {low!r} AND x < {high!r}"
 scan, median, best = timed(lambda: run(
@@ -90,18 +110,19 @@ scan, median, best = timed(lambda: run(
     f"GROUP BY c FORMAT TSV"))
 show(f"scan: {columns} pixel columns", median, best)
 
-edges, median, best = timed(lambda: rows_of(run(
-    f"SELECT b, tmin, tmax FROM {summary} WHERE {in_view} AND {straddles} FORMAT TSV")))
+edges, median, best = timed(lambda: run(
+    f"SELECT DISTINCT b FROM {summary} WHERE {in_view} AND {straddles} FORMAT TSV").split())
 show(f"straddling buckets ({len(edges)}) from the summary", median, best)
 
+buckets = ",".join(edges)
 whole, median, best = timed(lambda: run(
     f"SELECT {column('tmin')} AS c, sum(n), min(tmin), argMin(vfirst, tmin), max(tmax), "
     "argMax(vlast, tmax), argMin(tlow, vlow), min(vlow), argMax(thigh, vhigh), max(vhigh) "
-    f"FROM {summary} WHERE {in_view} AND NOT ({straddles}) GROUP BY c FORMAT TSV"))
+    f"FROM {summary} WHERE {in_view} AND NOT ({straddles}) AND b NOT IN ({buckets}) "
+    "GROUP BY c FORMAT TSV"))
 show("whole buckets merged into pixel columns", median, best)
 
 edge_m4 = f"SELECT {column('x')} AS c, {M4} FROM (SELECT toFloat64(t) AS x, toFloat64(v) AS y FROM {table} "
-buckets = ",".join(b for b, _, _ in edges)
 scanned, median, best = timed(lambda: run(
     f"{edge_m4} PREWHERE intDiv(t, {bucket}) IN ({buckets}) WHERE {view}) GROUP BY c FORMAT TSV"))
 show("their rows: one scan of t, by the bucket set", median, best)
@@ -110,8 +131,8 @@ show("their rows: one scan of t, by the bucket set", median, best)
 def by_ranges(per_query=8, connections=15):
     queries = iter([
         f"{edge_m4} WHERE "
-        + " OR ".join(f"(t >= {int(float(a))} AND t <= {int(float(z))})"
-                      for _, a, z in edges[i:i + per_query])
+        + " OR ".join(f"(t >= {int(b) * bucket} AND t < {(int(b) + 1) * bucket})"
+                      for b in edges[i:i + per_query])
         + f") WHERE {view} GROUP BY c FORMAT TSV"
         for i in range(0, len(edges), per_query)])
     answers, lock = [], threading.Lock()
@@ -158,4 +179,7 @@ def merged(*answers):
 expected = merged(scan)
 print("summary and rows give the scan's pixel columns:",
       merged(whole, scanned) == expected and merged(whole, ranged) == expected)
-run(f"DROP TABLE {summary}")
+for shard in shards:
+    run(f"DROP TABLE {local_summary}", connect(shard))
+if cluster:
+    run(f"DROP TABLE {summary}")
