@@ -98,12 +98,29 @@ void TApplication::HoldStartup() {
 }
 
 void TApplication::ReleaseStartup() {
+    if (ShownEarly) {
+        ShownEarly = false;
+        Shown = true;
+        return;
+    }
     if (!Held) {
         return;
     }
     Unhold();
     if (!StartupStatus && MainWindow) {
         Shown = true;
+        MainWindow->GetMainWindow()->show();
+    }
+}
+
+void TApplication::ShowStartupEarly() {
+    if (!Held) {
+        return;
+    }
+    // The user may close the main window meanwhile, which then ends the program as usual.
+    Unhold();
+    if (!StartupStatus && MainWindow) {
+        ShownEarly = true;
         MainWindow->GetMainWindow()->show();
     }
 }
