@@ -73,9 +73,9 @@ using TLoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total
 // can hand them calls Offered once, as it starts reading the body; from when Wanted holds, it
 // hands Take the values read since its last call, in the file's order, dealt to the columns in
 // turn from where the last call stopped: the first call gives the header's names (one list of
-// values per name) and the values of the body's first block, the later ones those of the next
-// blocks read whole. The load's columns, when it ends Ok, begin with every value handed. Called
-// from the loading thread.
+// values per name) and the values of the body's first block, the later ones values of the
+// blocks read whole after them, a bounded number at a time. The load's columns, when it ends
+// Ok, begin with every value handed. Called from the loading thread.
 struct TLoadedRows {
     std::vector<std::string> Names;  // the first call's alone
     std::vector<std::vector<double>> Values;

@@ -25,6 +25,10 @@ namespace {
 // Values from which the summaries are completed on every worker.
 constexpr std::uint64_t kParallelFinishFrom = std::uint64_t{1} << 20;
 
+// The most values handed at once while the file loads: each is copied twice more on the way to
+// the windows, and what is not handed before the end comes with the load's columns, for free.
+constexpr std::uint64_t kMostRowValues = std::uint64_t{1} << 21;
+
 // Tokens crossing a block's end are read on in pieces of this size.
 constexpr std::size_t kContinuationPiece = 4096;
 
@@ -89,7 +93,7 @@ class TBlockLoader {
     std::uint64_t ReportedDone() const;
     TLoadResult Failed() const;
     void HandRows();
-    void HandFirstBlock();
+    bool HandFirstBlock();
     void HandWholeBlocks();
     void Hand(TLoadedRows&& rows);
 
@@ -429,9 +433,12 @@ void TBlockLoader::HandRows() {
     if (!Options.Rows.Take || (Options.Rows.Wanted && !Options.Rows.Wanted())) {
         return;
     }
+    // One call at a time, each after asking anew: the taker may not want the next yet.
     if (!FirstBlockTried) {
         FirstBlockTried = true;
-        HandFirstBlock();
+        if (HandFirstBlock()) {
+            return;
+        }
     }
     if (Parsed) {
         HandWholeBlocks();
@@ -440,12 +447,12 @@ void TBlockLoader::HandRows() {
 
 // The header and the whole tokens of the body's first block, read apart from the passes: the
 // picture needs them before the counting pass is through.
-void TBlockLoader::HandFirstBlock() {
+bool TBlockLoader::HandFirstBlock() {
     const std::uint64_t end = std::min<std::uint64_t>(BodyStart + BlockSize, BodyEnd);
     std::string bytes(static_cast<std::size_t>(end), '\0');
     std::string_view read;
     if (!Source.Read(0, bytes, read) || read.size() != bytes.size()) {
-        return;  // the passes meet the same failure and say so
+        return false;  // the passes meet the same failure and say so
     }
     std::size_t cut = read.size();
     if (end < BodyEnd) {
@@ -456,7 +463,7 @@ void TBlockLoader::HandFirstBlock() {
     TLoadResult first = ParseColumnTextSequential(read.substr(0, cut));
     // A refused start is the passes' to report, with the place they find.
     if (first.Status != TLoadStatus::Ok || first.Store.Names != *Names) {
-        return;
+        return false;
     }
     TLoadedRows rows;
     for (const TDdoubleColl& column : first.Store.Columns) {
@@ -465,13 +472,15 @@ void TBlockLoader::HandFirstBlock() {
         Handed += values.size();
     }
     Hand(std::move(rows));
+    return true;
 }
 
 void TBlockLoader::HandWholeBlocks() {
     while (WholeBlocks < Plans.size() && Parsed[WholeBlocks].load(std::memory_order_acquire)) {
         ++WholeBlocks;
     }
-    const std::uint64_t end = WholeBlocks < Plans.size() ? Plans[WholeBlocks].First : Values;
+    const std::uint64_t end = std::min(
+        WholeBlocks < Plans.size() ? Plans[WholeBlocks].First : Values, Handed + kMostRowValues);
     if (end <= Handed) {
         return;
     }
