@@ -86,7 +86,12 @@ TFollowedLoad TLoadTask::Load(const std::string& path, const TLoader& loader,
         return !stop.stop_requested();
     };
     options.Rows.Offered = [this] { RowsOffered.store(true, std::memory_order_relaxed); };
-    options.Rows.Wanted = [this] { return RowsWanted.load(std::memory_order_relaxed); };
+    // Not while rows wait to be taken: the next call then gives them and those after at once,
+    // copied once.
+    options.Rows.Wanted = [this] {
+        return RowsWanted.load(std::memory_order_relaxed) &&
+               !RowsWaiting.load(std::memory_order_acquire);
+    };
     options.Rows.Take = [this](TLoadedRows&& rows) { TakeRows(std::move(rows)); };
     return loader ? loader(path, options, stop) : LoadFollowedFile(path, options);
 }
@@ -145,11 +150,12 @@ void TLoadTask::ShowInStatusBar(QStatusBar& bar) {
 
 void TLoadTask::TakeRows(TLoadedRows&& rows) {
     const std::lock_guard lock(RowsLock);
-    if (!RowsWaiting) {
+    if (!RowsWaiting.load(std::memory_order_relaxed)) {
         Rows = std::move(rows);
-        RowsWaiting = true;
+        RowsWaiting.store(true, std::memory_order_release);
         return;
     }
+    // Rows still waiting: these go after them.
     for (std::size_t j = 0; j < rows.Values.size() && j < Rows.Values.size(); ++j) {
         Rows.Values[j].insert(Rows.Values[j].end(), rows.Values[j].begin(), rows.Values[j].end());
     }
@@ -159,12 +165,12 @@ void TLoadTask::HandOver() {
     TLoadedRows rows;
     {
         const std::lock_guard lock(RowsLock);
-        if (!RowsWaiting) {
+        if (!RowsWaiting.load(std::memory_order_relaxed)) {
             return;
         }
         rows = std::move(Rows);
         Rows = {};
-        RowsWaiting = false;
+        RowsWaiting.store(false, std::memory_order_release);
     }
     // Nothing of the task is touched after: what the rows open may end it.
     const TOnRows onRows = OnRows;

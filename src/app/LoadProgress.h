@@ -61,15 +61,13 @@ class TLoadTask {
 
     // The rows before the end, for windows that fill in as the file loads. Called before the
     // first event is handled: a load that lasts past the delay and whose loader can hand its
-    // rows early (TLoadRows) then shows its progress in the status bar that `bar` gives then
-    // (none: in the progress window, as any other load), with its "Annuler" button,
-    // instead of the progress window, and hands `onRows` the rows read since its last call, on
-    // this thread, from its event loop, the first call with the names. Nothing is handed once
-    // the load has ended: its report has every row.
+    // rows early (TLoadRows) then shows its progress, with its "Annuler" button, in the status
+    // bar that `bar` gives then (none: in the progress window, as any other load), and hands
+    // `onRows` the rows read since its last call, on this thread, from its event loop, the
+    // first call with the names. Nothing is handed once the load has ended: its report has
+    // every row.
     using TOnRows = std::function<void(TLoadedRows& rows)>;
     void HandRowsEarly(std::function<QStatusBar*()> bar, TOnRows onRows);
-    // Rows have been handed: the progress shows in the status bar.
-    bool InStatusBar() const { return BarWidget != nullptr; }
 
     // As the window's button does.
     void Cancel() { Worker.RequestStop(); }
@@ -100,9 +98,9 @@ class TLoadTask {
     QProgressBar* BarProgress = nullptr;
     std::atomic<bool> RowsOffered{false};  // the worker's loader can hand rows
     std::atomic<bool> RowsWanted{false};
-    std::mutex RowsLock;  // guards the rows below
+    std::mutex RowsLock;  // guards Rows
     TLoadedRows Rows;     // handed by the worker, not yet taken
-    bool RowsWaiting = false;
+    std::atomic<bool> RowsWaiting{false};
     TWorkerTask<TFollowedLoad> Worker;  // last: it reads the members above
 };
 
