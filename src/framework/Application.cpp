@@ -103,24 +103,21 @@ void TApplication::ReleaseStartup() {
         Shown = true;
         return;
     }
-    if (!Held) {
-        return;
-    }
-    Unhold();
-    if (!StartupStatus && MainWindow) {
-        Shown = true;
-        MainWindow->GetMainWindow()->show();
-    }
+    ShowHeld(Shown);
 }
 
 void TApplication::ShowStartupEarly() {
+    // The user may close the main window meanwhile, which then ends the program as usual.
+    ShowHeld(ShownEarly);
+}
+
+void TApplication::ShowHeld(bool& shown) {
     if (!Held) {
         return;
     }
-    // The user may close the main window meanwhile, which then ends the program as usual.
     Unhold();
     if (!StartupStatus && MainWindow) {
-        ShownEarly = true;
+        shown = true;
         MainWindow->GetMainWindow()->show();
     }
 }

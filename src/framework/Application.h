@@ -59,6 +59,8 @@ class TApplication {
 
   private:
     void Unhold();
+    // Shows the main window of a held start-up that has not ended, setting `shown`.
+    void ShowHeld(bool& shown);
 
     static TApplication* Instance;
     QString Name;
