@@ -1,8 +1,10 @@
 // Process start to the start-up windows painted, through the program's own start-up: the
 // entry's steps, the load with its progress window, one window per column, the first paint of
-// each. Prints "seconds=S windows=N" and ends there.
-// Run: QT_QPA_PLATFORM=offscreen bench_startup FILE, or bench_startup --make-file ROWS to make
-// the benchmark file of ROWS rows x 5 columns and print its path.
+// each. Prints "seconds=S windows=N" and ends there; with --loaded first, goes on until the
+// file has loaded whole and every window has painted since, and adds "loaded=S" (the same as
+// seconds when the windows showed only once the file had loaded).
+// Run: QT_QPA_PLATFORM=offscreen bench_startup [--loaded] FILE, or bench_startup --make-file ROWS
+// to make the benchmark file of ROWS rows x 5 columns and print its path.
 #include <QApplication>
 #include <QEvent>
 #include <QTimer>
@@ -17,6 +19,7 @@
 
 #include "BenchFile.h"
 #include "app/GraphApp.h"
+#include "app/OpenFileSet.h"
 #include "framework/Frame.h"
 #include "framework/Mdi.h"
 #include "framework/Module.h"
@@ -43,6 +46,8 @@ double SecondsSinceProcessStart() {
 // Ends the process once every child window of the frame has had its first paint.
 class TPaintWatch : public QObject {
   public:
+    explicit TPaintWatch(bool untilLoaded) : UntilLoaded(untilLoaded) {}
+
     bool eventFilter(QObject* object, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             Painted.insert(object);
@@ -69,11 +74,33 @@ class TPaintWatch : public QObject {
         if (children.empty()) {
             return;
         }
-        std::printf("seconds=%.3f windows=%zu\n", SecondsSinceProcessStart(), children.size());
+        if (First < 0) {
+            First = SecondsSinceProcessStart();
+        }
+        const bool loading = static_cast<TGraphApp*>(TApplication::Current())->Files().Opening();
+        if (UntilLoaded && (loading || !LoadedSeen)) {
+            // The paints that count are those after the load's end.
+            LoadedSeen = !loading;
+            Painted.clear();
+            if (!loading) {
+                for (TMDIChild* child : children) {
+                    child->GetHandle()->update();
+                }
+            }
+            return;
+        }
+        std::printf("seconds=%.3f windows=%zu", First, children.size());
+        if (UntilLoaded) {
+            std::printf(" loaded=%.3f", SecondsSinceProcessStart());
+        }
+        std::printf("\n");
         std::fflush(stdout);
         std::_Exit(0);  // what comes after the figure is not timed
     }
 
+    const bool UntilLoaded;
+    double First = -1;
+    bool LoadedSeen = false;
     std::set<QObject*> Painted;
 };
 
@@ -84,9 +111,15 @@ int main(int argc, char** argv) {
         std::printf("%s\n", EnsureBenchFile(std::atoi(argv[2])).c_str());
         return 0;
     }
+    const bool untilLoaded = argc > 1 && std::strcmp(argv[1], "--loaded") == 0;
+    if (untilLoaded) {
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     TApplication::SetCommandLine(argc, argv);
     QApplication qtApp(argc, argv);
-    TPaintWatch watch;
+    TPaintWatch watch(untilLoaded);
     qtApp.installEventFilter(&watch);
     TModule module(ProgramResources());
     TModule::SetDefault(&module);

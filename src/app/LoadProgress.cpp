@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QStatusBar>
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -62,7 +66,14 @@ TLoadTask::TLoadTask(std::string path, QString shownName, TOnLoaded onLoaded,
 }
 
 // A large load stops at its next block; a small one is soon done anyway.
-TLoadTask::~TLoadTask() = default;
+TLoadTask::~TLoadTask() {
+    delete BarWidget.data();
+}
+
+void TLoadTask::HandRowsEarly(std::function<QStatusBar*()> bar, TOnRows onRows) {
+    Bar = bar;
+    OnRows = std::move(onRows);
+}
 
 TFollowedLoad TLoadTask::Load(const std::string& path, const TLoader& loader,
                               std::stop_token stop) {
@@ -74,27 +85,102 @@ TFollowedLoad TLoadTask::Load(const std::string& path, const TLoader& loader,
         BytesTotal.store(total, std::memory_order_relaxed);
         return !stop.stop_requested();
     };
+    options.Rows.Offered = [this] { RowsOffered.store(true, std::memory_order_relaxed); };
+    // Not while rows wait to be taken: the next call then gives them and those after at once,
+    // copied once.
+    options.Rows.Wanted = [this] {
+        return RowsWanted.load(std::memory_order_relaxed) &&
+               !RowsWaiting.load(std::memory_order_acquire);
+    };
+    options.Rows.Take = [this](TLoadedRows&& rows) { TakeRows(std::move(rows)); };
     return loader ? loader(path, options, stop) : LoadFollowedFile(path, options);
 }
 
 void TLoadTask::ShowProgress() {
-    if (!Window && Clock.elapsed() >= Delay.count()) {
-        Window = MakeProgressWindow(1000);
-        QObject::connect(Window.get(), &QProgressDialog::canceled, [this] { Cancel(); });
-        Window->show();
+    // The loader may come to the rows it can hand after the window has shown: the status bar
+    // then takes over.
+    if (!BarWidget && Clock.elapsed() >= Delay.count()) {
+        QStatusBar* bar =
+            OnRows && Bar && RowsOffered.load(std::memory_order_relaxed) ? Bar() : nullptr;
+        if (bar) {
+            Window.reset();
+            RowsWanted.store(true, std::memory_order_relaxed);
+            ShowInStatusBar(*bar);
+        } else if (!Window) {
+            Window = MakeProgressWindow(1000);
+            QObject::connect(Window.get(), &QProgressDialog::canceled, [this] { Cancel(); });
+            Window->show();
+        }
     }
+    const std::uint64_t t = BytesTotal.load(std::memory_order_relaxed);
+    const std::uint64_t d = std::min(BytesDone.load(std::memory_order_relaxed), t);
+    const int value = t > 0 ? int(d * 1000 / t) : 0;
     if (Window) {
-        const std::uint64_t t = BytesTotal.load(std::memory_order_relaxed);
-        const std::uint64_t d = std::min(BytesDone.load(std::memory_order_relaxed), t);
         Window->setLabelText(QStringLiteral("Lecture de %1\n%2 Mo sur %3 Mo")
                                  .arg(ShownName, Megabytes(d), Megabytes(t)));
-        Window->setValue(t > 0 ? int(d * 1000 / t) : 0);
+        Window->setValue(value);
     }
+    if (BarWidget) {
+        BarLabel->setText(QStringLiteral("Lecture de %1 : %2 Mo sur %3 Mo")
+                              .arg(ShownName, Megabytes(d), Megabytes(t)));
+        BarProgress->setValue(value);
+        HandOver();  // last: the rows may end the task
+    }
+}
+
+// The progress window's parts, in a line at the right of the status bar, where the hints of the
+// menus do not reach.
+void TLoadTask::ShowInStatusBar(QStatusBar& bar) {
+    auto* widget = new QWidget;
+    auto* layout = new QHBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    BarLabel = new QLabel;
+    BarLabel->setTextFormat(Qt::PlainText);
+    BarProgress = new QProgressBar;
+    BarProgress->setRange(0, 1000);
+    BarProgress->setTextVisible(false);
+    auto* cancel = new QPushButton(QStringLiteral("Annuler"));
+    QObject::connect(cancel, &QPushButton::clicked, [this] { Cancel(); });
+    layout->addWidget(BarLabel);
+    layout->addWidget(BarProgress);
+    layout->addWidget(cancel);
+    BarWidget = widget;
+    bar.addPermanentWidget(widget);
+}
+
+void TLoadTask::TakeRows(TLoadedRows&& rows) {
+    const std::lock_guard lock(RowsLock);
+    if (!RowsWaiting.load(std::memory_order_relaxed)) {
+        Rows = std::move(rows);
+        RowsWaiting.store(true, std::memory_order_release);
+        return;
+    }
+    // Rows still waiting: these go after them.
+    for (std::size_t j = 0; j < rows.Values.size() && j < Rows.Values.size(); ++j) {
+        Rows.Values[j].insert(Rows.Values[j].end(), rows.Values[j].begin(), rows.Values[j].end());
+    }
+}
+
+void TLoadTask::HandOver() {
+    TLoadedRows rows;
+    {
+        const std::lock_guard lock(RowsLock);
+        if (!RowsWaiting.load(std::memory_order_relaxed)) {
+            return;
+        }
+        rows = std::move(Rows);
+        Rows = {};
+        RowsWaiting.store(false, std::memory_order_release);
+    }
+    // Nothing of the task is touched after: what the rows open may end it.
+    const TOnRows onRows = OnRows;
+    onRows(rows);
 }
 
 void TLoadTask::Report(TWorkerTask<TFollowedLoad>::TOutcome& outcome) {
     Poll.stop();
     Window.reset();
+    delete BarWidget.data();
     TLoadReport report;
     if (outcome.Result) {
         report.Result = std::move(outcome.Result->Load);

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stop_token>
 #include <string>
 
@@ -20,6 +23,9 @@
 #include "data/Loader.h"
 
 class QProgressDialog;
+class QProgressBar;
+class QLabel;
+class QStatusBar;
 
 // What a finished load hands back: the file's columns and where following it goes on from, or
 // why there are none.
@@ -53,6 +59,16 @@ class TLoadTask {
     TLoadTask(const TLoadTask&) = delete;
     TLoadTask& operator=(const TLoadTask&) = delete;
 
+    // The rows before the end, for windows that fill in as the file loads. Called before the
+    // first event is handled: a load that lasts past the delay and whose loader can hand its
+    // rows early (TLoadRows) then shows its progress, with its "Annuler" button, in the status
+    // bar that `bar` gives then (none: in the progress window, as any other load), and hands
+    // `onRows` the rows read since its last call, on this thread, from its event loop, the
+    // first call with the names. Nothing is handed once the load has ended: its report has
+    // every row.
+    using TOnRows = std::function<void(TLoadedRows& rows)>;
+    void HandRowsEarly(std::function<QStatusBar*()> bar, TOnRows onRows);
+
     // As the window's button does.
     void Cancel() { Worker.RequestStop(); }
     bool Reported() const { return Worker.Reported(); }
@@ -60,6 +76,9 @@ class TLoadTask {
   private:
     TFollowedLoad Load(const std::string& path, const TLoader& loader, std::stop_token stop);
     void ShowProgress();
+    void ShowInStatusBar(QStatusBar& bar);
+    void HandOver();
+    void TakeRows(TLoadedRows&& rows);
     void Report(TWorkerTask<TFollowedLoad>::TOutcome& outcome);
 
     QString ShownName;
@@ -69,8 +88,19 @@ class TLoadTask {
     std::atomic<std::uint64_t> BytesDone{0};
     std::atomic<std::uint64_t> BytesTotal{0};
     QElapsedTimer Clock;
-    QTimer Poll;  // paces the progress window
+    QTimer Poll;  // paces the progress window, and the rows handed early
     std::unique_ptr<QProgressDialog> Window;
+    // The rows before the end: where they go and where the progress then shows.
+    std::function<QStatusBar*()> Bar;
+    TOnRows OnRows;
+    QPointer<QWidget> BarWidget;  // the status bar's, which may end first
+    QLabel* BarLabel = nullptr;
+    QProgressBar* BarProgress = nullptr;
+    std::atomic<bool> RowsOffered{false};  // the worker's loader can hand rows
+    std::atomic<bool> RowsWanted{false};
+    std::mutex RowsLock;  // guards Rows
+    TLoadedRows Rows;     // handed by the worker, not yet taken
+    std::atomic<bool> RowsWaiting{false};
     TWorkerTask<TFollowedLoad> Worker;  // last: it reads the members above
 };
 

@@ -50,6 +50,7 @@ TMDIGraphWindow::~TMDIGraphWindow() {
     QObject::disconnect(ActivationWatch);
     Files.StopOpening();
     Files.SetStatusSink({});
+    Files.SetProgressBar({});
 }
 
 const TResponseEntry* TMDIGraphWindow::Find(const TEventKey& key) const {
@@ -87,6 +88,7 @@ void TMDIGraphWindow::SetupWindow() {
     TMDIClient::SetupWindow();
     AcceptDroppedFiles();
     Files.SetStatusSink([this](const QString& text) { ShowStatus(text); });
+    Files.SetProgressBar([this] { return StatusBar(); });
     // A window that comes, goes or becomes active may change which files are shown.
     if (QMdiArea* area = GetArea()) {
         ActivationWatch = QObject::connect(area, &QMdiArea::subWindowActivated, area,
@@ -125,16 +127,38 @@ void TMDIGraphWindow::SetupWindow() {
 }
 
 void TMDIGraphWindow::OnStartupOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
+    TApplication* app = TApplication::Current();
+    if (opened.Loading) {
+        OpenStartupGraphs(opened.File);
+        if (app) {
+            app->ShowStartupEarly();
+        }
+        return;
+    }
     if (!opened.File) {
         // A cancelled load ends the program as any start-up error does, with nothing to say.
+        CloseWindowsOf(opened.ShownWhileLoading);
         ReportOpenFailure(opened, path);
         EndStartup();
         return;
     }
     ShowIgnoredColumns(*opened.File);
-    OpenStartupGraphs(opened.File);
-    if (TApplication* app = TApplication::Current()) {
+    if (!opened.ShownWhileLoading) {
+        OpenStartupGraphs(opened.File);
+    }
+    if (app) {
         app->ReleaseStartup();
+    }
+}
+
+void TMDIGraphWindow::CloseWindowsOf(const std::shared_ptr<const TDataFile>& file) {
+    if (!file) {
+        return;
+    }
+    for (TChildGraphWindow* graph : GraphWindows()) {
+        if (graph->Shows(*file)) {
+            graph->Destroy();
+        }
     }
 }
 
@@ -320,15 +344,20 @@ void TMDIGraphWindow::ShowIgnoredColumns(const TDataFile& file) {
     }
 }
 
-void TMDIGraphWindow::ShowStatus(const QString& text) {
+QStatusBar* TMDIGraphWindow::StatusBar() const {
     QWidget* frame = GetHandle() ? GetHandle()->window() : nullptr;
     auto* window = qobject_cast<QMainWindow*>(frame);
-    if (!window || !window->statusBar()) {
+    return window ? window->statusBar() : nullptr;
+}
+
+void TMDIGraphWindow::ShowStatus(const QString& text) {
+    QStatusBar* bar = StatusBar();
+    if (!bar) {
         return;
     }
     if (text.isEmpty()) {
-        window->statusBar()->clearMessage();
+        bar->clearMessage();
     } else {
-        window->statusBar()->showMessage(text);
+        bar->showMessage(text);
     }
 }

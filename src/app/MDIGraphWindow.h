@@ -26,6 +26,7 @@
 #include "remote/Credentials.h"
 #include "remote/TableAddress.h"
 
+class QStatusBar;
 class TChildGraphWindow;
 
 // The column names of `file`, none without a file.
@@ -41,9 +42,10 @@ class TMDIGraphWindow : public TMDIClient {
 
     // Start-up: checks the command line, sets the frame's caption and has the data file opened,
     // read as the command line's reading options say; once it is, opens one graph per column
-    // after the first and lets the frame show. Errors end the start-up with status 1. Started
-    // with --open, the frame shows at once, empty, and each file given opens in turn as
-    // "Ouvrir..." opens it.
+    // after the first and lets the frame show (a file that takes a while shows them at its
+    // first rows, filling in as it loads; a load that fails then still ends the start-up). Errors
+    // end the start-up with status 1. Started with --open, the frame shows at once, empty, and each
+    // file given opens in turn as "Ouvrir..." opens it.
     void SetupWindow() override;
     const TResponseEntry* Find(const TEventKey& key) const override;
 
@@ -138,5 +140,9 @@ class TMDIGraphWindow : public TMDIClient {
     void ShowIgnoredColumns(const TDataFile& file);
     // Files dropped anywhere on the main window open in turn.
     void AcceptDroppedFiles();
+    // Closes the windows that show `file`, if any: a file whose load failed after they opened.
+    void CloseWindowsOf(const std::shared_ptr<const TDataFile>& file);
     void ShowStatus(const QString& text);
+    // The frame's status bar, none before the frame is made.
+    QStatusBar* StatusBar() const;
 };

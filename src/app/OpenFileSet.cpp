@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/FollowMessages.h"
+#include "data/Follow.h"
 #include "framework/TextCodec.h"
 #include "graph/FileViews.h"
 
@@ -28,6 +29,9 @@ void TOpenFiles::StopOpening() {
     Requests.clear();
     Loading.reset();
     Underway = {};
+    LoadingEntry = nullptr;
+    LaterRows.reset();
+    LaterReport.reset();
 }
 
 void TOpenFiles::StartNextOpen() {
@@ -47,8 +51,12 @@ void TOpenFiles::StartNextOpen() {
         Underway = std::move(request);
         Loading = std::make_unique<TLoadTask>(
             Underway.Path, DecodeText(Underway.Path),
-            [this](TLoadReport& report) { OnLoaded(report); }, std::chrono::milliseconds(500),
-            DialectLoader(Underway.Dialect));
+            [this](TLoadReport& report) { OnLoaded(report); }, ProgressDelay,
+            GivenLoader ? GivenLoader : DialectLoader(Underway.Dialect));
+        // A file read again keeps its windows on what they show until the new reading is whole.
+        if (ProgressBar && !Underway.Again) {
+            Loading->HandRowsEarly(ProgressBar, [this](TLoadedRows& rows) { OnRows(rows); });
+        }
     }
 }
 
@@ -91,6 +99,10 @@ std::shared_ptr<const TDataFile> TOpenFiles::CurrentOf(const TDataFile& file) co
 }
 
 void TOpenFiles::OnLoaded(TLoadReport& report) {
+    if (Announcing) {
+        LaterReport = std::move(report);
+        return;
+    }
     Loading.reset();
     const TRequest request = std::move(Underway);
     Underway = {};
@@ -99,7 +111,9 @@ void TOpenFiles::OnLoaded(TLoadReport& report) {
     opened.OutOfMemory = report.OutOfMemory;
     opened.Detail = std::move(report.Result.Detail);
     opened.Refused = std::move(report.Result.Refused);
-    if (opened.Status == TLoadStatus::Ok) {
+    if (LoadingEntry) {
+        EndShownLoad(report, opened);
+    } else if (opened.Status == TLoadStatus::Ok) {
         TEntry* again = request.Again ? EntryAt(request.Path) : nullptr;
         opened.File = again ? Replace(*again, report)
                             : Install(request.Path, std::move(report.Result.Store),
@@ -109,10 +123,92 @@ void TOpenFiles::OnLoaded(TLoadReport& report) {
     StartNextOpen();
 }
 
+void TOpenFiles::OnRows(TLoadedRows& rows) {
+    TFollowChunk chunk;
+    chunk.Names = std::move(rows.Names);
+    chunk.Values = std::move(rows.Values);
+    if (Announcing) {
+        if (!LaterRows) {
+            LaterRows = std::move(chunk);
+        } else {
+            for (std::size_t j = 0; j < chunk.Values.size() && j < LaterRows->Values.size(); ++j) {
+                LaterRows->Values[j].insert(LaterRows->Values[j].end(), chunk.Values[j].begin(),
+                                            chunk.Values[j].end());
+            }
+        }
+        return;
+    }
+    if (LoadingEntry) {
+        if (const std::shared_ptr<TDataFile> file = LoadingEntry->File.lock()) {
+            file->Append(chunk);
+            NotifyFileGrew(*file);
+        }
+        return;
+    }
+    // The file begins as an empty one that the first rows make grow: built as a followed file
+    // grows, it ends equal to the whole load's.
+    TColumnStore store;
+    ApplyChunk(store, chunk);
+    NewestBefore = NewestFile;
+    NewestFile = std::make_shared<TDataFile>(Underway.Path, std::move(store));
+    auto entry = std::make_unique<TEntry>();
+    entry->Path = Underway.Path;
+    entry->File = NewestFile;
+    LoadingEntry = entry.get();
+    Entries.push_back(std::move(entry));
+    TOpened opened;
+    opened.File = NewestFile;
+    opened.Loading = true;
+    Announce(opened);
+}
+
+// Opening the file's windows lets events run: rows and the load's end that come meanwhile are
+// taken once they are open.
+void TOpenFiles::Announce(const TOpened& opened) {
+    Announcing = true;
+    const TOnOpened onOpened = Underway.OnOpened;
+    onOpened(opened);
+    Announcing = false;
+    if (LaterRows) {
+        TLoadedRows rows{{}, std::move(LaterRows->Values)};
+        LaterRows.reset();
+        OnRows(rows);
+    }
+    if (LaterReport) {
+        TLoadReport report = std::move(*LaterReport);
+        LaterReport.reset();
+        OnLoaded(report);
+    }
+}
+
+void TOpenFiles::EndShownLoad(TLoadReport& report, TOpened& opened) {
+    TEntry& entry = *LoadingEntry;
+    LoadingEntry = nullptr;
+    const std::shared_ptr<TDataFile> shown = entry.File.lock();
+    opened.ShownWhileLoading = shown;
+    if (opened.Status == TLoadStatus::Ok) {
+        // The whole load takes the place of the rows read before its end, as a file read again
+        // does: its columns may lie in a cache, and a reading that ended as delimited text may
+        // have other columns.
+        const TDialectChoice dialect = report.Result.Reading.Forced;
+        Reloaded(entry, report);
+        entry.Follower = std::make_unique<TFileFollower>(entry.Path, std::move(report.State),
+                                                         ListenerOf(entry), dialect);
+        opened.File = entry.File.lock();
+    } else {
+        if (NewestFile == shown) {
+            NewestFile = NewestBefore;
+        }
+        std::erase_if(Entries,
+                      [&entry](const std::unique_ptr<TEntry>& e) { return e.get() == &entry; });
+    }
+    NewestBefore.reset();
+}
+
 std::shared_ptr<const TDataFile> TOpenFiles::Install(const std::string& path, TColumnStore store,
                                                      TFollowState state, TFileReading reading) {
     std::erase_if(Entries, [](const std::unique_ptr<TEntry>& entry) {
-        return entry->File.expired() && entry->Follower->Idle();
+        return entry->File.expired() && entry->Follower && entry->Follower->Idle();
     });
     const TDialectChoice dialect = reading.Forced;
     NewestFile = std::make_shared<TDataFile>(path, std::move(store), std::move(reading));

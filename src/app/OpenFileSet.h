@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -27,6 +28,8 @@
 #include "data/Follow.h"
 #include "data/Loader.h"
 
+class QStatusBar;
+
 class TOpenFiles {
   public:
     // How an open ended.
@@ -41,6 +44,13 @@ class TOpenFiles {
         bool AlreadyOpen = false;
         // Where a file read as delimited text was refused, when it was for one of its fields.
         std::optional<TRefusedField> Refused;
+        // The file is open before its load has ended: File holds its first rows, and grows as
+        // the rest is read; told once more when the load ends.
+        bool Loading = false;
+        // At the end of a load told as Loading, the file shown while it loaded: when the load
+        // failed (File none), whatever shows it is to go; when it succeeded, File has taken its
+        // place as a file read again does.
+        std::shared_ptr<const TDataFile> ShownWhileLoading;
     };
     using TOnOpened = std::function<void(const TOpened& opened)>;
 
@@ -53,7 +63,9 @@ class TOpenFiles {
     // read as `dialect` forces, when it forces anything, and so read again when followed. A file
     // loaded is installed, then `onOpened` told; one that cannot be changes nothing, and
     // `onOpened` is told why. A file open already (the same file, by whatever name) is not
-    // loaded again: it becomes the newest, and `onOpened` is told so.
+    // loaded again: it becomes the newest, and `onOpened` is told so. A load that lasts, with a
+    // status bar to show its progress in, installs the file at its first rows: `onOpened` is
+    // told so (Loading), then once more when the load ends.
     void Open(std::string path, TOnOpened onOpened, TDialectChoice dialect = {});
     // Loads the open file at `path` again, read as `dialect` forces, once the files asked for
     // before it are open. Read, it takes the place of the file as a reload does, the windows
@@ -91,6 +103,9 @@ class TOpenFiles {
     void SetStatusSink(std::function<void(const QString& text)> sink) {
         StatusSink = std::move(sink);
     }
+    // Where a load that lasts shows its progress while its file fills in; none (or no bar):
+    // in the progress window, the file installed once loaded.
+    void SetProgressBar(std::function<QStatusBar*()> bar) { ProgressBar = std::move(bar); }
 
   private:
     friend struct TOpenFilesProbe;
@@ -119,6 +134,11 @@ class TOpenFiles {
     // Gives the file read again in `report` the place of the entry's, and follows it so.
     std::shared_ptr<const TDataFile> Replace(TEntry& entry, TLoadReport& report);
     void OnLoaded(TLoadReport& report);
+    // The rows a lasting load read so far: the first install the file, the later make it grow.
+    void OnRows(TLoadedRows& rows);
+    void Announce(const TOpened& opened);
+    // The load told as Loading has ended.
+    void EndShownLoad(TLoadReport& report, TOpened& opened);
     TFileFollower::TListener ListenerOf(TEntry& entry);
     void Grew(TEntry& entry, const TFollowChunk& chunk);
     void Reloaded(TEntry& entry, TLoadReport& report);
@@ -131,6 +151,18 @@ class TOpenFiles {
     TRequest Underway;              // the load under way's
     std::function<void(const QString&)> StatusSink;
     TOpenTables OpenTables;
+    std::function<QStatusBar*()> ProgressBar;
+    // The file of the load under way, once installed at its first rows, and the newest file
+    // before it, which the newest is again when the load fails.
+    TEntry* LoadingEntry = nullptr;
+    std::shared_ptr<TDataFile> NewestBefore;
+    // While the first rows are told: what comes meanwhile waits until that is done.
+    bool Announcing = false;
+    std::optional<TFollowChunk> LaterRows;
+    std::optional<TLoadReport> LaterReport;
+    // The loader and the progress window's delay, which tests set.
+    TLoadTask::TLoader GivenLoader;
+    std::chrono::milliseconds ProgressDelay{500};
     // Last: a load reports nothing once it is gone.
     std::unique_ptr<TLoadTask> Loading;
 };

@@ -106,7 +106,13 @@ void TMDIGraphWindow::OpenFile(std::string path) {
 }
 
 void TMDIGraphWindow::OnOpened(const TOpenFiles::TOpened& opened, const std::string& path) {
+    if (opened.Loading) {
+        OpenStartupGraphs(opened.File);
+        return;
+    }
     if (!opened.File) {
+        // The windows of a file whose load failed or was cancelled go: nothing else changes.
+        CloseWindowsOf(opened.ShownWhileLoading);
         ReportOpenFailure(opened, path);
         return;
     }
@@ -115,6 +121,8 @@ void TMDIGraphWindow::OnOpened(const TOpenFiles::TOpened& opened, const std::str
         BringForward(opened.File);
     } else {
         ShowIgnoredColumns(*opened.File);
-        OpenStartupGraphs(opened.File);
+        if (!opened.ShownWhileLoading) {
+            OpenStartupGraphs(opened.File);
+        }
     }
 }

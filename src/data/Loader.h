@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/CacheFolder.h"
 #include "data/ColumnStore.h"
@@ -68,6 +69,23 @@ struct TLoadResult {
 // false cancels. Only large inputs, which load in parallel, report progress.
 using TLoadProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
 
+// The rows of a file before its load ends, for a picture that fills in as it loads. A load that
+// can hand them calls Offered once, as it starts reading the body; from when Wanted holds, it
+// hands Take the values read since its last call, in the file's order, dealt to the columns in
+// turn from where the last call stopped: the first call gives the header's names (one list of
+// values per name) and the values of the body's first block, the later ones values of the
+// blocks read whole after them, a bounded number at a time. The load's columns, when it ends
+// Ok, begin with every value handed. Called from the loading thread.
+struct TLoadedRows {
+    std::vector<std::string> Names;  // the first call's alone
+    std::vector<std::vector<double>> Values;
+};
+struct TLoadRows {
+    std::function<void()> Offered;
+    std::function<bool()> Wanted;
+    std::function<void(TLoadedRows&& rows)> Take;
+};
+
 struct TLoadOptions {
     unsigned Threads = 0;  // 0: as many as the process may run on (its CPU affinity)
     TLoadProgress Progress;
@@ -77,6 +95,9 @@ struct TLoadOptions {
     // the original format's reading is cached: a file read as delimited text, or with a dialect
     // forced, is read into memory.
     std::optional<TCacheSettings> Cache = std::nullopt;
+    // The rows as they load, when Take is set: the original format's parallel reading hands
+    // them; every other reading hands none.
+    TLoadRows Rows{};
 };
 
 // The loaders throw std::bad_alloc when memory runs out, and pass on what Progress throws, always

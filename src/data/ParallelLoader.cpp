@@ -25,6 +25,10 @@ namespace {
 // Values from which the summaries are completed on every worker.
 constexpr std::uint64_t kParallelFinishFrom = std::uint64_t{1} << 20;
 
+// The most values handed at once while the file loads: each is copied twice more on the way to
+// the windows, and what is not handed before the end comes with the load's columns, for free.
+constexpr std::uint64_t kMostRowValues = std::uint64_t{1} << 21;
+
 // Tokens crossing a block's end are read on in pieces of this size.
 constexpr std::size_t kContinuationPiece = 4096;
 
@@ -88,6 +92,10 @@ class TBlockLoader {
     bool CountLineFeeds(std::uint64_t end, std::uint64_t& count);
     std::uint64_t ReportedDone() const;
     TLoadResult Failed() const;
+    void HandRows();
+    bool HandFirstBlock();
+    void HandWholeBlocks();
+    void Hand(TLoadedRows&& rows);
 
     const TByteSource& Source;
     const TLoadOptions& Options;
@@ -107,6 +115,14 @@ class TBlockLoader {
     std::uint64_t Values = 0;
     std::vector<TDdoubleColl*> Columns;
     std::vector<double*> Targets;  // Columns[j]'s values
+
+    // The rows handed before the end (TLoadRows), by the calling thread alone.
+    const std::vector<std::string>* Names = nullptr;
+    bool FirstBlockTried = false;
+    bool NamesHanded = false;
+    std::uint64_t Handed = 0;     // values handed
+    std::size_t WholeBlocks = 0;  // the blocks from the first that are parsed, in a row
+    std::unique_ptr<std::atomic<bool>[]> Parsed;  // block i's values are written
 
     // Stopped: cancelled unless a failure below says otherwise.
     TItemPasses Passes;
@@ -129,6 +145,10 @@ TLoadResult TBlockLoader::Load() {
     if (store.Names.empty()) {
         return NoColumnName();
     }
+    Names = &store.Names;
+    if (Options.Rows.Take && Options.Rows.Offered) {
+        Options.Rows.Offered();
+    }
     const std::uint64_t bodyBytes = BodyEnd - BodyStart;
     Scans.resize(static_cast<std::size_t>((bodyBytes + BlockSize - 1) / BlockSize));
     std::optional<TWorkerPool> ownPool;
@@ -138,6 +158,7 @@ TLoadResult TBlockLoader::Load() {
     }
     // Only the calling thread reports progress, so the callback needs no locking.
     const auto progress = [this] {
+        HandRows();
         return !Options.Progress || Options.Progress(ReportedDone(), Source.Size());
     };
 
@@ -160,6 +181,7 @@ TLoadResult TBlockLoader::Load() {
         StoreBytes(counts) > (Memory != 0 ? Memory : AvailableMemory())) {
         throw std::bad_alloc();
     }
+    Parsed = std::make_unique<std::atomic<bool>[]>(Plans.size());
     for (std::size_t j = 0; j < columns; ++j) {
         Columns.push_back(&store.Columns[j]);
         Targets.push_back(store.Columns[j].ResizeForFill(counts[j]).data());
@@ -352,6 +374,7 @@ void TBlockLoader::ParseOne(std::size_t block, TScratch& scratch) {
         };
         Columns[j]->SummariseFill(rowOf(first), rowOf(stop));
     }
+    Parsed[block].store(true, std::memory_order_release);
     Done += end - begin;
 }
 
@@ -404,6 +427,81 @@ std::uint64_t TBlockLoader::ReportedDone() const {
 
 TLoadResult TBlockLoader::Failed() const {
     return StoppedLoad(ReadFailed, Changed);
+}
+
+void TBlockLoader::HandRows() {
+    if (!Options.Rows.Take || (Options.Rows.Wanted && !Options.Rows.Wanted())) {
+        return;
+    }
+    // One call at a time, each after asking anew: the taker may not want the next yet.
+    if (!FirstBlockTried) {
+        FirstBlockTried = true;
+        if (HandFirstBlock()) {
+            return;
+        }
+    }
+    if (Parsed) {
+        HandWholeBlocks();
+    }
+}
+
+// The header and the whole tokens of the body's first block, read apart from the passes: the
+// picture needs them before the counting pass is through.
+bool TBlockLoader::HandFirstBlock() {
+    const std::uint64_t end = std::min<std::uint64_t>(BodyStart + BlockSize, BodyEnd);
+    std::string bytes(static_cast<std::size_t>(end), '\0');
+    std::string_view read;
+    if (!Source.Read(0, bytes, read) || read.size() != bytes.size()) {
+        return false;  // the passes meet the same failure and say so
+    }
+    std::size_t cut = read.size();
+    if (end < BodyEnd) {
+        while (cut > static_cast<std::size_t>(BodyStart) && !IsSpace(read[cut - 1])) {
+            --cut;
+        }
+    }
+    TLoadResult first = ParseColumnTextSequential(read.substr(0, cut));
+    // A refused start is the passes' to report, with the place they find.
+    if (first.Status != TLoadStatus::Ok || first.Store.Names != *Names) {
+        return false;
+    }
+    TLoadedRows rows;
+    for (const TDdoubleColl& column : first.Store.Columns) {
+        const std::span<const double> values = column.Values();
+        rows.Values.emplace_back(values.begin(), values.end());
+        Handed += values.size();
+    }
+    Hand(std::move(rows));
+    return true;
+}
+
+void TBlockLoader::HandWholeBlocks() {
+    while (WholeBlocks < Plans.size() && Parsed[WholeBlocks].load(std::memory_order_acquire)) {
+        ++WholeBlocks;
+    }
+    const std::uint64_t end = std::min(
+        WholeBlocks < Plans.size() ? Plans[WholeBlocks].First : Values, Handed + kMostRowValues);
+    if (end <= Handed) {
+        return;
+    }
+    const std::size_t columns = Columns.size();
+    TLoadedRows rows;
+    for (std::size_t j = 0; j < columns; ++j) {
+        const auto rowOf = [&](std::uint64_t i) {
+            return static_cast<std::size_t>(i / columns + (j < i % columns));
+        };
+        rows.Values.emplace_back(Targets[j] + rowOf(Handed), Targets[j] + rowOf(end));
+    }
+    Handed = end;
+    Hand(std::move(rows));
+}
+
+void TBlockLoader::Hand(TLoadedRows&& rows) {
+    if (!NamesHanded) {
+        NamesHanded = true;
+        rows.Names = *Names;
+    }
+    Options.Rows.Take(std::move(rows));
 }
 
 }  // namespace

@@ -98,12 +98,26 @@ void TApplication::HoldStartup() {
 }
 
 void TApplication::ReleaseStartup() {
+    if (ShownEarly) {
+        ShownEarly = false;
+        Shown = true;
+        return;
+    }
+    ShowHeld(Shown);
+}
+
+void TApplication::ShowStartupEarly() {
+    // The user may close the main window meanwhile, which then ends the program as usual.
+    ShowHeld(ShownEarly);
+}
+
+void TApplication::ShowHeld(bool& shown) {
     if (!Held) {
         return;
     }
     Unhold();
     if (!StartupStatus && MainWindow) {
-        Shown = true;
+        shown = true;
         MainWindow->GetMainWindow()->show();
     }
 }

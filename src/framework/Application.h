@@ -46,6 +46,9 @@ class TApplication {
     void HoldStartup();
     // The held start-up is done: the main window shows, unless the start-up has ended.
     void ReleaseStartup();
+    // The held start-up shows its main window before it is done (its windows fill in as the
+    // data file loads); until ReleaseStartup, EndStartup still ends the program.
+    void ShowStartupEarly();
     bool StartupHeld() const { return Held; }
 
   protected:
@@ -56,6 +59,8 @@ class TApplication {
 
   private:
     void Unhold();
+    // Shows the main window of a held start-up that has not ended, setting `shown`.
+    void ShowHeld(bool& shown);
 
     static TApplication* Instance;
     QString Name;
@@ -65,5 +70,6 @@ class TApplication {
     bool Held = false;
     bool QuitOnLastWindowClosed = true;  // as it was before the hold
     bool Shown = false;                  // the main window has shown: the start-up is over
+    bool ShownEarly = false;             // shown by ShowStartupEarly, the start-up not over
     bool Running = false;                // in the message loop
 };

@@ -57,7 +57,8 @@ void WaitForStartup(TApplication& app) {
     RunEventsUntil([&app] { return app.StartupEnded() || !app.StartupHeld(); });
 }
 
-TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
+TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait,
+                         const std::function<void(TOpenFiles&)>& prepare)
     : Module(ProgramResources()) {
     // The pointer is the process's, left wherever an earlier test put it: kept off the new
     // frame, it shows no tool button's hint in the status bar that the test would read.
@@ -65,6 +66,9 @@ TStartedApp::TStartedApp(const std::vector<std::string>& arguments, bool wait)
     TModule::SetDefault(&Module);
     SetArguments(arguments);
     Application = std::make_unique<TTestGraphApp>();
+    if (prepare) {
+        prepare(Application->Files());
+    }
     Application->InitInstance();
     if (wait) {
         WaitForStartup(*Application);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -53,10 +54,11 @@ void WaitForStartup(TApplication& app);
 
 // The application started with `arguments` after the program's name, its start-up over (its
 // data file loaded and installed, or the start-up ended); unless `wait` is false, when no event
-// has been handled since InitInstance.
+// has been handled since InitInstance. `prepare`, when given, sets up its open files first.
 class TStartedApp {
   public:
-    explicit TStartedApp(const std::vector<std::string>& arguments, bool wait = true);
+    explicit TStartedApp(const std::vector<std::string>& arguments, bool wait = true,
+                         const std::function<void(TOpenFiles&)>& prepare = {});
     ~TStartedApp();
 
     TTestGraphApp& App() { return *Application; }
@@ -82,6 +84,11 @@ struct TOpenFilesProbe {
     // The follower of the file installed last.
     TFileFollower& NewestFollower() { return *Files.Entries.back()->Follower; }
     // The follower of the file installed from `path`, the last one of that path.
+    // Loads with `loader` from now on, the progress shown once `delay` has passed.
+    void LoadWith(TLoadTask::TLoader loader, std::chrono::milliseconds delay) {
+        Files.GivenLoader = std::move(loader);
+        Files.ProgressDelay = delay;
+    }
     TFileFollower& FollowerOf(const std::string& path) {
         for (auto entry = Files.Entries.rbegin(); entry != Files.Entries.rend(); ++entry) {
             if ((*entry)->Path == path) {

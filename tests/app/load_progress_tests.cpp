@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <chrono>
 #include <condition_variable>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -216,13 +218,13 @@ TEST(LoadTask, DestroyedBeforeItsReportItReportsNothing) {
     }
     {
         std::latch returning(1);
-        TLoadTask queued(small, "small.txt", reports.Sink(), std::chrono::milliseconds(500),
-                         [&](const std::string& path, const TLoadOptions& options,
-                             std::stop_token) {
-                             TFollowedLoad loaded = LoadFollowedFile(path, options);
-                             returning.count_down();
-                             return loaded;
-                         });
+        TLoadTask queued(
+            small, "small.txt", reports.Sink(), std::chrono::milliseconds(500),
+            [&](const std::string& path, const TLoadOptions& options, std::stop_token) {
+                TFollowedLoad loaded = LoadFollowedFile(path, options);
+                returning.count_down();
+                return loaded;
+            });
         // No event handled meanwhile: once the worker has ended, its report waits in the queue
         // when the task goes.
         returning.wait();
@@ -253,6 +255,47 @@ TEST(StepProgress, ShowsTheCountAndItsButtonStopsTheWork) {
     button->click();
     EXPECT_FALSE(progress.Step(2));
     EXPECT_FALSE(progress.Step(3));
+}
+
+// Rows a loader hands before the interface has taken those before them come after them, none
+// lost; the progress shows in the status bar, not in a window.
+TEST(LoadTask, RowsHandedBeforeTheLastWereTakenFollowThem) {
+    QStatusBar bar;
+    std::latch received(1);
+    TReports reports;
+    TLoadTask task("data.txt", "data.txt", reports.Sink(), std::chrono::milliseconds(0),
+                   [&](const std::string&, const TLoadOptions& options, std::stop_token stop) {
+                       options.Rows.Offered();
+                       while (!options.Rows.Wanted() && !stop.stop_requested()) {
+                           std::this_thread::yield();
+                       }
+                       options.Rows.Take({{"t", "x"}, {{0, 2}, {1}}});
+                       options.Rows.Take({{}, {{4}, {3, 5}}});
+                       received.wait();
+                       return TFollowedLoad{{TLoadStatus::Cancelled, {}, {}}, {}};
+                   });
+    // Taken at once, or in turn when the interface came between the two: the same rows.
+    TLoadedRows all;
+    std::size_t values = 0;
+    task.HandRowsEarly([&bar] { return &bar; },
+                       [&](TLoadedRows& rows) {
+                           if (all.Names.empty()) {
+                               all = rows;
+                           } else {
+                               for (std::size_t j = 0; j < rows.Values.size(); ++j) {
+                                   all.Values[j].insert(all.Values[j].end(), rows.Values[j].begin(),
+                                                        rows.Values[j].end());
+                               }
+                           }
+                           values += rows.Values[0].size() + rows.Values[1].size();
+                           if (values == 6) {
+                               received.count_down();
+                           }
+                       });
+    RunEventsUntil([&] { return task.Reported(); });
+    EXPECT_EQ(all.Names, (std::vector<std::string>{"t", "x"}));
+    EXPECT_EQ(all.Values, (std::vector<std::vector<double>>{{0, 2, 4}, {1, 3, 5}}));
+    EXPECT_EQ(ShownProgressWindow(), nullptr);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -197,6 +198,86 @@ TEST_P(LoaderParallel, EqualsTheSequentialLoader) {
 }
 
 INSTANTIATE_TEST_SUITE_P(dataShapes, LoaderParallel, testing::ValuesIn(kShapes), CaseName<TShape>);
+
+// The rows handed while `text` loads, put end to end, begin every column of `before`, values
+// dealt to the columns in turn; on one thread a load that ends Ok hands every value.
+void ExpectRowsBegin(const std::string& text, const TLoadResult& before) {
+    ASSERT_EQ(before.Status, TLoadStatus::Ok) << before.Detail;
+    const TLoadResult reference = ParseColumnTextSequential(text);
+    for (const unsigned threads : {1u, 3u}) {
+        for (const std::size_t blockSize : {7u, 64u, 4096u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, blocks of " +
+                         std::to_string(blockSize));
+            std::vector<std::string> names;
+            std::vector<std::vector<double>> rows;
+            int calls = 0;
+            TLoadOptions options{threads, {}};
+            options.Rows.Take = [&](TLoadedRows&& taken) {
+                if (calls++ == 0) {
+                    names = taken.Names;
+                    rows.resize(names.size());
+                }
+                ASSERT_EQ(taken.Values.size(), rows.size());
+                for (std::size_t j = 0; j < rows.size(); ++j) {
+                    rows[j].insert(rows[j].end(), taken.Values[j].begin(), taken.Values[j].end());
+                }
+            };
+            const TLoadResult result = ParseColumnText(text, options, {blockSize, 0});
+            ASSERT_EQ(result.Status, reference.Status);
+            if (calls == 0) {
+                continue;
+            }
+            ASSERT_EQ(names, before.Store.Names);
+            std::size_t handed = 0;
+            for (std::size_t j = 0; j < rows.size(); ++j) {
+                const auto whole = before.Store.Columns[j].Values();
+                ASSERT_LE(rows[j].size(), whole.size()) << j;
+                EXPECT_TRUE(
+                    std::equal(rows[j].begin(), rows[j].end(), whole.begin(),
+                               [](double a, double b) { return a == b || (a != a && b != b); }))
+                    << j;
+                handed += rows[j].size();
+            }
+            for (std::size_t j = 0; j < rows.size(); ++j) {
+                EXPECT_EQ(rows[j].size(), handed / rows.size() + (j < handed % rows.size())) << j;
+            }
+            if (threads == 1 && result.Status == TLoadStatus::Ok) {
+                std::size_t total = 0;
+                for (const TDdoubleColl& column : result.Store.Columns) {
+                    total += column.GetItemsInContainer();
+                }
+                EXPECT_EQ(handed, total);
+            }
+        }
+    }
+}
+
+class LoaderRows : public testing::TestWithParam<TShape> {};
+
+TEST_P(LoaderRows, BeginTheColumnsOfTheWholeLoad) {
+    const std::string text = Generate(GetParam());
+    ExpectRowsBegin(text, ParseColumnTextSequential(text));
+}
+
+std::vector<TShape> ReadableShapes() {
+    std::vector<TShape> shapes;
+    std::ranges::copy_if(kShapes, std::back_inserter(shapes),
+                         [](const TShape& shape) { return shape.Status == TLoadStatus::Ok; });
+    return shapes;
+}
+
+INSTANTIATE_TEST_SUITE_P(dataShapes, LoaderRows, testing::ValuesIn(ReadableShapes()),
+                         CaseName<TShape>);
+
+// A bad token near the end: the rows handed are only values before it.
+TEST(LoaderRowsRefused, HandOnlyValuesBeforeTheBadToken) {
+    std::string good = "t a b\n";
+    for (int i = 0; i < 3000; ++i) {
+        good +=
+            std::to_string(i) + " " + std::to_string(i * 0.5) + " -" + std::to_string(i % 9) + "\n";
+    }
+    ExpectRowsBegin(good + "1 1.2.3 4\n", ParseColumnTextSequential(good + "1 "));
+}
 
 // Inputs of a few mebibytes take the parallel path with the shipped block size.
 class LoaderLargeInput : public testing::TestWithParam<TShape> {};
