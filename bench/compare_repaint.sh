@@ -2,7 +2,7 @@
 # The maximised repaint of two builds side by side: their bench_paint run in turn, RUNS times
 # each (15), pinned to CPUS (taskset's list, default 2,3), on the offscreen platform. Prints the
 # median CPU time of each case for each build, and the ratio of each view at the larger size to
-# the smaller.
+# the smaller: the full view and the zoom of a slow sine, and the zooms whose edges cut noise.
 # Usage: bench/compare_repaint.sh BASE_BUILD_DIR NEW_BUILD_DIR   (Release builds)
 set -euo pipefail
 base=$1
@@ -34,8 +34,11 @@ for build in ("base", "new"):
     print(f"{build}: medians of {n} runs, CPU ms")
     for name in sorted(times):
         print(f"  {name:45} {med[build][name]:8.3f}")
-    for zoomed in ("0", "1"):
-        small = med[build][f"BM_MaximisedRepaint/rows:100000/zoomed:{zoomed}"]
-        large = med[build][f"BM_MaximisedRepaint/rows:20000000/zoomed:{zoomed}"]
-        print(f"  zoomed:{zoomed} 20M / 100k = {large / small:.2f}x")
+    for name in sorted(times):
+        if "/rows:100000/" in name:
+            large = name.replace("/rows:100000/", "/rows:20000000/")
+            if large in med[build]:
+                view = name.split("/rows:100000/")[1]
+                print(f"  {name.split('/')[0]} {view} 20M / 100k = "
+                      f"{med[build][large] / med[build][name]:.2f}x")
 PY

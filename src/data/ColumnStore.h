@@ -103,6 +103,10 @@ class TDdoubleColl {
     // value.
     template <class Row>
     TRangeRows Rows(std::size_t first, std::size_t last, Row row) const;
+    // The same, given the extremes of those values, one present at least: a last row strictly
+    // between theirs needs no search for the run that ends on it.
+    template <class Row>
+    TRangeRows Rows(std::size_t first, std::size_t last, Row row, const TValueRange& range) const;
 
     // The parallel fill. ResizeForFill sizes the column once, to `count` values; the new values
     // are uninitialised and the callers write every one of them through the returned span. Each
@@ -151,6 +155,20 @@ TRangeRows TDdoubleColl::Rows(std::size_t first, std::size_t last, Row row) cons
     const int lo = std::min(a, b);
     const int hi = std::max(a, b);
     return {std::min(lo, lastRow), std::max(hi, lastRow), lastRow, lo, hi};
+}
+
+template <class Row>
+TRangeRows TDdoubleColl::Rows(std::size_t first, std::size_t last, Row row,
+                              const TValueRange& range) const {
+    const int lastRow = row(Items[last - 1]);
+    const int a = row(range.Min);
+    const int b = row(range.Max);
+    if (std::min(a, b) < lastRow && lastRow < std::max(a, b) &&
+        !Summary.TouchesMissing(first, last)) {
+        // Neither extreme's row is the last's, so values before that run reach both.
+        return {std::min(a, b), std::max(a, b), lastRow, std::min(a, b), std::max(a, b)};
+    }
+    return Rows(first, last, row);
 }
 
 struct TColumnStore {

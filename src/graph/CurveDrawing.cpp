@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -41,23 +42,77 @@ class TSortedCurve {
         while (columns.Next(column)) {
             const int x = int(column.Key);
             const TRangeRows& rows = column.Rows;
-            if (rows.Broken ||
-                (unplaced && !(Ys.RangeExtremes(column.First, column.Last).Min > 0))) {
-                Walk(x, column.First, column.Last, previousInside);
-            } else if (rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
+            const bool placed =
+                !rows.Broken &&
+                !(unplaced && !(Ys.RangeExtremes(column.First, column.Last).Min > 0));
+            if (placed && rows.Lo >= Clip.top && rows.Hi < Clip.bottom) {
                 Column(x, column.First, rows, previousInside);
                 previousInside = true;
-            } else if (rows.Hi < Clip.top || rows.Lo >= Clip.bottom) {
+            } else if (placed && (rows.Hi < Clip.top || rows.Lo >= Clip.bottom)) {
                 Line.End();
                 previousInside = false;
             } else {
-                Walk(x, column.First, column.Last, previousInside);
+                Cut(x, column.First, column.Last, previousInside);
             }
         }
         Line.End();
     }
 
   private:
+    // The rows [first, last) of column x, which an edge of the clip box may cut, or which may
+    // hold values without a place: halved at the coarsest stretch boundary between them, each
+    // half answered from its extremes where they lie wholly inside or wholly outside, so that
+    // only the stretches an edge cuts, and the blocks with a missing value, are walked.
+    void Cut(int x, std::size_t first, std::size_t last, bool& previousInside) {
+        const std::size_t middle = Middle(first, last);
+        if (middle == first) {
+            Walk(x, first, last, previousInside);
+            return;
+        }
+        Part(x, first, middle, previousInside);
+        Part(x, middle, last, previousInside);
+    }
+
+    // The coarsest stretch boundary strictly between first and last, or first when there is
+    // none: the highest bit where first and last - 1 differ gives it.
+    static std::size_t Middle(std::size_t first, std::size_t last) {
+        const std::size_t step = std::bit_floor(first ^ (last - 1));
+        return step < TDdoubleColl::kStretch ? first : (last - 1) & ~(step - 1);
+    }
+
+    void Part(int x, std::size_t first, std::size_t last, bool& previousInside) {
+        const TValueRange range = Ys.RangeExtremes(first, last);
+        // On a logarithmic ordinate the values at or below zero have no place.
+        if (range.Empty() || (Mapping.Log.Y && !(range.Max > 0))) {
+            Line.End();  // no point of it is placed
+            previousInside = false;
+            return;
+        }
+        const int a = Mapping.Y(range.Min);
+        const int b = Mapping.Y(range.Max);
+        const bool placed = !Mapping.Log.Y || range.Min > 0;
+        if (placed && (std::max(a, b) < Clip.top || std::min(a, b) >= Clip.bottom)) {
+            Line.End();  // every point placed lies outside, and the rest have no place
+            previousInside = false;
+            return;
+        }
+        if (placed && std::min(a, b) >= Clip.top && std::max(a, b) < Clip.bottom) {
+            const TRangeRows rows = Ys.Rows(
+                first, last, [this](double y) { return Mapping.Y(y); }, range);
+            if (!rows.Broken) {
+                Column(x, first, rows, previousInside);
+                previousInside = true;
+                return;
+            }
+            // The missing values of a block are found by walking it.
+            if (first / TDdoubleColl::kBlock == (last - 1) / TDdoubleColl::kBlock) {
+                Walk(x, first, last, previousInside);
+                return;
+            }
+        }
+        Cut(x, first, last, previousInside);
+    }
+
     // Partly inside, or with values that have no place: the pairs of placed points that stay
     // inside, one by one.
     void Walk(int x, std::size_t first, std::size_t last, bool& previousInside) {
@@ -78,8 +133,9 @@ class TSortedCurve {
 
     int Y(std::size_t i) const { return Mapping.Y(Ys[i]); }
 
-    // A column whose points, from `first` on, all lie inside the clip box: every pair in it is
-    // drawn, and so is the pair coming in when the point before is inside too.
+    // Points of column x from `first` on, `rows` their rows, all inside the clip box: every
+    // pair of them is drawn, and so is the pair coming in when the point before is inside too,
+    // in the column before or earlier in this one.
     void Column(int x, std::size_t first, const TRangeRows& rows, bool connected) {
         const TPoint start{x, Y(first)};
         if (connected) {

@@ -707,41 +707,220 @@ std::vector<TGdiRecord> Recorded(const TSortedCase& c, const std::function<void(
     return dc.Records();
 }
 
+// The case's curve through the summary's short path, in pixels against the rule itself and in
+// joined lines against the walk through every pair; its picture, for more checks.
+QImage ExpectLikeEveryPair(const TSortedCase& c) {
+    TDdoubleColl x, y;
+    for (std::size_t i = 0; i < c.Count; ++i) {
+        x.Add(c.X(i));
+        y.Add(c.Y(i));
+    }
+    EXPECT_TRUE(x.IsNonDecreasing());
+    TPictureMapping mapping(c.Mapping, c.Log);
+    mapping.XOffset = c.XOffset;
+    const auto summary = [&](TDC& dc) { DrawClippedCurve(dc, dc.GetClipBox(), x, y, mapping); };
+    // The rule itself: each pair whose ends both have a place and lie in the clip box, a
+    // line of its own.
+    const auto placed = [&](std::size_t i) {
+        return mapping.PlacedX(x[i]) && mapping.PlacedY(y[i]);
+    };
+    const auto everyPair = [&](TDC& dc) {
+        const TRect clip = dc.GetClipBox();
+        for (std::size_t i = 0; i + 1 < c.Count; ++i) {
+            const TPoint a = mapping.ToLogical(x[i], y[i]);
+            const TPoint b = mapping.ToLogical(x[i + 1], y[i + 1]);
+            if (placed(i) && placed(i + 1) && clip.Contains(a) && clip.Contains(b)) {
+                dc.MoveTo(a);
+                dc.LineTo(b);
+            }
+        }
+    };
+    const QImage image = Drawn(c, summary);
+    EXPECT_EQ(image, Drawn(c, everyPair));
+    EXPECT_NE(image, Blank(c.Width, c.Height)) << "the case draws something";
+    const auto walked = [&](TDC& dc) {
+        DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), mapping);
+    };
+    EXPECT_TRUE(Recorded(c, summary) == Recorded(c, walked)) << "the same joined lines";
+    return image;
+}
+
 TEST(Paint, SortedCurvesLightWhatEveryPairLights) {
     for (const TSortedCase& c : SortedCases()) {
         SCOPED_TRACE(c.Name);
-        TDdoubleColl x, y;
-        for (std::size_t i = 0; i < c.Count; ++i) {
-            x.Add(c.X(i));
-            y.Add(c.Y(i));
-        }
-        ASSERT_TRUE(x.IsNonDecreasing());
-        TPictureMapping mapping(c.Mapping, c.Log);
-        mapping.XOffset = c.XOffset;
-        const auto summary = [&](TDC& dc) { DrawClippedCurve(dc, dc.GetClipBox(), x, y, mapping); };
-        // The rule itself: each pair whose ends both have a place and lie in the clip box, a
-        // line of its own.
-        const auto placed = [&](std::size_t i) {
-            return mapping.PlacedX(x[i]) && mapping.PlacedY(y[i]);
-        };
-        const auto everyPair = [&](TDC& dc) {
-            const TRect clip = dc.GetClipBox();
-            for (std::size_t i = 0; i + 1 < c.Count; ++i) {
-                const TPoint a = mapping.ToLogical(x[i], y[i]);
-                const TPoint b = mapping.ToLogical(x[i + 1], y[i + 1]);
-                if (placed(i) && placed(i + 1) && clip.Contains(a) && clip.Contains(b)) {
-                    dc.MoveTo(a);
-                    dc.LineTo(b);
+        ExpectLikeEveryPair(c);
+    }
+}
+
+// ---- Zooms whose edges cut a noisy signal of many points per column: the parts of a column
+// wholly inside or outside the clip box come from the summary, the rest is walked.
+
+// Noise eased between values drawn every `period` samples, as a signal sampled fast gives it:
+// each stretch of it lies in a narrow band, which the edges cut now and then.
+std::function<double(std::size_t)> Smooth(unsigned seed, std::size_t count, std::size_t period,
+                                          double amplitude) {
+    auto knots = std::make_shared<std::vector<double>>();
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> value(-amplitude, amplitude);
+    for (std::size_t k = 0; k <= count / period + 1; ++k) {
+        knots->push_back(value(random));
+    }
+    return [knots, period](std::size_t i) {
+        const std::size_t k = i / period;
+        const double f = double(i % period) / double(period);
+        return (*knots)[k] + ((*knots)[k + 1] - (*knots)[k]) * f * f * (3 - 2 * f);
+    };
+}
+
+std::function<double(std::size_t)> Sum(std::function<double(std::size_t)> a,
+                                       std::function<double(std::size_t)> b) {
+    return [a, b](std::size_t i) { return a(i) + b(i); };
+}
+
+std::vector<TSortedCase> EdgeCutCases() {
+    const auto index = [](std::size_t i) { return double(i); };
+    constexpr std::size_t count = 400'000;
+    // About 2,000 points per column; rows 75 - y, from -25 to 175 on a clip box of 150 rows.
+    const TLogicalMapping band = {1.0 / 1999, -1, 0, -75};
+    return {
+        {"smooth noise cut by both edges",
+         count,
+         index,
+         Smooth(20, count, 3000, 100),
+         200,
+         150,
+         band,
+         {},
+         {}},
+        {"white noise on top of it, a swarm of short lines at each crossing",
+         count,
+         index,
+         Sum(Smooth(21, count, 3000, 100), Noise(22, count, -3, 3)),
+         200,
+         150,
+         band,
+         {},
+         {}},
+        {"noise rounded to whole rows, the last row of a part among its extremes",
+         count,
+         index,
+         [noise = Sum(Smooth(23, count, 2000, 100), Noise(24, count, -2, 2))](std::size_t i) {
+             return std::round(noise(i));
+         },
+         200,
+         150,
+         band,
+         {},
+         {}},
+        // Rows trunc(y) on a clip box of rows 0 to 99: stretches all on the first or the last
+        // row inside, all on the row beyond either edge, over both, or across one, in a
+        // scattered order, each column holding some of each.
+        {"stretches exactly on the edges",
+         128 * 7 * 40,
+         index,
+         [](std::size_t i) {
+             const std::size_t stretch = i / 128;
+             const double odd = double(i % 2);
+             switch ((stretch * 5 + stretch / 7) % 7) {
+                 case 0:
+                     return -0.9 + 1.4 * odd;  // row 0
+                 case 1:
+                     return 99.0 + 0.9 * odd;  // row 99
+                 case 2:
+                     return 100.0 + 0.5 * odd;
+                 case 3:
+                     return -1.0 - 0.5 * odd;
+                 case 4:
+                     return 99.0 * odd;
+                 case 5:
+                     return -1.0 + odd;
+                 default:
+                     return 99.0 + odd;
+             }
+         },
+         64,
+         100,
+         {1.0 / 500, 1, 0, 0},
+         {},
+         {}},
+        {"ramps across both edges, with plateaus",
+         count,
+         index,
+         [](std::size_t i) {
+             const double phase = double(i % 6000) / 3000;
+             return std::round((phase < 1 ? phase : 2 - phase) * 2000) / 10 - 100;
+         },
+         200,
+         150,
+         band,
+         {},
+         {}},
+        {"missing values: alone, at block edges, a whole block, among the cut stretches",
+         count,
+         index,
+         Holed(Sum(Smooth(25, count, 3000, 100), Noise(26, count, -1, 1)),
+               [](std::size_t i) {
+                   return i % 5003 == 17 || (i % 1024 == 1023 && i < 100'000) || i / 1024 == 200 ||
+                          (i > 300'000 && i % 97 == 0);
+               }),
+         200,
+         150,
+         band,
+         {},
+         {}},
+        {"partial repaint",
+         count,
+         index,
+         Smooth(27, count, 3000, 100),
+         200,
+         150,
+         band,
+         {},
+         {40, 30, 150, 110}},
+        {"logarithmic ordinate, with values at and below zero",
+         count,
+         index,
+         [noise = Smooth(28, count, 3000, 5)](std::size_t i) {
+             return i % 3001 == 0                     ? 0.0
+                    : i % 7919 == 5 || i / 128 == 900 ? -1.0
+                                                      : std::pow(10, noise(i));
+         },
+         200,
+         150,
+         {1.0 / 1999, -20, 0, -75},
+         {},
+         {},
+         {false, true}},
+        {"logarithmic ordinate, the row of zero inside the clip box",
+         count,
+         index,
+         [noise = Smooth(29, count, 3000, 310)](std::size_t i) {
+             return i % 4001 == 0 ? 0.0 : std::pow(10, noise(i) - 10);
+         },
+         200,
+         200,
+         {1.0 / 1999, 0.4, 0, -135},
+         {},
+         {},
+         {false, true}},
+    };
+}
+
+TEST(Paint, ZoomsCuttingNoisySignalsLightWhatEveryPairLights) {
+    for (const TSortedCase& c : EdgeCutCases()) {
+        SCOPED_TRACE(c.Name);
+        const QImage image = ExpectLikeEveryPair(c);
+        // The curve reaches an edge of the clip box, or the zoom would cut nothing.
+        const TRect clip = c.Repaint.IsEmpty() ? TRect{0, 0, c.Width, c.Height} : c.Repaint;
+        const auto lit = [&](int row) {
+            for (int x = clip.left; x < clip.right; ++x) {
+                if (image.pixel(x, row) != qRgb(255, 255, 255)) {
+                    return true;
                 }
             }
+            return false;
         };
-        const QImage image = Drawn(c, summary);
-        EXPECT_EQ(image, Drawn(c, everyPair));
-        EXPECT_NE(image, Blank(c.Width, c.Height)) << "the case draws something";
-        const auto walked = [&](TDC& dc) {
-            DrawClippedPairs(dc, dc.GetClipBox(), x.Values(), y.Values(), mapping);
-        };
-        EXPECT_TRUE(Recorded(c, summary) == Recorded(c, walked)) << "the same joined lines";
+        EXPECT_TRUE(lit(clip.top) || lit(clip.bottom - 1));
     }
 }
 
