@@ -346,7 +346,8 @@ constexpr std::uint32_t kSpans = static_cast<std::uint32_t>(TValueSummary::TLeve
 struct TDamageCase {
     std::string Name;
     std::function<void(TCacheImage&)> Damage;
-    std::string Why;  // what the line on standard error says
+    std::string Why;   // what the line on standard error says
+    std::string Text;  // the data file; empty: NoisyRows(70'000)
 };
 
 void PrintTo(const TDamageCase& c, std::ostream* out) {
@@ -358,7 +359,8 @@ class CacheDamage : public TCacheFolderTest, public testing::WithParamInterface<
 // However a cache is damaged, the file is read again, its cache replaced, with one line on
 // standard error saying what did not hold.
 TEST_P(CacheDamage, IsNamedAndTheFileReadAgain) {
-    const fs::path path = WriteTempFile(NoisyRows(70'000));
+    const fs::path path =
+        WriteTempFile(GetParam().Text.empty() ? NoisyRows(70'000) : GetParam().Text);
     ASSERT_EQ(Load(path).Cache, TCacheUse::Written);
     const fs::path cache = OnlyCache();
     TCacheImage image{ReadWholeFile(cache)};
@@ -472,6 +474,16 @@ const TDamageCase kDamages[] = {
          image.Stamp();
      },
      "column 1: level 6 lies outside the file or overlaps"},
+    // Columns of no values: their arrays are empty, all placed at the file's end.
+    {"EmptyArrayPastTheEnd",
+     [](TCacheImage& image) {
+         const std::size_t k = image.LevelOf(1, kGroups);
+         TCacheLevel level = image.Level(k);
+         level.Offset = image.Header().FileBytes + 1024 * image.Header().PageSize;
+         image.SetLevel(k, level);
+         image.Stamp();
+     },
+     "column 1: level 6 lies outside the file or overlaps", "t x\n"},
     {"ArraysOverlap",
      [](TCacheImage& image) {
          const std::size_t k = image.LevelOf(1, kBlocks);
