@@ -138,9 +138,10 @@ std::string CheckTables(const TCacheHeader& header, std::string_view bytes,
                 return in + "level " + std::to_string(k) + " is not the one of " +
                        std::to_string(count) + " values";
             }
+            // Within the file, an empty array too: mapping the columns unmaps the pages up to it.
             const std::uint64_t room = header.FileBytes - std::min(level.Offset, header.FileBytes);
             if (level.Offset % header.PageSize != 0 || level.Offset < end ||
-                level.Count > room / level.ElementSize ||
+                level.Offset > header.FileBytes || level.Count > room / level.ElementSize ||
                 RoundUp(level.Count * level.ElementSize) > room) {
                 return in + "level " + std::to_string(k) + " lies outside the file or overlaps";
             }

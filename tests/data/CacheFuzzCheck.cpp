@@ -13,6 +13,7 @@
 
 #include "data/CacheFile.h"
 #include "data/Loader.h"
+#include "data/LoaderTuning.h"
 
 namespace {
 
@@ -82,7 +83,10 @@ std::string CheckCacheInput(std::string_view input, const fs::path& folder) {
     TLoadOptions options;
     options.Threads = 2;
     options.Cache = TCacheSettings{(folder / "cache").string(), 0, std::nullopt};
-    const TLoadResult written = LoadColumnFile(source, options);
+    // One block, as a file this small has by default, without the default's 256 KiB buffer:
+    // the sanitizer maps and unmaps a buffer that large at every input.
+    const TLoadResult written = LoadColumnFile(
+        source.string(), options, TLoaderTuning{std::max<std::size_t>(text.size(), 1)});
     const TLoadResult reference = ParseColumnTextSequential(text);
     if (written.Status != reference.Status || !SameStore(written.Store, reference.Store)) {
         return "a load through the cache differs from the sequential one";

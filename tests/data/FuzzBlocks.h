@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 
 #include "data/Dialect.h"
@@ -11,7 +12,9 @@
 #include "data/WorkerPool.h"
 
 // Calls check(options, tuning, name) for each configuration. Its pools are kept from one input
-// to the next: starting threads for each would cost several times the rest of the run.
+// to the next: starting threads for each would cost several times the rest of the run. The
+// columns' memory is bounded by a figure no input of a few KiB reaches, as the system's would
+// be: asking the system reads files of /proc on every load, a fifth of the run.
 template <class Check>
 void ForEachFuzzBlocks(const Check& check) {
     struct TConfig {
@@ -26,10 +29,11 @@ void ForEachFuzzBlocks(const Check& check) {
         {4, 64, "4 threads, blocks of 64"},
     };
     static TWorkerPool pools[] = {TWorkerPool(0), TWorkerPool(2), TWorkerPool(1), TWorkerPool(3)};
+    constexpr std::uint64_t kMemory = std::uint64_t{1} << 30;
     for (std::size_t i = 0; i < std::size(kConfigs); ++i) {
         const TConfig& config = kConfigs[i];
-        check(TLoadOptions{config.Threads, {}}, TLoaderTuning{config.BlockSize, 0, &pools[i]},
-              config.Name);
+        check(TLoadOptions{config.Threads, {}},
+              TLoaderTuning{config.BlockSize, 0, &pools[i], kMemory}, config.Name);
     }
 }
 

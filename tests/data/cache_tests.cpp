@@ -353,27 +353,49 @@ void PrintTo(const TDamageCase& c, std::ostream* out) {
     *out << c.Name;
 }
 
-class CacheDamage : public TCacheFolderTest, public testing::WithParamInterface<TDamageCase> {};
-
 // However a cache is damaged, the file is read again, its cache replaced, with one line on
 // standard error saying what did not hold.
-TEST_P(CacheDamage, IsNamedAndTheFileReadAgain) {
-    const fs::path path = WriteTempFile(NoisyRows(70'000));
-    ASSERT_EQ(Load(path).Cache, TCacheUse::Written);
-    const fs::path cache = OnlyCache();
-    TCacheImage image{ReadWholeFile(cache)};
-    GetParam().Damage(image);
-    WriteFile(cache, image.Bytes);
+class TCacheDamageTest : public TCacheFolderTest {
+  protected:
+    void ExpectNamedAndReadAgain(const std::string& text, const TDamageCase& damage) {
+        const fs::path path = WriteTempFile(text);
+        ASSERT_EQ(Load(path).Cache, TCacheUse::Written);
+        const fs::path cache = OnlyCache();
+        TCacheImage image{ReadWholeFile(cache)};
+        damage.Damage(image);
+        WriteFile(cache, image.Bytes);
 
-    testing::internal::CaptureStderr();
-    const TLoadResult again = Load(path);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(again.Cache, TCacheUse::Written);
-    ExpectSameResult(again, LoadColumnFileSequential(path));
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("is damaged ("), std::string::npos) << said;
-    EXPECT_NE(said.find(GetParam().Why), std::string::npos) << said;
-    EXPECT_EQ(Load(path).Cache, TCacheUse::Mapped);
+        testing::internal::CaptureStderr();
+        const TLoadResult again = Load(path);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(again.Cache, TCacheUse::Written);
+        ExpectSameResult(again, LoadColumnFileSequential(path));
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("is damaged ("), std::string::npos) << said;
+        EXPECT_NE(said.find(damage.Why), std::string::npos) << said;
+        EXPECT_EQ(Load(path).Cache, TCacheUse::Mapped);
+    }
+};
+
+class CacheDamage : public TCacheDamageTest, public testing::WithParamInterface<TDamageCase> {};
+
+TEST_P(CacheDamage, IsNamedAndTheFileReadAgain) {
+    ExpectNamedAndReadAgain(NoisyRows(70'000), GetParam());
+}
+
+// Columns of no values have empty arrays, placed at the file's end; one placed past it once made
+// the reader unmap the memory after the cache's mapping.
+TEST_F(TCacheDamageTest, AnEmptyArrayPastTheEndIsNamed) {
+    ExpectNamedAndReadAgain("t x\n", {"EmptyArrayPastTheEnd",
+                                      [](TCacheImage& image) {
+                                          const std::size_t k = image.LevelOf(1, kGroups);
+                                          TCacheLevel level = image.Level(k);
+                                          level.Offset = image.Header().FileBytes +
+                                                         1024 * image.Header().PageSize;
+                                          image.SetLevel(k, level);
+                                          image.Stamp();
+                                      },
+                                      "column 1: level 6 lies outside the file or overlaps"});
 }
 
 const TDamageCase kDamages[] = {
