@@ -80,15 +80,19 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
                         std::string& error, std::string& errorCaption) {
     request = TExportRequest{};
     errorCaption = CallError;
-    std::vector<std::string> arguments = commandLine;
-    if (!TakeReadOptions(arguments, request.Dialect, error)) {
-        return false;
-    }
     bool seenExport = false, seenSize = false, seenScale = false, seenColumns = false,
          seenColumn = false;
     std::vector<std::string> files;
-    for (std::size_t i = 1; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+    for (std::size_t i = 1; i < commandLine.size(); ++i) {
+        const std::string& argument = commandLine[i];
+        // In the same pass as the others, so that an option's value is never taken for one.
+        const TReadOption reading = TakeReadOption(commandLine, i, request.Dialect, error);
+        if (reading == TReadOption::Wrong) {
+            return false;
+        }
+        if (reading == TReadOption::Taken) {
+            continue;
+        }
         // The options without a value.
         bool* flag = argument == "--legend" ? &request.Legend
                      : argument == "--grid" ? &request.Grid
@@ -117,10 +121,10 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
         }
         // --column alone may be given again: once for each name.
         bool again = false;
-        if (!TakeOptionValue(arguments, i, seen == &seenColumn ? again : *seen, error)) {
+        if (!TakeOptionValue(commandLine, i, seen == &seenColumn ? again : *seen, error)) {
             return false;
         }
-        const std::string& value = arguments[i];
+        const std::string& value = commandLine[i];
         if (seen == &seenExport) {
             request.Output = value;
         } else if (seen == &seenSize && !ParseSize(value, request)) {
@@ -141,6 +145,9 @@ bool ParseExportRequest(const std::vector<std::string>& commandLine, TExportRequ
             }
             request.Columns.push_back(value);
         }
+    }
+    if (!CheckReadOptions(request.Dialect, error)) {
+        return false;
     }
     if (files.size() != 1) {
         error = "Pas assez d'arguments en ligne de commande";

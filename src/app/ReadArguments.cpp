@@ -37,48 +37,67 @@ bool TakeOptionValue(const std::vector<std::string>& commandLine, std::size_t& i
     return true;
 }
 
+TReadOption TakeReadOption(const std::vector<std::string>& commandLine, std::size_t& i,
+                           TDialectChoice& choice, std::string& error) {
+    const std::string& argument = commandLine[i];
+    const bool separator = argument == "--separator";
+    const bool decimal = argument == "--decimal";
+    const bool header = argument == "--header-line";
+    if (!separator && !decimal && !header) {
+        return TReadOption::None;
+    }
+    bool seen = (separator && choice.Separator) || (decimal && choice.Decimal) ||
+                (header && choice.HeaderLine);
+    if (!TakeOptionValue(commandLine, i, seen, error)) {
+        return TReadOption::Wrong;
+    }
+    const std::string& value = commandLine[i];
+    if (separator) {
+        choice.Separator = SeparatorOf(value);
+        if (!choice.Separator) {
+            error =
+                "Séparateur incorrect : " + value + " (« , », « ; », « | », « tab » ou « blanc »)";
+            return TReadOption::Wrong;
+        }
+    } else if (decimal) {
+        if (value != "." && value != ",") {
+            error = "Décimale incorrecte : " + value + " (« . » ou « , »)";
+            return TReadOption::Wrong;
+        }
+        choice.Decimal = value[0];
+    } else {
+        choice.HeaderLine = HeaderLineOf(value);
+        if (!choice.HeaderLine) {
+            error = BadHeaderLineText(value);
+            return TReadOption::Wrong;
+        }
+    }
+    return TReadOption::Taken;
+}
+
+bool CheckReadOptions(const TDialectChoice& choice, std::string& error) {
+    if (choice.Separator && choice.Decimal && *choice.Separator == *choice.Decimal) {
+        error = SameSeparatorAndDecimalText();
+        return false;
+    }
+    return true;
+}
+
 bool TakeReadOptions(std::vector<std::string>& commandLine, TDialectChoice& choice,
                      std::string& error) {
     choice = {};
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < commandLine.size(); ++i) {
-        const std::string& argument = commandLine[i];
-        const bool separator = argument == "--separator";
-        const bool decimal = argument == "--decimal";
-        const bool header = argument == "--header-line";
-        if (i == 0 || (!separator && !decimal && !header)) {
-            rest.push_back(argument);
-            continue;
-        }
-        bool seen = (separator && choice.Separator) || (decimal && choice.Decimal) ||
-                    (header && choice.HeaderLine);
-        if (!TakeOptionValue(commandLine, i, seen, error)) {
+        const TReadOption option =
+            i == 0 ? TReadOption::None : TakeReadOption(commandLine, i, choice, error);
+        if (option == TReadOption::Wrong) {
             return false;
         }
-        const std::string& value = commandLine[i];
-        if (separator) {
-            choice.Separator = SeparatorOf(value);
-            if (!choice.Separator) {
-                error = "Séparateur incorrect : " + value +
-                        " (« , », « ; », « | », « tab » ou « blanc »)";
-                return false;
-            }
-        } else if (decimal) {
-            if (value != "." && value != ",") {
-                error = "Décimale incorrecte : " + value + " (« . » ou « , »)";
-                return false;
-            }
-            choice.Decimal = value[0];
-        } else {
-            choice.HeaderLine = HeaderLineOf(value);
-            if (!choice.HeaderLine) {
-                error = BadHeaderLineText(value);
-                return false;
-            }
+        if (option == TReadOption::None) {
+            rest.push_back(commandLine[i]);
         }
     }
-    if (choice.Separator && choice.Decimal && *choice.Separator == *choice.Decimal) {
-        error = SameSeparatorAndDecimalText();
+    if (!CheckReadOptions(choice, error)) {
         return false;
     }
     commandLine = std::move(rest);

@@ -13,6 +13,15 @@
 bool TakeOptionValue(const std::vector<std::string>& commandLine, std::size_t& i, bool& seen,
                      std::string& error);
 
+enum class TReadOption { None, Taken, Wrong };
+
+// Whether commandLine[i] is one of the options: Taken, with its value, into `choice`, i moved
+// onto the value; Wrong with the reason, in French, in `error`; None for any other argument.
+TReadOption TakeReadOption(const std::vector<std::string>& commandLine, std::size_t& i,
+                           TDialectChoice& choice, std::string& error);
+// What the options say together: false with the reason when the separator is the decimal mark.
+bool CheckReadOptions(const TDialectChoice& choice, std::string& error);
+
 // Takes the options out of `commandLine` (the program's name first), each with its value,
 // leaving the other arguments in order. False with the reason, in French, in `error` (its
 // caption is "Erreur d'appel").

@@ -82,6 +82,13 @@ TEST(ExportArguments, TheReadingOptionsSayHowToReadTheFile) {
     EXPECT_EQ(request.DataFile, "d.txt");
     EXPECT_EQ(request.Output, "o.png");
     EXPECT_EQ(request.Dialect, (TDialectChoice{';', ',', 0}));
+    // An option's value is the option's, even when it reads as a reading option.
+    ASSERT_TRUE(
+        ParseExportRequest({"plotix", "--column", "--header-line", "--export", "o.png", "d.txt"},
+                           request, error, caption))
+        << error;
+    EXPECT_EQ(request.Columns, std::vector<std::string>{"--header-line"});
+    EXPECT_FALSE(request.Dialect.Any());
 }
 
 TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
@@ -114,6 +121,8 @@ TEST(ExportArguments, ABadLineIsRefusedWithItsReason) {
         {{"--export", "o.png", "--separator", "::", "d.txt"},
          "Séparateur incorrect : :: (« , », « ; », « | », « tab » ou « blanc »)"},
         {{"--export", "o.png", "d.txt", "--header-line"}, "Valeur manquante après --header-line"},
+        {{"--export", "o.png", "--separator", ",", "--decimal", ",", "d.txt"},
+         "Le séparateur et la décimale ne peuvent être le même caractère"},
     };
     for (const auto& [arguments, reason] : cases) {
         Line line{"plotix"};
