@@ -26,7 +26,7 @@ def exec_line(prefix):
 
 
 def expand(line, files):
-    """The command of an Exec line for `files`, as the Desktop Entry Specification expands it:
+    """The command of an Exec line for `files`, as freedesktop.org desktop entries expand it:
     %f and %u take the first file, %F and %U all of them, each a field of its own, and vanish
     with none; %% is a percent sign."""
     command = []
